@@ -1,0 +1,66 @@
+#pragma once
+
+// Command ids: every menu item, toolbar button, accelerator and readout-bar
+// button arrives at the main frame as one of these numbers.
+namespace Cmd {
+enum : int {
+    // Readout bar
+    TakeValue = 1003,
+    ZeroX = 1007,
+    ZeroY = 1008,
+    ZeroZ = 1009,
+    ZeroW = 1012,
+    ZeroAll = 1033,
+    DeleteLast = 1010,
+
+    // Point list navigation
+    LineDown = 32778,
+    LineUp = 32779,
+    PageUp = 32780,
+    PageDown = 32781,
+
+    // File menu; each command also answers to the framework's standard id
+    FileNew = 32793,
+    FileOpen = 32794,
+    FileSave = 32795,
+    FileSaveAs = 32796,
+    StdFileNew = 57600,
+    StdFileOpen = 57601,
+    StdFileSave = 57603,
+    StdFileSaveAs = 57604,
+    RecentFile = 57616,
+    About = 57664,
+    Quit = 57665,
+
+    // Display menu
+    ViewToolbar = 59392,
+    ViewStatusBar = 59393,
+
+    // Settings menu
+    LanguageEnglish = 32776,
+    LanguageGerman = 32777,
+    Port1 = 32799,
+    Port2 = 32800,
+    Port3 = 32801,
+    Port4 = 32802,
+    Port5 = 32821,
+    Port6 = 32822,
+    Port7 = 32823,
+    Port8 = 32824,
+    Baud1200 = 32803,
+    Baud2400 = 32804,
+    Baud4800 = 32805,
+    Baud9600 = 32806,
+    Baud19200 = 32807,
+    Baud38400 = 32808,
+    Baud57600 = 32825,
+    Baud115200 = 32826,
+    FormatDecimalPoint = 32812,
+    FormatExcelCsv = 32815,
+    FormatDecimalComma = 32820,
+    Axes1 = 32816,
+    Axes2 = 32817,
+    Axes3 = 32818,
+    Axes4 = 32819,
+};
+} // namespace Cmd

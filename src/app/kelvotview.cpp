@@ -1,0 +1,3 @@
+#include "app/kelvotview.h"
+
+CKelvotView::CKelvotView(QWidget* parent) : QWidget(parent) {}

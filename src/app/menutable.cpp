@@ -1,0 +1,131 @@
+#include "app/menutable.h"
+
+#include "app/commandids.h"
+
+#include <array>
+
+namespace {
+
+using K = MenuEntry;
+
+constexpr MenuEntry entries[] = {
+    {K::Popup, 0, {"&Datei", "&File"}},
+    {K::Item, Cmd::FileNew, {"&Neu\tStrg+N", "&New\tStrg+N"}},
+    {K::Item, Cmd::FileOpen, {"Ö&ffnen...\tStrg+O", "&Open...\tStrg+O"}},
+    {K::Item, Cmd::FileSave, {"S&peichern\tStrg+S", "&Save\tStrg+S"}},
+    {K::Item, Cmd::FileSaveAs, {"Speichern &unter...", "Save &as..."}},
+    {K::Separator, 0, {}},
+    {K::Item, Cmd::RecentFile, {"Letzte Datei", "Last file"}},
+    {K::Separator, 0, {}},
+    {K::Item, Cmd::Quit, {"&Beenden", "&Quit"}},
+    {K::EndPopup, 0, {}},
+
+    {K::Popup, 0, {"&Einstellungen", "Setup"}},
+    {K::Popup, 0, {"Schnittstelle &COM", "&COM port"}},
+    {K::Item, Cmd::Port1, {"COM&1", "COM&1"}},
+    {K::Item, Cmd::Port2, {"COM&2", "COM&2"}},
+    {K::Item, Cmd::Port3, {"COM&3", "COM&3"}},
+    {K::Item, Cmd::Port4, {"COM&4", "COM&4"}},
+    {K::Item, Cmd::Port5, {"COM&5", "COM&5"}},
+    {K::Item, Cmd::Port6, {"COM&6", "COM&6"}},
+    {K::Item, Cmd::Port7, {"COM&7", "COM&7"}},
+    {K::Item, Cmd::Port8, {"COM&8", "COM&8"}},
+    {K::EndPopup, 0, {}},
+    {K::Popup, 0, {"&Baudrate", "&Baud rate"}},
+    {K::Item, Cmd::Baud1200, {"1.200", "1.200"}},
+    {K::Item, Cmd::Baud2400, {"2.400", "2.400"}},
+    {K::Item, Cmd::Baud4800, {"4.800", "4.800"}},
+    {K::Item, Cmd::Baud9600, {"&9.600*", "&9.600*"}},
+    {K::Item, Cmd::Baud19200, {"19.200", "19.200"}},
+    {K::Item, Cmd::Baud38400, {"38.400", "38.400"}},
+    {K::Item, Cmd::Baud57600, {"57.600*", "57.600*"}},
+    {K::Item, Cmd::Baud115200, {"115.200", "115.200"}},
+    {K::EndPopup, 0, {}},
+    {K::Popup, 0, {"Datei&format", "&File format"}},
+    {K::Item, Cmd::FormatDecimalPoint, {"Textdatei mit Dezimal&punkt", "Text file with decimal &point"}},
+    {K::Item, Cmd::FormatDecimalComma, {"Textdatei mit &Komma", "Text file with &comma"}},
+    {K::Item, Cmd::FormatExcelCsv, {"&Excel Format (.csv)", "&Excel compatible (.csv)"}},
+    {K::EndPopup, 0, {}},
+    {K::Popup, 0, {"&Achsen", "&No. of axes"}},
+    {K::Item, Cmd::Axes1, {"&1", "&1"}},
+    {K::Item, Cmd::Axes2, {"&2", "&2"}},
+    {K::Item, Cmd::Axes3, {"&3", "&3"}},
+    {K::Item, Cmd::Axes4, {"&4", "&4"}},
+    {K::EndPopup, 0, {}},
+    {K::Popup, 0, {"&Sprache", "&Language"}},
+    {K::Item, Cmd::LanguageEnglish, {"&Englisch", "&English"}},
+    {K::Item, Cmd::LanguageGerman, {"&Deutsch", "&German"}},
+    {K::EndPopup, 0, {}},
+    {K::EndPopup, 0, {}},
+
+    {K::Popup, 0, {"&Ansicht", "&Display"}},
+    {K::Item, Cmd::ViewToolbar, {"&Symbolleiste", "&Symbol bar"}},
+    {K::Item, Cmd::ViewStatusBar, {"S&tatusleiste", "S&tatus bar"}},
+    {K::EndPopup, 0, {}},
+
+    {K::Popup, 0, {"&?", "&?"}},
+    {K::Item, Cmd::About, {"Inf&o über Kelvot...", "&About Kelvot..."}},
+    {K::EndPopup, 0, {}},
+};
+
+struct Prompt {
+    int id;
+    Bilingual text;
+};
+
+constexpr Prompt prompts[] = {
+    {Cmd::FileNew, {"Neuen Datensatz anlegen.", "New data set."}},
+    {Cmd::FileOpen, {"Bestehenden Datensatz öffnen.", "Open existing File."}},
+    {Cmd::FileSave, {"Datensatz speichern.", "Save Data."}},
+    {Cmd::FileSaveAs, {"Datensatz speichern unter.", "Save Data As."}},
+    {Cmd::RecentFile, {"Öffnet dieses Dokument.", "Öffnet dieses Dokument."}},
+    {Cmd::Quit,
+     {"Verlässt die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden",
+      "Exit the program; asks if unsaved documents should be saved.\nExit"}},
+    {Cmd::About,
+     {"Zeigt Programminformationen, Versionsnummer und Copyright an.\nInfo",
+      "Display program information, version number and copyright.\nAbout"}},
+    {Cmd::ViewToolbar,
+     {"Blendet die Symbolleiste ein oder aus.\nSymbolleiste", "Show or hide the toolbar.\nToolbar"}},
+    {Cmd::ViewStatusBar,
+     {"Blendet die Statusleiste ein oder aus.\nStatusleiste",
+      "Show or hide the status bar.\nStatus bar"}},
+    {Cmd::Port1, {"Serielle Schnittstelle COM1", "Serial Port COM1"}},
+    {Cmd::Port2, {"Serielle Schnittstelle COM2", "Serial Port COM2"}},
+    {Cmd::Port3, {"Serielle Schnittstelle COM3", "Serial Port COM3"}},
+    {Cmd::Port4, {"Serielle Schnittstelle COM4", "Serial Port COM4"}},
+    {Cmd::Port5, {"Serielle Schnittstelle COM5", "Serial Port COM5"}},
+    {Cmd::Port6, {"Serielle Schnittstelle COM6", "Serial Port COM6"}},
+    {Cmd::Port7, {"Serielle Schnittstelle COM7", "Serial Port COM7"}},
+    {Cmd::Port8, {"Serielle Schnittstelle COM8", "Serial Port COM8"}},
+    {Cmd::Baud1200, {"1.200 Baud", "1.200 Baud"}},
+    {Cmd::Baud2400, {"2.400 Baud", "2.400 Baud"}},
+    {Cmd::Baud4800, {"4.800 Baud", "4.800 Baud"}},
+    {Cmd::Baud9600, {"Standardeinstellung des Vexa", "Default setting of the Vexa"}},
+    {Cmd::Baud19200, {"19.200 Baud", "19.200 Baud"}},
+    {Cmd::Baud38400, {"38.400 Baud", "38.400 Baud"}},
+    {Cmd::Baud57600, {"57.600 Baud (RS232 VELDRIX)", "57.600 baud (RS232 VELDRIX)"}},
+    {Cmd::Baud115200, {"115.200 Baud", "115.200 Baud"}},
+    {Cmd::FormatDecimalPoint,
+     {"Nachkommastellen werden durch Punkt getrennt", "Decimal places separated by dot"}},
+    {Cmd::FormatDecimalComma,
+     {"Nachkommastellen werden durch Komma getrennt", "Decimal places separated by comma"}},
+    {Cmd::FormatExcelCsv,
+     {"Kann direkt von Excel verarbeitet werden (Doppelklick)",
+      "Can directly be opened with Excel (Double-Click)"}},
+    {Cmd::Axes1, {"Eine Achse X", "One axis X"}},
+    {Cmd::Axes2, {"Zwei Achsen X,Y", "Two axes X,Y"}},
+    {Cmd::Axes3, {"Drei Achsen X,Y,Z", "Three axes X,Y,Z"}},
+    {Cmd::Axes4, {"Vier Achsen X,Y,Z,W", "Four axes X,Y,Z,W"}},
+};
+
+} // namespace
+
+std::span<const MenuEntry> menuTable() { return entries; }
+
+Bilingual statusPrompt(int id) {
+    for (const Prompt& p : prompts)
+        if (p.id == id)
+            return p.text;
+    return {nullptr, nullptr};
+}

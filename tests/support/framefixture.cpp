@@ -1,0 +1,42 @@
+#include "framefixture.h"
+
+#include <QFile>
+#include <QTest>
+
+QByteArray settingsFileBytes(int axisCount, const QByteArray& port, int baud, int format,
+                             char language, const QByteArray& lastFile) {
+    return "Axis:        " + QByteArray::number(axisCount) + "\nBaud:        " +
+           QByteArray::number(baud) + "\nPort:        " + port + "\nFormat:      " +
+           QByteArray::number(format) + "\nLanguage:    " + QByteArray(1, language) +
+           "\nLastFile:    " + lastFile + "\n";
+}
+
+bool FrameFixture::start(const QByteArray& settings) {
+    if (!settings.isEmpty()) {
+        QFile file(path("Kelvot.cfg"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size())
+            return false;
+    }
+    QDir::setCurrent(dir.path());
+    frame = createMainFrame(&prompts);
+    if (!frame)
+        return false;
+    frame->show();
+    return QTest::qWaitForWindowExposed(frame.get());
+}
+
+void FrameFixture::close() {
+    if (frame)
+        frame->close();
+    frame.reset();
+}
+
+QByteArray FrameFixture::readFile(const QString& name) const {
+    QFile file(path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+FrameFixture::~FrameFixture() {
+    close();
+    QDir::setCurrent(m_oldCurrent);
+}

@@ -1,0 +1,28 @@
+#include "scriptedprompts.h"
+
+#include <QDialog>
+
+UserPrompts::Answer ScriptedPrompts::message(QWidget*, const QString& text,
+                                             const QString& caption, Buttons buttons, Icon icon) {
+    messages.append({text, caption, buttons, icon});
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+}
+
+QString ScriptedPrompts::openFileName(QWidget*, const QString& title, const QString& filter,
+                                      const QString& initialName) {
+    openDialogs.append({title, filter, initialName});
+    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+}
+
+QString ScriptedPrompts::saveFileName(QWidget*, const QString& title, const QString& filter,
+                                      const QString& initialPath) {
+    saveDialogs.append({title, filter, initialPath});
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+}
+
+int ScriptedPrompts::execDialog(QDialog& dialog) {
+    dialogs.append(dialog.metaObject()->className());
+    return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
+}
