@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+// A serial port as the acquisition cycle uses it. The real one is SerialLink;
+// tests script their own.
+class Port {
+public:
+    enum class OpenResult { Opened, AccessDenied, Unavailable };
+
+    virtual ~Port() = default;
+
+    // Opens and configures the named port (8N1, no flow control, RTS on,
+    // DTR off, exclusive, queues emptied). A port already open is closed first.
+    virtual OpenResult open(const QByteArray& name, qint32 baudRate) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // One byte: at once when one is waiting, otherwise after at most
+    // `timeoutMs`; nothing when none came or the port failed.
+    virtual std::optional<char> readByte(int timeoutMs) = 0;
+
+    // Sends the bytes; gives up after 20 ms per byte plus 100 ms.
+    virtual void write(const QByteArray& bytes) = 0;
+};
