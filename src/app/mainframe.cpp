@@ -172,6 +172,10 @@ void CMainFrame::CreateMenus() {
     m_menuStack = new QStackedWidget;
     m_menuStack->addWidget(m_germanMenu);
     m_menuStack->addWidget(m_englishMenu);
+    for (QMenuBar* bar : {m_germanMenu, m_englishMenu})
+        for (QMenu* menu : bar->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                UpdateCommandUI(action);
 }
 
 QMenuBar* CMainFrame::BuildMenuBar(Language language) {
@@ -200,7 +204,6 @@ QMenuBar* CMainFrame::BuildMenuBar(Language language) {
             action->setData(e.id);
             action->setStatusTip(promptStatusText(e.id));
             ConnectAction(action);
-            UpdateCommandUI(action);
             break;
         }
         }
