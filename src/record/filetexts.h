@@ -10,12 +10,14 @@ namespace FileText {
 
 inline constexpr Bilingual noData{
     "Keine Daten vorhanden.\n\nLeerer Datensatz wurde nicht gespeichert.", "No data to save."};
-inline constexpr Bilingual notSaved{"Fehler beim Speichern!\n\nDatenträger voll oder Schreibgeschützt.",
-                                    "Data not saved!\n\nStorage device full or write protected."};
+inline constexpr Bilingual notSaved{
+    "Fehler beim Speichern!\n\nDatenträger voll oder Schreibgeschützt.",
+    "Data not saved!\n\nStorage device full or write protected."};
 inline constexpr Bilingual letterInFile{"Dateifehler !\n\nUngültiges Datenformat.",
                                         "File error !\n\nData not valid."};
 inline constexpr Bilingual confirmDiscard{
-    "Der aktuelle Datensatz wurde noch nicht gesichert!\n\nDie Daten gehen verloren.\n\nErst sichern ?",
+    "Der aktuelle Datensatz wurde noch nicht gesichert!\n\n"
+    "Die Daten gehen verloren.\n\nErst sichern ?",
     "Data not saved.\n\nCurrent data will be lost!\n\nSave data first ?"};
 inline constexpr Bilingual overwrite{"Datei bereits vorhanden!\n\nÜberschreiben ?",
                                      "File already exists!\n\nOverwrite ?"};
@@ -30,8 +32,10 @@ inline constexpr Bilingual openFilter{
     "Text Files (*.txt) |*.txt|Excel Files (*.csv) |*.csv|Kelvot Files (*.txt;*.csv)|*.txt; "
     "*.csv|All (*.*) |*.*||"};
 inline constexpr Bilingual saveTitle{"Kelvot Datei speichern unter ...", "Kelvot File save as ..."};
-inline constexpr Bilingual saveFilterCsv{"Excel-Datei (*.csv) |*.csv||", "Excel file (*.csv) |*.csv||"};
-inline constexpr Bilingual saveFilterText{"Text-Datei(*.txt) |*.txt||", "Text file(*.txt) |*.txt||"};
+inline constexpr Bilingual saveFilterCsv{"Excel-Datei (*.csv) |*.csv||",
+                                         "Excel file (*.csv) |*.csv||"};
+inline constexpr Bilingual saveFilterText{"Text-Datei(*.txt) |*.txt||",
+                                          "Text file(*.txt) |*.txt||"};
 
 } // namespace FileText
 

@@ -4,7 +4,9 @@
 
 #include <QByteArrayView>
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -14,8 +16,6 @@ constexpr qsizetype chunkSize = 1 << 16;
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Appends a field with its decimal marks turned: each byte is judged by its
 // value before the change, so a swapped mark is never swapped back.
@@ -57,20 +57,26 @@ void appendPointLine(QByteArray& out, QByteArrayView line, int outputFormat, int
     out += "\r\n";
 }
 
-char convertRead(char c, CommaRule commas) {
-    if (c == ',')
-        return commas == CommaRule::FieldSeparator ? ' ' : '.';
-    if (c == '\t')
-        return ' ';
-    return c;
-}
+// What the reader makes of each byte value; 0 marks a letter, which refuses
+// the file (a NUL byte itself maps to 0 as well, and is kept).
+struct ReadTable {
+    std::array<char, 256> to{};
+
+    explicit ReadTable(CommaRule commas) {
+        for (int c = 0; c < 256; ++c)
+            to[c] = char(c);
+        for (int c = 'A'; c <= 'Z'; ++c)
+            to[c] = to[c + 'a' - 'A'] = 0;
+        to[','] = commas == CommaRule::FieldSeparator ? ' ' : '.';
+        to['\t'] = ' ';
+    }
+};
 
 // Adds a finished line without the CR in front of its LF.
-void appendReadLine(PointList& points, QByteArray& line) {
+void appendReadLine(PointList& points, QByteArray line) {
     if (line.endsWith('\r'))
         line.chop(1);
-    points.append(line);
-    line.clear();
+    points.append(std::move(line));
 }
 
 } // namespace
@@ -105,30 +111,36 @@ CommaRule commaRuleFor(const QString& path) {
 }
 
 PointFileReading readPointLines(QIODevice& in, CommaRule commas) {
+    const ReadTable table(commas);
     PointFileReading reading;
     QByteArray buffer(chunkSize, Qt::Uninitialized);
-    QByteArray line;
+    QByteArray carried; // the start of a line that goes on in the next read
     qint64 n;
     while ((n = in.read(buffer.data(), buffer.size())) > 0) {
         char* const data = buffer.data();
         for (qint64 i = 0; i < n; ++i) {
-            if (isAsciiLetter(data[i]))
+            const char c = data[i];
+            data[i] = table.to[uchar(c)];
+            if (data[i] == 0 && c != 0)
                 return {PointFileReading::LetterFound, {}};
-            data[i] = convertRead(data[i], commas);
         }
         qint64 start = 0;
         while (const void* lf = std::memchr(data + start, '\n', size_t(n - start))) {
             const qint64 end = static_cast<const char*>(lf) - data;
-            line.append(data + start, end - start);
-            appendReadLine(reading.points, line);
+            if (carried.isEmpty()) {
+                appendReadLine(reading.points, QByteArray(data + start, end - start));
+            } else {
+                carried.append(data + start, end - start);
+                appendReadLine(reading.points, std::exchange(carried, {}));
+            }
             start = end + 1;
         }
-        line.append(data + start, n - start);
+        carried.append(data + start, n - start);
     }
     if (n < 0)
         return {PointFileReading::ReadFailed, {}};
-    if (!line.isEmpty())
-        reading.points.append(line);
+    if (!carried.isEmpty())
+        reading.points.append(carried);
     return reading;
 }
 

@@ -146,8 +146,9 @@ private slots:
                                                   << QByteArray("1.5 ,-2\r\n3 ,4\r\n");
         QTest::newRow("blanks") << int(TextDecimalPoint) << "run with  blanks.txt"
                                 << "run with  blanks.txt" << text;
-        QTest::newRow("non-ASCII") << int(TextDecimalComma) << "Prüfung Ä ß µ.txt"
-                                   << "Prüfung Ä ß µ.txt" << QByteArray("1,5 \t-2\r\n3 \t4\r\n");
+        QTest::newRow("non-ASCII")
+            << int(TextDecimalComma) << "Prüfung Ä ß µ.txt" << "Prüfung Ä ß µ.txt"
+            << QByteArray("1,5 \t-2\r\n3 \t4\r\n");
         const QString longName = QString(60, QChar(0x00E9)) + QString(100, 'n');
         QTest::newRow("long name") << int(TextDecimalPoint) << longName + ".txt"
                                    << longName + ".txt" << text;

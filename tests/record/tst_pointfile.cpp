@@ -259,7 +259,8 @@ private slots:
         QTest::newRow("six characters stay") << "/d/run1.backup" << "/d/run1.backup";
         QTest::newRow("last point only") << "/d/x.tar.gz" << "/d/x.tar";
         QTest::newRow("point alone at the end") << "/d/run1." << "/d/run1";
-        QTest::newRow("point in a directory, backslash") << "C:\\data.old\\run" << "C:\\data.old\\run";
+        QTest::newRow("point in a directory, backslash")
+            << "C:\\data.old\\run" << "C:\\data.old\\run";
         QTest::newRow("point in a directory, slash") << "/data.old/run" << "/data.old/run";
         QTest::newRow("stops at a drive colon") << "C:ru.n" << "C:ru";
         QTest::newRow("colon before the point") << "a.b:cd" << "a.b:cd";
