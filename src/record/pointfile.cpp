@@ -39,6 +39,7 @@ QByteArrayView nextWord(QByteArrayView line, qsizetype& pos) {
     return line.sliced(start, pos - start);
 }
 
+// One point line as written: exactly `axisCount` fields and CR LF.
 void appendPointLine(QByteArray& out, QByteArrayView line, int outputFormat, int axisCount) {
     // The tab of the separator becomes a comma in CSV files.
     const char* separator = outputFormat == ExcelCsv ? " ," : " \t";
@@ -83,12 +84,6 @@ void appendReadLine(PointList& points, QByteArray line) {
 
 QString pointFileExtension(int outputFormat) {
     return outputFormat == ExcelCsv ? QStringLiteral(".csv") : QStringLiteral(".txt");
-}
-
-QByteArray formatPointLine(const QByteArray& line, int outputFormat, int axisCount) {
-    QByteArray out;
-    appendPointLine(out, line, outputFormat, axisCount);
-    return out;
 }
 
 bool writePointLines(QIODevice& out, const PointList& points, int outputFormat, int axisCount) {

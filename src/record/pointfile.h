@@ -12,13 +12,11 @@
 // ".csv" for ExcelCsv, ".txt" for the two text formats.
 QString pointFileExtension(int outputFormat);
 
-// The bytes of one point line in a file: exactly `axisCount` fields and CR LF.
-// A line's words are its runs of non-white-space bytes; a missing word is
-// written as "0", and a word of 32 or more bytes ends the split, so it and
-// every word after it count as missing.
-QByteArray formatPointLine(const QByteArray& line, int outputFormat, int axisCount);
-
-// Writes the points in list order; false as soon as the device takes a byte less.
+// Writes the points in list order, each as exactly `axisCount` fields and
+// CR LF; false as soon as the device takes a byte less. A line's words are
+// its runs of non-white-space bytes; a missing word is written as "0", and a
+// word of 32 or more bytes ends the split, so it and every word after it
+// count as missing.
 bool writePointLines(QIODevice& out, const PointList& points, int outputFormat, int axisCount);
 
 // How the reader takes a comma: as a field separator in CSV files, otherwise

@@ -222,7 +222,7 @@ private slots:
         QTest::addColumn<qint64>("limit");
         QTest::addColumn<bool>("written");
 
-        const qint64 lineSize = formatPointLine("12.345 -0.5 0 7", TextDecimalPoint, 4).size();
+        const qint64 lineSize = QByteArray("12.345 \t-0.5 \t0 \t7\r\n").size();
         QTest::newRow("refused at once") << 10 << qint64(0) << false;
         QTest::newRow("full one byte short") << 10 << 10 * lineSize - 1 << false;
         QTest::newRow("full after the first block") << 100'000 << qint64(70'000) << false;
