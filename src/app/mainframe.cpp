@@ -48,6 +48,7 @@ CMainFrame::CMainFrame(UserPrompts* prompts)
       m_prompts(prompts ? prompts : m_ownPrompts.get()) {
     m_holdTimer.setInterval(200);
     connect(&m_holdTimer, &QTimer::timeout, this, &CMainFrame::OnTimer);
+    m_recentFile = loadRecentFile(); // kept from one run to the next
 }
 
 CMainFrame::~CMainFrame() {
