@@ -22,6 +22,16 @@ bool canCreate(const QString& path) {
     return true;
 }
 
+// Whether the file at `path` may be written: nothing is there, or the
+// operator agrees to replace it. Asks whenever anything is there, readable
+// or not, so nothing is replaced unasked.
+bool mayOverwrite(UserPrompts& prompts, QWidget* owner, Language language, const QString& path) {
+    return !QFile::exists(path) ||
+           prompts.message(owner, FileText::overwrite.in(language), "Kelvot",
+                           UserPrompts::Buttons::YesNo,
+                           UserPrompts::Icon::Warning) == UserPrompts::Answer::Yes;
+}
+
 } // namespace
 
 QString CMainFrame::TitleText() const {
@@ -85,11 +95,7 @@ void CMainFrame::OnFileSave() {
     }
     StripExtension(m_currentPath);
     m_currentPath += pointFileExtension(m_settings.outputFormat);
-    // Asks whenever anything is there, readable or not, so nothing is replaced unasked.
-    if (!QFile::exists(m_currentPath) ||
-        m_prompts->message(this, FileText::overwrite.in(m_settings.language), ProductName(),
-                           UserPrompts::Buttons::YesNo,
-                           UserPrompts::Icon::Warning) == UserPrompts::Answer::Yes)
+    if (mayOverwrite(*m_prompts, this, m_settings.language, m_currentPath))
         WritePointFile();
     UpdateTitle();
 }
@@ -110,11 +116,13 @@ void CMainFrame::OnFileSaveAs() {
         m_currentPath = chosen;
         StripExtension(m_currentPath);
         m_currentPath += extension;
-        if (canCreate(m_currentPath))
-            WritePointFile();
-        else
+        // The dialog asked about the name as typed; a file under the format's
+        // extension is another one and is not replaced unasked.
+        if (!canCreate(m_currentPath))
             m_prompts->message(this, FileText::cantOpen.in(language), ProductName(),
                                UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
+        else if (m_currentPath == chosen || mayOverwrite(*m_prompts, this, language, m_currentPath))
+            WritePointFile();
     }
     UpdateTitle();
     DrawPointList();

@@ -185,6 +185,37 @@ private slots:
         QCOMPARE(fx.frame->windowTitle(), "Kelvot - " + path);
     }
 
+    // The save dialog asked about the name as typed; a file that already
+    // stands under the format's extension is replaced only on Yes.
+    void saveAsAsksBeforeReplacingUnderTheFormatsExtension_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("yes") << "yes" << QByteArray("1.5 ,-2\r\n3 ,4\r\n") << false;
+        QTest::newRow("no") << "no" << QByteArray("old data\r\n") << true;
+    }
+
+    void saveAsAsksBeforeReplacingUnderTheFormatsExtension() {
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, left);
+        QFETCH(bool, modified);
+        FrameFixture& fx = startWithPoints(ExcelCsv);
+        QFile old(fx.path("run7.csv"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old data\r\n");
+        old.close();
+
+        fx.prompts.saveAnswers = {fx.path("run7.dat")};
+        fx.prompts.answers = answersFrom({answer});
+        fx.frame->OnCommand(Cmd::FileSaveAs);
+
+        QCOMPARE(fx.prompts.messages.size(), 1);
+        QCOMPARE(fx.prompts.messages[0].text, QString("File already exists!\n\nOverwrite ?"));
+        QCOMPARE(fx.readFile("run7.csv"), left);
+        QCOMPARE(fx.frame->modified(), modified);
+        QVERIFY(!QFile::exists(fx.path("run7.dat")));
+    }
+
     // A list opened from run1.txt and saved as CSV goes to run1.csv, asking
     // first when that file is already there.
     void saveOpenedFileInAnotherFormat_data() {
