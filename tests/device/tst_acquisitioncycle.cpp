@@ -173,7 +173,7 @@ void TestAcquisitionCycle::fewerAxesClearTheReadout() {
     QCOMPARE(rig.output.lastShown(AxisZ), "  "_ba);
     QCOMPARE(rig.output.lastShown(AxisW), "  "_ba);
     // The value texts stay for taking points.
-    QCOMPARE(listOf(rig.state.valueTexts()), QList<QByteArray>(rig.values.begin(), rig.values.end()));
+    QCOMPARE(listOf(rig.state.valueTexts()), listOf(rig.values));
 }
 
 void TestAcquisitionCycle::zeroRequests_data() {

@@ -60,7 +60,8 @@ void TestReplyLine::splitsWords_data() {
     QTest::newRow("high bytes are not separators")
         << "a\xA0\x85 b"_ba << 4 << QList<QByteArray>{"a\xA0\x85", "b"};
     QTest::newRow("63-byte word received") << "X " + w63 << 4 << QList<QByteArray>{"X", w63};
-    QTest::newRow("64-byte word ends the split") << "X " + w64 + " c" << 4 << QList<QByteArray>{"X"};
+    QTest::newRow("64-byte word ends the split")
+        << "X " + w64 + " c" << 4 << QList<QByteArray>{"X"};
     QTest::newRow("64-byte first word") << w64 + " 1.5" << 4 << QList<QByteArray>{};
     QTest::newRow("64-byte third word") << "X 1.5 " + w64 << 4 << QList<QByteArray>{"X", "1.5"};
     QTest::newRow("nothing but separators") << " \t "_ba << 4 << QList<QByteArray>{};

@@ -13,7 +13,8 @@ struct LineRead {
 };
 Q_DECLARE_METATYPE(LineRead)
 char* toString(const LineRead& read) {
-    return QTest::toString("'"_ba + (read.axis ? read.axis : '0') + "' " + read.line.toPercentEncoding());
+    const char axis = read.axis ? read.axis : '0';
+    return QTest::toString("'"_ba + axis + "' " + read.line.toPercentEncoding());
 }
 
 class TestSerialChannel : public QObject {
@@ -57,27 +58,29 @@ void TestSerialChannel::readsLines_data() {
     QTest::addColumn<int>("capacity");
     QTest::addColumn<QList<LineRead>>("reads");
 
+    using Chunks = QList<QByteArray>;
+    using Reads = QList<LineRead>;
     QTest::newRow("reply with CR LF")
-        << QList<QByteArray>{"+X 12.5 mm\r\n"} << 256 << QList<LineRead>{{'X', "+X 12.5 mm"}, {0, ""}};
-    QTest::newRow("CR LF alone") << QList<QByteArray>{"\r\n"} << 256 << QList<LineRead>{{0, ""}};
-    QTest::newRow("one byte") << QList<QByteArray>{"X\n"} << 256 << QList<LineRead>{{0, "X"}};
-    QTest::newRow("error reply") << QList<QByteArray>{"?X 1\r\n"} << 256 << QList<LineRead>{{0, "?X 1"}};
+        << Chunks{"+X 12.5 mm\r\n"} << 256 << Reads{{'X', "+X 12.5 mm"}, {0, ""}};
+    QTest::newRow("CR LF alone") << Chunks{"\r\n"} << 256 << Reads{{0, ""}};
+    QTest::newRow("one byte") << Chunks{"X\n"} << 256 << Reads{{0, "X"}};
+    QTest::newRow("error reply") << Chunks{"?X 1\r\n"} << 256 << Reads{{0, "?X 1"}};
     QTest::newRow("CR dropped anywhere")
-        << QList<QByteArray>{"\r \rW\r 1\r\r\n"} << 256 << QList<LineRead>{{'W', " W 1"}};
+        << Chunks{"\r \rW\r 1\r\r\n"} << 256 << Reads{{'W', " W 1"}};
     QTest::newRow("CR without LF waits for the time-out")
-        << QList<QByteArray>{" Y 2\r"} << 256 << QList<LineRead>{{'Y', " Y 2"}};
+        << Chunks{" Y 2\r"} << 256 << Reads{{'Y', " Y 2"}};
     QTest::newRow("lines one after another")
-        << QList<QByteArray>{">X 1\r\n Y 2\r\n"} << 256 << QList<LineRead>{{'X', ">X 1"}, {'Y', " Y 2"}};
-    QTest::newRow("NUL bytes kept")
-        << QList<QByteArray>{QByteArray("\0Z 3\0\n", 6)} << 256 << QList<LineRead>{{'Z', QByteArray("\0Z 3\0", 5)}};
+        << Chunks{">X 1\r\n Y 2\r\n"} << 256 << Reads{{'X', ">X 1"}, {'Y', " Y 2"}};
+    QTest::newRow("NUL bytes kept") << Chunks{QByteArray("\0Z 3\0\n", 6)} << 256
+                                    << Reads{{'Z', QByteArray("\0Z 3\0", 5)}};
     const QByteArray longLine = " X " + QByteArray(297, '7');
     QTest::newRow("300 bytes, capacity 256")
-        << QList<QByteArray>{longLine} << 256
-        << QList<LineRead>{{'X', longLine.first(255)}, {0, longLine.sliced(255)}};
+        << Chunks{longLine} << 256
+        << Reads{{'X', longLine.first(255)}, {0, longLine.sliced(255)}};
     QTest::newRow("time-out mid-line ends it")
-        << QList<QByteArray>{" X 1", "2.5\r\n"} << 256 << QList<LineRead>{{'X', " X 1"}, {0, "2.5"}};
-    QTest::newRow("capacity 2") << QList<QByteArray>{" X 1\n"} << 2
-                                << QList<LineRead>{{0, " "}, {0, "X"}, {0, " "}, {0, "1"}};
+        << Chunks{" X 1", "2.5\r\n"} << 256 << Reads{{'X', " X 1"}, {0, "2.5"}};
+    QTest::newRow("capacity 2") << Chunks{" X 1\n"} << 2
+                                << Reads{{0, " "}, {0, "X"}, {0, " "}, {0, "1"}};
 }
 
 void TestSerialChannel::readsLines() {
@@ -238,8 +241,8 @@ void TestSerialChannel::opensPort() {
     QFETCH(PortHandleState, before);
     QFETCH(Port::OpenResult, result);
     if (before != PortHandleState::None) {
-        m_port->openResult =
-            before == PortHandleState::Valid ? Port::OpenResult::Opened : Port::OpenResult::Unavailable;
+        m_port->openResult = before == PortHandleState::Valid ? Port::OpenResult::Opened
+                                                              : Port::OpenResult::Unavailable;
         m_channel->OpenPort("COM1", 9600);
         m_clock->sleeps.clear();
     }
