@@ -10,7 +10,7 @@ class Port;
 // The acquisition thread's side of the serial line: opening the port,
 // reading reply lines and writing commands, with the stop test before every
 // byte read and every write. Once a stop has been seen the channel stays
-// stopped and touches the port no more.
+// stopped: it reads and writes no more.
 class SerialChannel {
 public:
     SerialChannel(AcquisitionState& state, Port& port, Clock& clock)
