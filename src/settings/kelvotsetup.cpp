@@ -30,8 +30,10 @@ struct ControlTemplate {
 constexpr ControlTemplate controls[] = {
     {Id::OkButton, Kind::DefaultButton, "OK", {156, 42, 50, 14}},
     {Id::CancelButton, Kind::Button, "Abbrechen", {156, 66, 50, 14}},
-    {Id::Prompt, Kind::Static,
-     "Please select the PC serial port settings and the output file format:", {15, 5, 190, 25}},
+    {Id::Prompt,
+     Kind::Static,
+     "Please select the PC serial port settings and the output file format:",
+     {15, 5, 190, 25}},
     {Id::PortFrame, Kind::Group, "COM port: ", {10, 35, 60, 35}},
     {Id::PortList, Kind::List, "", {20, 50, 40, 100}},
     {Id::AxesFrame, Kind::Group, "No. of axes", {80, 35, 60, 35}},
@@ -74,9 +76,14 @@ struct BaudEntry {
 };
 
 constexpr BaudEntry baudEntries[] = {
-    {"1.200", 1200},   {"2.400", 2400},   {"4.800", 4800},
-    {"9.600 (RS232 Vexa)", 9600},         {"19.200", 19200},
-    {"38.400", 38400}, {"57.600 (RS232 VELDRIX)", 57600}, {"115.200", 115200},
+    {"1.200", 1200},
+    {"2.400", 2400},
+    {"4.800", 4800},
+    {"9.600 (RS232 Vexa)", 9600},
+    {"19.200", 19200},
+    {"38.400", 38400},
+    {"57.600 (RS232 VELDRIX)", 57600},
+    {"115.200", 115200},
 };
 constexpr int baudIndexOfOtherRates = 6;
 constexpr int portCount = 8;
@@ -172,7 +179,9 @@ QWidget* CKelvotSetup::control(int id) const {
     return findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
 }
 
-QComboBox* CKelvotSetup::list(int id) const { return static_cast<QComboBox*>(control(id)); }
+QComboBox* CKelvotSetup::list(int id) const {
+    return static_cast<QComboBox*>(control(id));
+}
 
 void CKelvotSetup::CreateControls() {
     const DialogUnits units(font());
@@ -207,12 +216,13 @@ void CKelvotSetup::OnInitDialog() {
     for (int n = 1; n <= maxAxes; ++n)
         axes->addItem(QString::number(n));
 
-    const auto rate = std::find_if(std::begin(baudEntries), std::end(baudEntries),
-                                   [this](const BaudEntry& e) { return e.rate == m_settings.baudRate; });
+    const auto rate =
+        std::find_if(std::begin(baudEntries), std::end(baudEntries),
+                     [this](const BaudEntry& e) { return e.rate == m_settings.baudRate; });
     baud->setCurrentIndex(rate == std::end(baudEntries) ? baudIndexOfOtherRates
                                                         : int(rate - std::begin(baudEntries)));
     port->setCurrentIndex(std::max(0, port->findText(QString::fromLatin1(m_settings.portName()),
-                                                 Qt::MatchExactly | Qt::MatchCaseSensitive)));
+                                                     Qt::MatchExactly | Qt::MatchCaseSensitive)));
     format->setCurrentIndex(m_settings.outputFormat);
     axes->setCurrentIndex(m_settings.axisCount - 1);
 

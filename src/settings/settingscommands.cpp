@@ -12,8 +12,7 @@
 namespace {
 
 // The value each item of the Settings popup stands for.
-template <typename T>
-struct Item {
+template <typename T> struct Item {
     int id;
     T value;
 };
@@ -24,8 +23,8 @@ constexpr Item<const char*> portItems[] = {
 };
 
 constexpr Item<qint32> baudItems[] = {
-    {Cmd::Baud1200, 1200},   {Cmd::Baud2400, 2400},   {Cmd::Baud4800, 4800},
-    {Cmd::Baud9600, 9600},   {Cmd::Baud19200, 19200}, {Cmd::Baud38400, 38400},
+    {Cmd::Baud1200, 1200},   {Cmd::Baud2400, 2400},     {Cmd::Baud4800, 4800},
+    {Cmd::Baud9600, 9600},   {Cmd::Baud19200, 19200},   {Cmd::Baud38400, 38400},
     {Cmd::Baud57600, 57600}, {Cmd::Baud115200, 115200},
 };
 
@@ -44,8 +43,7 @@ constexpr Item<Language> languageItems[] = {
 };
 
 // The item with the given id, or null.
-template <typename T, size_t N>
-const Item<T>* itemFor(const Item<T> (&items)[N], int id) {
+template <typename T, size_t N> const Item<T>* itemFor(const Item<T> (&items)[N], int id) {
     const auto* it = std::find_if(std::begin(items), std::end(items),
                                   [id](const Item<T>& item) { return item.id == id; });
     return it == std::end(items) ? nullptr : it;

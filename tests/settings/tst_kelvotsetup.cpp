@@ -22,13 +22,14 @@ private slots:
 
 namespace {
 
-QComboBox* list(CKelvotSetup& setup, int id) { return qobject_cast<QComboBox*>(setup.control(id)); }
+QComboBox* list(CKelvotSetup& setup, int id) {
+    return qobject_cast<QComboBox*>(setup.control(id));
+}
 
 bool mainWindowVisible() {
     const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [](QWidget* w) {
-        return qobject_cast<CMainFrame*>(w) && w->isVisible();
-    });
+    return std::any_of(windows.begin(), windows.end(),
+                       [](QWidget* w) { return qobject_cast<CMainFrame*>(w) && w->isVisible(); });
 }
 
 // Runs the program's start-up in the fixture's directory without showing the window.
@@ -63,7 +64,8 @@ void TestKelvotSetup::okUntouchedStoresDefaults() {
     QCOMPARE(f.prompts.dialogs, QStringList{"CKelvotSetup"});
     QVERIFY(ownedByFrame);
     QVERIFY(!windowSeen);
-    QCOMPARE(shown, (QStringList{"COM1", "9.600 (RS232 Vexa)", "2", "Text file with decimal point"}));
+    QCOMPARE(shown,
+             (QStringList{"COM1", "9.600 (RS232 Vexa)", "2", "Text file with decimal point"}));
     QVERIFY(f.frame->acquisition().holdRequested); // the thread has not run yet
     QVERIFY(f.frame->acquisition().reopenRequested);
     const SettingsValues defaults{2, 9600, "COM1", TextDecimalPoint, English, {}};
@@ -90,17 +92,15 @@ void TestKelvotSetup::okStoresSelectedEntries_data() {
     QTest::addColumn<QList<int>>("checked");
 
     QTest::newRow("57.600 and COM8")
-        << QList<int>{7, 6, -1, -1} << QString() << false << QByteArray("COM8") << 57600 << 2
-        << 0
+        << QList<int>{7, 6, -1, -1} << QString() << false << QByteArray("COM8") << 57600 << 2 << 0
         << QList<int>{Cmd::Port8, Cmd::Baud57600, Cmd::FormatDecimalPoint, Cmd::Axes2,
                       Cmd::LanguageEnglish};
-    QTest::newRow("every list")
-        << QList<int>{2, 0, 3, 2} << QString() << false << QByteArray("COM3") << 1200 << 4 << 2
-        << QList<int>{Cmd::Port3, Cmd::Baud1200, Cmd::FormatExcelCsv, Cmd::Axes4,
-                      Cmd::LanguageEnglish};
+    QTest::newRow("every list") << QList<int>{2, 0, 3, 2} << QString() << false
+                                << QByteArray("COM3") << 1200 << 4 << 2
+                                << QList<int>{Cmd::Port3, Cmd::Baud1200, Cmd::FormatExcelCsv,
+                                              Cmd::Axes4, Cmd::LanguageEnglish};
     QTest::newRow("text typed over the selections")
-        << QList<int>{7, 6, 3, 2} << QString("x9") << false << QByteArray("COM1") << 9600 << 2
-        << 0
+        << QList<int>{7, 6, 3, 2} << QString("x9") << false << QByteArray("COM1") << 9600 << 2 << 0
         << QList<int>{Cmd::Port1, Cmd::Baud9600, Cmd::FormatDecimalPoint, Cmd::Axes2,
                       Cmd::LanguageEnglish};
     QTest::newRow("Enter in a list")
@@ -167,9 +167,15 @@ void TestKelvotSetup::otherWaysOutEndStartUp() {
         dialog.show();
         list(setup, CKelvotSetup::PortList)->setCurrentIndex(4);
         switch (way) {
-        case 0: QTest::mouseClick(setup.control(CKelvotSetup::CancelButton), Qt::LeftButton); break;
-        case 1: QTest::keyClick(&dialog, Qt::Key_Escape); break;
-        case 2: dialog.close(); break;
+        case 0:
+            QTest::mouseClick(setup.control(CKelvotSetup::CancelButton), Qt::LeftButton);
+            break;
+        case 1:
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            break;
+        case 2:
+            dialog.close();
+            break;
         }
         windowSeen = mainWindowVisible();
         return dialog.result();

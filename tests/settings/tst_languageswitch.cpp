@@ -28,7 +28,9 @@ private:
 
 namespace {
 
-Language languageOf(int command) { return command == Cmd::LanguageGerman ? German : English; }
+Language languageOf(int command) {
+    return command == Cmd::LanguageGerman ? German : English;
+}
 
 QString controlText(const QWidget* control) {
     if (auto* group = qobject_cast<const QGroupBox*>(control))
@@ -67,7 +69,9 @@ void TestLanguageSwitch::addSwitchRows() {
     QTest::newRow("English already in force") << 'E' << QList<int>{Cmd::LanguageEnglish};
 }
 
-void TestLanguageSwitch::menuBarAndLocaleFollow_data() { addSwitchRows(); }
+void TestLanguageSwitch::menuBarAndLocaleFollow_data() {
+    addSwitchRows();
+}
 
 void TestLanguageSwitch::menuBarAndLocaleFollow() {
     QFETCH(char, startLanguage);
@@ -90,7 +94,8 @@ void TestLanguageSwitch::menuBarAndLocaleFollow() {
         QCOMPARE(aboutTitle(f), QString(german ? "Info über Kelvot" : "About Kelvot"));
 
         // The language's locale is in force, but numbers keep the decimal point.
-        QVERIFY(QByteArray(std::setlocale(LC_TIME, nullptr)).startsWith(german ? "de_DE" : "en_US"));
+        QVERIFY(
+            QByteArray(std::setlocale(LC_TIME, nullptr)).startsWith(german ? "de_DE" : "en_US"));
         char text[16];
         std::snprintf(text, sizeof text, "%.1f", 1.5);
         QCOMPARE(QByteArray(text), "1.5");
@@ -101,7 +106,9 @@ void TestLanguageSwitch::menuBarAndLocaleFollow() {
     }
 }
 
-void TestLanguageSwitch::captionsFollow_data() { addSwitchRows(); }
+void TestLanguageSwitch::captionsFollow_data() {
+    addSwitchRows();
+}
 
 void TestLanguageSwitch::captionsFollow() {
     QFETCH(char, startLanguage);

@@ -31,12 +31,13 @@ void TestSettingsCommands::storesAndReopensOnlyOnChange_data() {
                                       << QByteArray("COM3") << 9600 << 0 << 2;
     QTest::newRow("another port") << QByteArray("COM3") << 9600 << int(Cmd::Port8) << true
                                   << QByteArray("COM8") << 9600 << 0 << 2;
-    QTest::newRow("port no item carries") << QByteArray("COM12") << 9600 << int(Cmd::Port1)
-                                          << true << QByteArray("COM1") << 9600 << 0 << 2;
-    QTest::newRow("port written another way") << QByteArray("\\\\.\\COM1") << 9600 << int(Cmd::Port1)
-                                        << true << QByteArray("COM1") << 9600 << 0 << 2;
-    QTest::newRow("rate already set") << QByteArray("COM1") << 19200 << int(Cmd::Baud19200)
-                                      << false << QByteArray("COM1") << 19200 << 0 << 2;
+    QTest::newRow("port no item carries") << QByteArray("COM12") << 9600 << int(Cmd::Port1) << true
+                                          << QByteArray("COM1") << 9600 << 0 << 2;
+    QTest::newRow("port written another way")
+        << QByteArray("\\\\.\\COM1") << 9600 << int(Cmd::Port1) << true << QByteArray("COM1")
+        << 9600 << 0 << 2;
+    QTest::newRow("rate already set") << QByteArray("COM1") << 19200 << int(Cmd::Baud19200) << false
+                                      << QByteArray("COM1") << 19200 << 0 << 2;
     QTest::newRow("another rate") << QByteArray("COM1") << 19200 << int(Cmd::Baud115200) << true
                                   << QByteArray("COM1") << 115200 << 0 << 2;
     QTest::newRow("rate no item carries") << QByteArray("COM1") << 14400 << int(Cmd::Baud9600)
@@ -87,15 +88,13 @@ void TestSettingsCommands::checkMarksFollowSettings_data() {
     QTest::newRow("port and rate no item carries")
         << settingsFileBytes(1, "COM12", 14400, 2, 'E') << QList<int>{}
         << QList<int>{Cmd::FormatExcelCsv, Cmd::Axes1, Cmd::LanguageEnglish};
-    QTest::newRow("after choosing")
-        << settingsFileBytes(2, "COM1", 9600, 0, 'E')
-        << QList<int>{Cmd::Port8, Cmd::Baud57600, Cmd::FormatExcelCsv, Cmd::Axes4,
-                      Cmd::LanguageGerman}
-        << QList<int>{Cmd::Port8, Cmd::Baud57600, Cmd::FormatExcelCsv, Cmd::Axes4,
-                      Cmd::LanguageGerman};
+    QTest::newRow("after choosing") << settingsFileBytes(2, "COM1", 9600, 0, 'E')
+                                    << QList<int>{Cmd::Port8, Cmd::Baud57600, Cmd::FormatExcelCsv,
+                                                  Cmd::Axes4, Cmd::LanguageGerman}
+                                    << QList<int>{Cmd::Port8, Cmd::Baud57600, Cmd::FormatExcelCsv,
+                                                  Cmd::Axes4, Cmd::LanguageGerman};
     QTest::newRow("from a value no item carries to one")
-        << settingsFileBytes(2, "COM12", 14400, 0, 'D')
-        << QList<int>{Cmd::Port2, Cmd::Baud1200}
+        << settingsFileBytes(2, "COM12", 14400, 0, 'D') << QList<int>{Cmd::Port2, Cmd::Baud1200}
         << QList<int>{Cmd::Port2, Cmd::Baud1200, Cmd::FormatDecimalPoint, Cmd::Axes2,
                       Cmd::LanguageGerman};
 }
@@ -114,8 +113,7 @@ void TestSettingsCommands::checkMarksFollowSettings() {
     }
     for (QMenuBar* bar : {f.frame->germanMenu(), f.frame->englishMenu()}) {
         QCOMPARE(checkedSettingsItems(bar), checked);
-        QCOMPARE(settingsItemsWhere(bar, [](QAction* a) { return !a->isEnabled(); }),
-                 QList<int>{});
+        QCOMPARE(settingsItemsWhere(bar, [](QAction* a) { return !a->isEnabled(); }), QList<int>{});
     }
 }
 

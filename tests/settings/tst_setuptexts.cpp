@@ -81,25 +81,48 @@ void TestSetupTexts::texts_data() {
 
     const QString baud = "1.200|2.400|4.800|9.600 (RS232 Vexa)|19.200|38.400|"
                          "57.600 (RS232 VELDRIX)|115.200";
-    QTest::newRow("caption") << "caption" << "Kelvot Setup" << "Kelvot Setup";
-    QTest::newRow("OK") << "1" << "OK" << "OK";
-    QTest::newRow("cancel") << "2" << "Abbruch" << "Cancel";
-    QTest::newRow("prompt") << "1045" << "Bitte PC-Schnittstelle und Datei-Ausgabeformat einstellen:"
-                            << "Please select the PC serial port settings and the output file format:";
-    QTest::newRow("baud frame") << "1043" << "Baudrate" << "Baud rate";
-    QTest::newRow("port frame") << "1042" << "Schnittstelle" << "PC Port";
-    QTest::newRow("format frame") << "1044" << "Dateiformat (für Ausgabe)" << "Output file format";
-    QTest::newRow("axes frame") << "1047" << "Achsen" << "No. of axes";
+    QTest::newRow("caption") << "caption"
+                             << "Kelvot Setup"
+                             << "Kelvot Setup";
+    QTest::newRow("OK") << "1"
+                        << "OK"
+                        << "OK";
+    QTest::newRow("cancel") << "2"
+                            << "Abbruch"
+                            << "Cancel";
+    QTest::newRow("prompt")
+        << "1045"
+        << "Bitte PC-Schnittstelle und Datei-Ausgabeformat einstellen:"
+        << "Please select the PC serial port settings and the output file format:";
+    QTest::newRow("baud frame") << "1043"
+                                << "Baudrate"
+                                << "Baud rate";
+    QTest::newRow("port frame") << "1042"
+                                << "Schnittstelle"
+                                << "PC Port";
+    QTest::newRow("format frame") << "1044"
+                                  << "Dateiformat (für Ausgabe)"
+                                  << "Output file format";
+    QTest::newRow("axes frame") << "1047"
+                                << "Achsen"
+                                << "No. of axes";
     QTest::newRow("format entries")
-        << "1020" << "Textdatei mit Dezimalpunkt|Textdatei mit Komma|Excel kompatibel (.csv)"
+        << "1020"
+        << "Textdatei mit Dezimalpunkt|Textdatei mit Komma|Excel kompatibel (.csv)"
         << "Text file with decimal point|Text file with decimal comma|Excel compatible (.csv)";
-    QTest::newRow("format shown") << "1020 shows" << "Textdatei mit Dezimalpunkt"
+    QTest::newRow("format shown") << "1020 shows"
+                                  << "Textdatei mit Dezimalpunkt"
                                   << "Text file with decimal point";
     QTest::newRow("baud entries") << "1019" << baud << baud;
-    QTest::newRow("port entries") << "1026" << "COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8"
+    QTest::newRow("port entries") << "1026"
+                                  << "COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8"
                                   << "COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8";
-    QTest::newRow("axes entries") << "1027" << "1|2|3|4" << "1|2|3|4";
-    QTest::newRow("information button, an icon instead") << "1046" << "" << "";
+    QTest::newRow("axes entries") << "1027"
+                                  << "1|2|3|4"
+                                  << "1|2|3|4";
+    QTest::newRow("information button, an icon instead") << "1046"
+                                                         << ""
+                                                         << "";
 }
 
 void TestSetupTexts::texts() {
