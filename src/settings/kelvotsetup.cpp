@@ -205,8 +205,6 @@ void CKelvotSetup::OnInitDialog() {
     QComboBox* axes = list(AxesList);
     QComboBox* port = list(PortList);
 
-    baud->clear();
-    format->clear();
     for (const BaudEntry& entry : baudEntries)
         baud->addItem(entry.text);
     for (const ControlText& t : languageTexts)
