@@ -82,7 +82,7 @@ int CMainFrame::OnCreate() {
     m_settings.language = userLocaleLanguage();
     CaptureStartDir();
     if (!LoadSettings()) {
-        CKelvotSetup setup(m_settings, this);
+        CKelvotSetup setup(m_settings, *m_prompts, this);
         if (m_prompts->execDialog(setup) != QDialog::Accepted)
             return -1; // ends without writing the settings file
         m_acq.reopenRequested = true;

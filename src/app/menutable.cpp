@@ -104,7 +104,7 @@ constexpr Prompt prompts[] = {
     {Cmd::Baud9600, {"Standardeinstellung des Vexa", "Default setting of the Vexa"}},
     {Cmd::Baud19200, {"19.200 Baud", "19.200 Baud"}},
     {Cmd::Baud38400, {"38.400 Baud", "38.400 Baud"}},
-    {Cmd::Baud57600, {"57.600 Baud (RS232 VELDRIX)", "57.600 baud (RS232 VELDRIX)"}},
+    {Cmd::Baud57600, {"57.600 Baud (RS232 VELDRIX)", "57.600 Baud (RS232 VELDRIX)"}},
     {Cmd::Baud115200, {"115.200 Baud", "115.200 Baud"}},
     {Cmd::FormatDecimalPoint,
      {"Nachkommastellen werden durch Punkt getrennt", "Decimal places separated by dot"}},
