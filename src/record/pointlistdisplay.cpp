@@ -49,17 +49,20 @@ void CMainFrame::OnNavigate(int command) {
 }
 
 void CMainFrame::OnVScroll(int action, int position) {
-    if (m_cachedCount <= 0)
-        return;
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: OnNavigate(Cmd::LineDown); break;
-    case QAbstractSlider::SliderSingleStepSub: OnNavigate(Cmd::LineUp); break;
-    case QAbstractSlider::SliderPageStepAdd: OnNavigate(Cmd::PageDown); break;
-    case QAbstractSlider::SliderPageStepSub: OnNavigate(Cmd::PageUp); break;
-    case QAbstractSlider::SliderMove:
-        m_topRow = position;
-        SetTopRow();
-        break;
-    default: break; // to top, to bottom: ignored
+    if (m_cachedCount > 0) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: OnNavigate(Cmd::LineDown); return;
+        case QAbstractSlider::SliderSingleStepSub: OnNavigate(Cmd::LineUp); return;
+        case QAbstractSlider::SliderPageStepAdd: OnNavigate(Cmd::PageDown); return;
+        case QAbstractSlider::SliderPageStepSub: OnNavigate(Cmd::PageUp); return;
+        case QAbstractSlider::SliderMove:
+            m_topRow = position;
+            SetTopRow();
+            return;
+        default: break;
+        }
     }
+    // Ignored (to top, to bottom, or nothing to scroll): the thumb stays
+    // where the list is, though the slider has moved itself.
+    m_view->scrollBar()->setValue(m_topRow);
 }
