@@ -149,6 +149,10 @@ ReadoutBar::ReadoutBar(QWidget* parent)
         if (c.prompt.english)
             w->installEventFilter(this);
     }
+    // The delete caption wraps to two lines, which in this font need a little
+    // more than the template's height: it may use the group's room below the button.
+    QWidget* caption = control(ReadoutId::DeleteCaption);
+    caption->setGeometry(caption->geometry().adjusted(0, 0, 0, dialogRect(0, 0, 0, 3).height()));
     setDeleteIconDeleting(false);
     // The width is the template's; the height takes what the window gives,
     // but never less than the delete group and a small margin below it.
