@@ -1,6 +1,6 @@
 #include "readout/readoutbar.h"
 
-#include "app/texts.h"
+#include "app/menutable.h"
 #include "readout/valuedisplay.h"
 
 #include <QEvent>
@@ -16,6 +16,8 @@ enum class Kind { Group, Button, IconButton, Label, Counter, Value };
 // One control of the bar, placed in dialog units (1 horizontal unit = a
 // quarter of the font's average character width, 1 vertical unit = an
 // eighth of its height). The order is the stacking order: later on top.
+// A control with a status prompt in the string table shows it while the
+// pointer rests on it.
 struct ControlTemplate {
     int id;
     Kind kind;
@@ -23,63 +25,42 @@ struct ControlTemplate {
     int x, y, w, h;
     Qt::Alignment align;
     bool tabStop;
-    Bilingual prompt; // status-bar text while the pointer rests on the control
 };
 
 constexpr Qt::Alignment centred = Qt::AlignCenter;
 constexpr Qt::Alignment rightCentred = Qt::AlignRight | Qt::AlignVCenter;
-constexpr Bilingual none{nullptr, nullptr};
 
 constexpr int templateWidth = 102;
 constexpr int templateHeight = 242;
 
 const ControlTemplate controls[] = {
-    {ReadoutId::TakeGroup, Kind::Group, "Wert übernehmen", 5, 125, 90, 55, Qt::AlignHCenter, false, none},
-    {ReadoutId::TakeButton, Kind::IconButton, "", 20, 140, 55, 20, centred, true,
-     {"Wert übernehmen (ENTER)", "Add current positions (ENTER)"}},
-    {ReadoutId::ZeroXButton, Kind::Button, "Xo", 75, 20, 15, 15, centred, false,
-     {"Nullen der X-Achse ('X')", "Zero of X-axis ('X')"}},
-    {ReadoutId::ZeroYButton, Kind::Button, "Yo", 75, 40, 15, 15, centred, false,
-     {"Nullen der Y-Achse ('Y')", "Zero of Y-axis ('Y')"}},
-    {ReadoutId::ZeroZButton, Kind::Button, "Zo", 75, 60, 15, 15, centred, false,
-     {"Nullen der Z-Achse ('Z')", "Zero of Z-axis ('Z')"}},
-    {0, Kind::Label, "#", 15, 165, 10, 10, rightCentred, false, none},
-    {ReadoutId::Counter, Kind::Counter, "", 30, 165, 35, 10, centred, false,
-     {"Anzahl übernommener Werte", "Number of data lines"}},
-    {ReadoutId::DeleteGroup, Kind::Group, "", 5, 185, 90, 30, {}, false, none},
+    {ReadoutId::TakeGroup, Kind::Group, "Wert übernehmen", 5, 125, 90, 55, Qt::AlignHCenter, false},
+    {ReadoutId::TakeButton, Kind::IconButton, "", 20, 140, 55, 20, centred, true},
+    {ReadoutId::ZeroXButton, Kind::Button, "Xo", 75, 20, 15, 15, centred, false},
+    {ReadoutId::ZeroYButton, Kind::Button, "Yo", 75, 40, 15, 15, centred, false},
+    {ReadoutId::ZeroZButton, Kind::Button, "Zo", 75, 60, 15, 15, centred, false},
+    {0, Kind::Label, "#", 15, 165, 10, 10, rightCentred, false},
+    {ReadoutId::Counter, Kind::Counter, "", 30, 165, 35, 10, centred, false},
+    {ReadoutId::DeleteGroup, Kind::Group, "", 5, 185, 90, 30, {}, false},
     {ReadoutId::DeleteCaption, Kind::Label, "Letztn Wert löschen", 40, 195, 50, 15,
-     Qt::AlignLeft | Qt::AlignTop, false, none},
-    {ReadoutId::DeleteButton, Kind::IconButton, "", 20, 195, 15, 15, centred, false,
-     {"Letzten Wert löschen (STRG+BCKSPACE)", "Delete last value (STRG+BCKSPACE)"}},
-    {ReadoutId::LabelX, Kind::Label, "X=", 5, 20, 13, 16, centred, false, none},
-    {ReadoutId::ValueX, Kind::Value, "", 20, 20, 55, 16, rightCentred, false,
-     {"Position der X-Achse", "Position of X-axis"}},
-    {ReadoutId::LabelY, Kind::Label, "Y=", 5, 40, 13, 16, centred, false, none},
-    {ReadoutId::ValueY, Kind::Value, "", 20, 40, 55, 16, rightCentred, false,
-     {"Position der Y-Achse", "Position of Y-Achse"}},
-    {ReadoutId::LabelZ, Kind::Label, "Z=", 5, 60, 13, 16, centred, false, none},
-    {ReadoutId::ValueZ, Kind::Value, "", 20, 60, 55, 16, rightCentred, false,
-     {"Position der Z-Achse", "Position of Z-axis"}},
-    {ReadoutId::ZeroAllButton, Kind::Button, "Zero all", 20, 100, 55, 15, centred, true,
-     {"Nullen aller Achsen ('0')", "Zero all axes ('0')"}},
-    {ReadoutId::ZeroWButton, Kind::Button, "Wo", 75, 80, 15, 15, centred, false,
-     {"Nullen der W-Achse ('W')", "Zero of W-axis ('W')"}},
-    {ReadoutId::LabelW, Kind::Label, "W=", 5, 80, 13, 16, centred, false, none},
-    {ReadoutId::ValueW, Kind::Value, "", 20, 80, 55, 16, rightCentred, false,
-     {"Position der W-Achse", "Position of W-axis"}},
+     Qt::AlignLeft | Qt::AlignTop, false},
+    {ReadoutId::DeleteButton, Kind::IconButton, "", 20, 195, 15, 15, centred, false},
+    {ReadoutId::LabelX, Kind::Label, "X=", 5, 20, 13, 16, centred, false},
+    {ReadoutId::ValueX, Kind::Value, "", 20, 20, 55, 16, rightCentred, false},
+    {ReadoutId::LabelY, Kind::Label, "Y=", 5, 40, 13, 16, centred, false},
+    {ReadoutId::ValueY, Kind::Value, "", 20, 40, 55, 16, rightCentred, false},
+    {ReadoutId::LabelZ, Kind::Label, "Z=", 5, 60, 13, 16, centred, false},
+    {ReadoutId::ValueZ, Kind::Value, "", 20, 60, 55, 16, rightCentred, false},
+    {ReadoutId::ZeroAllButton, Kind::Button, "Zero all", 20, 100, 55, 15, centred, true},
+    {ReadoutId::ZeroWButton, Kind::Button, "Wo", 75, 80, 15, 15, centred, false},
+    {ReadoutId::LabelW, Kind::Label, "W=", 5, 80, 13, 16, centred, false},
+    {ReadoutId::ValueW, Kind::Value, "", 20, 80, 55, 16, rightCentred, false},
 };
 
 constexpr int valueIds[AxisCount] = {ReadoutId::ValueX, ReadoutId::ValueY, ReadoutId::ValueZ,
                                      ReadoutId::ValueW};
 constexpr int labelIds[AxisCount] = {ReadoutId::LabelX, ReadoutId::LabelY, ReadoutId::LabelZ,
                                      ReadoutId::LabelW};
-
-const ControlTemplate* templateOf(int id) {
-    for (const ControlTemplate& c : controls)
-        if (c.id == id)
-            return &c;
-    return nullptr;
-}
 
 // The widget for a control, without its place.
 QWidget* makeControl(const ControlTemplate& c, QWidget* parent) {
@@ -146,7 +127,7 @@ ReadoutBar::ReadoutBar(QWidget* parent)
                 button->setIconSize(QSize(side, side));
             }
         }
-        if (c.prompt.english)
+        if (::statusPrompt(c.id).english)
             w->installEventFilter(this);
     }
     // The delete caption wraps to two lines, which in this font need a little
@@ -210,8 +191,7 @@ void ReadoutBar::setAxisLabelEnabled(int axis, bool enabled) {
 
 bool ReadoutBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
-        if (const ControlTemplate* c = templateOf(watched->objectName().toInt()))
-            emit statusPrompt(c->prompt.in(m_promptLanguage));
+        emit statusPrompt(::statusPrompt(watched->objectName().toInt()).in(m_promptLanguage));
     } else if (event->type() == QEvent::Leave) {
         emit statusPrompt(QString());
     }
