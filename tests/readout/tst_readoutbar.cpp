@@ -50,26 +50,32 @@ void expectCentred(const QWidget* window, int slack = 1) {
 
 void TestReadoutBar::axisLabels_data() {
     QTest::addColumn<int>("axisCount");
+    QTest::addColumn<int>("switchedTo"); // 0: not switched after start-up
     QTest::addColumn<bool>("active");
     QTest::addColumn<QString>("enabledLabels");
     QTest::addColumn<int>("takeIcon");
 
-    QTest::newRow("1 axis") << 1 << true << "X" << 138;
-    QTest::newRow("2 axes") << 2 << true << "XY" << 138;
-    QTest::newRow("3 axes") << 3 << true << "XYZ" << 138;
-    QTest::newRow("4 axes") << 4 << true << "XYZW" << 138;
-    QTest::newRow("inactive, 4 axes") << 4 << false << "" << 144;
+    QTest::newRow("1 axis") << 1 << 0 << true << "X" << 138;
+    QTest::newRow("2 axes") << 2 << 0 << true << "XY" << 138;
+    QTest::newRow("3 axes") << 3 << 0 << true << "XYZ" << 138;
+    QTest::newRow("4 axes") << 4 << 0 << true << "XYZW" << 138;
+    QTest::newRow("4 axes switched to 2") << 4 << 2 << true << "XY" << 138;
+    QTest::newRow("1 axis switched to 4") << 1 << 4 << true << "XYZW" << 138;
+    QTest::newRow("inactive, 4 axes") << 4 << 4 << false << "" << 144;
 }
 
 void TestReadoutBar::axisLabels() {
     QFETCH(int, axisCount);
+    QFETCH(int, switchedTo);
     QFETCH(bool, active);
     QFETCH(QString, enabledLabels);
     QFETCH(int, takeIcon);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(axisCount)));
-    if (!active)
-        f.frame->SetReadoutState(false);
+    if (switchedTo) {
+        f.frame->settings().axisCount = switchedTo;
+        f.frame->SetReadoutState(active);
+    }
     ReadoutBar* bar = f.frame->readoutBar();
 
     const struct {
