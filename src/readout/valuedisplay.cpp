@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // The width a readout is laid out for: a sign, four digits, a decimal mark,

@@ -4,8 +4,8 @@
 
 namespace {
 
-// The controller marks values it cannot give (no signal, warning, overrange)
-// with these letters; such a value is recorded as 0. Case matters.
+// A value text that is empty or holds one of these letters is no position to
+// record: the point gets 0 for that axis. Case matters.
 QByteArrayView pointField(const QByteArray& valueText) {
     const bool unusable = valueText.isEmpty() || valueText.contains('N') ||
                           valueText.contains('W') || valueText.contains('v');
