@@ -13,9 +13,12 @@ void CMainFrame::DrawPointList() {
 
     const QFontMetrics fm(m_view->font());
     const QSize area = m_view->listAreaSize();
-    const PointListLayout layout =
-        layoutPointList(area.width(), area.height(), fm.height() + fm.leading(),
-                        fm.averageCharWidth(), m_settings.axisCount);
+    // Five average characters, or more once the numbers need it: from 1000 on
+    // they would lose their first digit.
+    const int numberWidth = std::max(5 * fm.averageCharWidth(),
+                                     fm.horizontalAdvance(QString::number(count) + ": "));
+    const PointListLayout layout = layoutPointList(
+        area.width(), area.height(), fm.height() + fm.leading(), numberWidth, m_settings.axisCount);
     m_pageSpan = layout.pageSpan;
     m_view->showPoints(m_points, m_topRow, layout);
     UpdateTitle();

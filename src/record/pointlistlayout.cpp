@@ -10,13 +10,13 @@ bool isWhiteSpace(char c) {
 
 } // namespace
 
-PointListLayout layoutPointList(int areaWidth, int areaHeight, int rowHeight, int charWidth,
+PointListLayout layoutPointList(int areaWidth, int areaHeight, int rowHeight, int numberWidth,
                                 int axisCount) {
     PointListLayout l;
     l.rowHeight = rowHeight;
     l.top = rowHeight / 2;
     l.right = areaWidth - 10;
-    l.numberWidth = 5 * charWidth;
+    l.numberWidth = numberWidth;
     // With one or two axes the columns keep the width of three.
     l.columnWidth = (l.right - (l.numberWidth + 10)) / (axisCount == 4 ? 4 : 3);
     l.columns = axisCount;

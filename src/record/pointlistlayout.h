@@ -16,9 +16,9 @@ struct PointListLayout {
     int pageSpan = 0;    // whole rows that fit, minus one
 };
 
-// The layout of a list area of the given size for a font with the given row
-// height and average character width.
-PointListLayout layoutPointList(int areaWidth, int areaHeight, int rowHeight, int charWidth,
+// The layout of a list area of the given size, for rows of the given height
+// and a number cell of the given width.
+PointListLayout layoutPointList(int areaWidth, int areaHeight, int rowHeight, int numberWidth,
                                 int axisCount);
 
 // The words of a point line that the list shows: at most four, split at white

@@ -103,8 +103,8 @@ void TestPointLine::layout_data() {
     QTest::addColumn<int>("columnWidth");
     QTest::addColumn<int>("pageSpan");
 
-    // Row height 14, character width 6: the number cell is 30 wide, the
-    // axis columns share right - 40, with right = width - 10.
+    // Row height 14, number cell 30 wide: the axis columns share
+    // right - 40, with right = width - 10.
     QTest::newRow("four axes: quarters") << 650 << 400 << 4 << 150 << 27;
     QTest::newRow("three axes: thirds") << 650 << 400 << 3 << 200 << 27;
     QTest::newRow("two axes keep thirds") << 650 << 400 << 2 << 200 << 27;
@@ -119,7 +119,7 @@ void TestPointLine::layout() {
     QFETCH(int, axisCount);
     QFETCH(int, columnWidth);
     QFETCH(int, pageSpan);
-    const PointListLayout l = layoutPointList(width, height, 14, 6, axisCount);
+    const PointListLayout l = layoutPointList(width, height, 14, 30, axisCount);
     QCOMPARE(l.left, 10);
     QCOMPARE(l.top, 7);
     QCOMPARE(l.right, width - 10);

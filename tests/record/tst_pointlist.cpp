@@ -26,6 +26,8 @@ private slots:
     void rowTexts_data();
     void rowTexts();
     void rowsAreDrawnRightAlignedOverGreyLines();
+    void pointNumbersFitTheirCell_data();
+    void pointNumbersFitTheirCell();
 };
 
 namespace {
@@ -386,6 +388,33 @@ void TestPointList::rowsAreDrawnRightAlignedOverGreyLines() {
     const int charWidth = QFontMetrics(view->font()).averageCharWidth();
     QVERIFY2(inkRight > cell.right() - 2 * charWidth, "the value ends at the cell's right edge");
     QVERIFY2(inkLeft > cell.right() - 3 * charWidth, "and takes no more room than its text");
+}
+
+void TestPointList::pointNumbersFitTheirCell_data() {
+    QTest::addColumn<int>("points");
+    QTest::newRow("9") << 9;
+    QTest::newRow("999") << 999;
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("100000") << 100000;
+}
+
+void TestPointList::pointNumbersFitTheirCell() {
+    QFETCH(int, points);
+    FrameFixture f;
+    QVERIFY(f.start(settingsFileBytes(4)));
+    CMainFrame* frame = f.frame.get();
+    for (int n = 0; n < points; ++n)
+        frame->AddPoint({"1", "2", "3", "4"});
+    CKelvotView* view = frame->view();
+    const PointListLayout& l = view->layout();
+    const QFontMetrics fm(view->font());
+    const int lowest = std::min(points - 1, frame->pageSpan());
+    const QString number = view->rowTexts(lowest).value(0);
+
+    QCOMPARE(number, QString::number(points) + ": ");
+    QVERIFY2(fm.horizontalAdvance(number) <= view->cellRect(lowest, 0).width(),
+             "no digit of the point number is cut off");
+    QVERIFY2(l.numberWidth >= 5 * fm.averageCharWidth(), "never narrower than five characters");
 }
 
 QTEST_MAIN(TestPointList)
