@@ -11,7 +11,9 @@ constexpr int deleteIconMs = 100;
 } // namespace
 
 void CMainFrame::OnTakeValue() {
-    if (m_acq.portStatus == PortReady)
+    // Status 0 alone also holds before the first open, during the start-up
+    // hold, when no value has been received: no point is taken then.
+    if (m_acq.portStatus == PortReady && m_acq.portHandle == PortHandleState::Valid)
         AddPoint(m_acq.valueTexts());
     else
         DrawPointList();

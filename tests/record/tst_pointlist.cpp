@@ -12,6 +12,7 @@ class TestPointList : public QObject {
 private slots:
     void take_data();
     void take();
+    void noPointBeforeThePortIsOpened();
     void deleteLast_data();
     void deleteLast();
     void deleteIconReturnsWithoutHoldingInput();
@@ -39,6 +40,7 @@ QString counterText(CMainFrame* frame) {
 // Takes `count` points through the take command; point n has the value n.
 void takePoints(CMainFrame* frame, int count) {
     frame->acquisition().portStatus = PortReady;
+    frame->acquisition().portHandle = PortHandleState::Valid;
     for (int n = 1; n <= count; ++n) {
         frame->acquisition().setValueText(AxisX, QByteArray::number(frame->points().size() + 1));
         frame->OnCommand(1003);
@@ -88,6 +90,23 @@ void TestPointList::take_data() {
     QTest::newRow("access denied and silent") << 5 << "Enter" << false;
 }
 
+// During the start-up hold the status is still 0 but nothing has been received.
+void TestPointList::noPointBeforeThePortIsOpened() {
+    FrameFixture f;
+    QDir::setCurrent(f.dir.path());
+    QFile cfg(f.path("Kelvot.cfg"));
+    QVERIFY(cfg.open(QIODevice::WriteOnly));
+    cfg.write(settingsFileBytes());
+    cfg.close();
+    f.frame = createMainFrame(&f.prompts); // no event loop yet: still held
+    QVERIFY(f.frame);
+    QVERIFY(f.frame->acquisition().holdRequested);
+    QCOMPARE(f.frame->acquisition().portStatus.load(), int(PortReady));
+    f.frame->OnCommand(1003);
+    QVERIFY(f.frame->points().isEmpty());
+    QVERIFY(!f.frame->modified());
+}
+
 void TestPointList::take() {
     QFETCH(int, portStatus);
     QFETCH(QString, input);
@@ -100,6 +119,7 @@ void TestPointList::take() {
     for (int axis = AxisX; axis <= AxisW; ++axis)
         acq.setValueText(axis, values[axis]);
     acq.portStatus = portStatus;
+    acq.portHandle = PortHandleState::Valid;
 
     if (input.startsWith("click")) {
         QTest::mouseClick(frame->readoutBar()->control(input.section(' ', 1).toInt()), Qt::LeftButton);
@@ -186,6 +206,7 @@ void TestPointList::newestPointInLowestRow() {
     CKelvotView* view = frame->view();
     AcquisitionState& acq = frame->acquisition();
     acq.portStatus = PortReady;
+    acq.portHandle = PortHandleState::Valid;
     int span = 0;
 
     for (int count = 1; count <= span + 4; ++count) {

@@ -12,8 +12,14 @@ QByteArray settingsFileBytes(int axisCount, const QByteArray& port, int baud, in
            "\nLastFile:    " + lastFile + "\n";
 }
 
-// Each fixture begins with an empty per-user store, as on a fresh account.
+// Each fixture begins with an empty per-user store, as on a fresh account,
+// and with COM1 to COM8 naming no device, so that no test opens a serial
+// port of the machine it runs on. A test that wants a port sets its
+// KELVOT_COMn after constructing the fixture.
 FrameFixture::FrameFixture() {
+    for (int n = 1; n <= 8; ++n)
+        qputenv(QByteArray("KELVOT_COM") + QByteArray::number(n),
+                QFile::encodeName(dir.filePath(QString("no-port-COM%1").arg(n))));
     QSettings(QSettings::NativeFormat, QSettings::UserScope,
               "Local AppWizard-Generated Applications", "Kelvot")
         .clear();
