@@ -1,12 +1,38 @@
 #include "device/vexathread.h"
 
-// Placeholder until the acquisition cycle lands: holds until stopped.
+#include "device/acquisitioncycle.h"
+#include "device/clock.h"
+#include "device/seriallink.h"
+
+namespace {
+
+// Hands the cycle's results on as the thread's signals; the connections are
+// queued, so the thread never waits for the window.
+class SignalOutput final : public AcquisitionOutput {
+public:
+    explicit SignalOutput(CVexaThread& thread) : m_thread(thread) {}
+    void showReadout(int axis, const QByteArray& text) override {
+        emit m_thread.readoutTextChanged(axis, text);
+    }
+    void takePoint(const AxisTexts& valueTexts) override {
+        emit m_thread.savePointReported(valueTexts);
+    }
+
+private:
+    CVexaThread& m_thread;
+};
+
+} // namespace
+
 CVexaThread::CVexaThread(AcquisitionState& state, const Settings& settings, QObject* parent)
     : QThread(parent), m_state(state), m_settings(settings) {
     qRegisterMetaType<AxisTexts>("AxisTexts");
 }
 
+// The port is made here so that it lives in this thread.
 void CVexaThread::run() {
-    while (!m_state.stopRequested)
-        msleep(10);
+    SerialLink port;
+    SteadyClock clock;
+    SignalOutput output(*this);
+    AcquisitionCycle(m_state, m_settings, port, clock, output).run();
 }

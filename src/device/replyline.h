@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <optional>
+
+// The controller's reply lines and the commands sent to it. Pure functions
+// from bytes to values; the serial channel and the cycle build on them.
+
+// A reply line is read into a buffer of this many bytes, so it holds at most
+// one byte less.
+constexpr int replyLineCapacity = 256;
+
+// Each word of a reply is received into a field of this many bytes, so a
+// word may hold one byte less.
+constexpr int replyWordField = 64;
+
+// The axis letter of a valid reply line ('W', 'X', 'Y' or 'Z'), or 0. A line
+// is valid when its column 0 is not '?' and its column 1 is an axis letter.
+char replyLineAxis(const QByteArray& line);
+
+// The axis index of an axis letter, or -1.
+int axisOfLetter(char letter);
+
+// The words of `text` as a scan with `maxWords` string conversions receives
+// them: runs of bytes between blanks, tabs, vertical tabs and form feeds. A
+// word longer than replyWordField - 1 bytes ends the scan; neither it nor any
+// later word is received.
+QList<QByteArray> replyWords(const QByteArray& text, int maxWords);
+
+// The first line of an exchange, or a further line of a save-key report.
+enum class ReplyRole { FirstLine, ReportLine };
+
+// What an accepted reply line gives its axis.
+struct ReplyLine {
+    int axis = 0;
+    QByteArray valueText;   // word 2, byte for byte
+    QByteArray readoutText; // the line with its marker and axis columns blanked
+    bool opensReport = false;
+};
+
+// Judges and splits one line as read (it ends at its first NUL byte as a
+// text). Nothing when the line is invalid or yields fewer than two words.
+std::optional<ReplyLine> acceptReplyLine(const QByteArray& line, ReplyRole role);
+
+// The position query of an axis: "X\r", "Y\r", "Z\r" or "W\r".
+QByteArray queryCommand(int axis);
+
+// The zero command for selector 0..3 (X, Y, Z, W) or 4 (all axes); empty for
+// any other selector.
+QByteArray zeroCommand(int selector);
