@@ -4,12 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSerialPort>
-#include <QThread>
 
 namespace {
-
-// A close waits this long so that the driver has let go of the line before the next open.
-constexpr int settleAfterCloseMs = 100;
 
 // Sending n bytes may take 20 ms per byte plus 100 ms before it is given up.
 int writeTimeoutMs(qsizetype byteCount) { return int(20 * byteCount + 100); }
@@ -41,7 +37,6 @@ QString SerialLink::deviceName(const QByteArray& portName) {
 
 Port::OpenResult SerialLink::open(const QByteArray& name, qint32 baudRate) {
     close();
-    m_tried = true;
     m_port = std::make_unique<QSerialPort>();
     m_port->setPortName(deviceName(name));
     if (!m_port->open(QIODevice::ReadWrite)) {
@@ -67,12 +62,7 @@ void SerialLink::configure(qint32 baudRate) {
     m_port->clearError();
 }
 
-void SerialLink::close() {
-    if (!m_tried)
-        return;
-    m_port.reset();
-    QThread::msleep(settleAfterCloseMs);
-}
+void SerialLink::close() { m_port.reset(); }
 
 bool SerialLink::isOpen() const { return m_port && m_port->isOpen(); }
 

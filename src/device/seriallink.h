@@ -31,5 +31,4 @@ private:
     void dropIfFailed();
 
     std::unique_ptr<QSerialPort> m_port;
-    bool m_tried = false; // an open was attempted, so a close waits for the line to settle
 };
