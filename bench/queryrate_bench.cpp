@@ -26,12 +26,12 @@ void measure(qint32 baudRate) {
     }
     ThreadRig rig(sim.devicePath(), 4, baudRate);
     rig.start();
-    pause(warmUpMs);
+    sleepMs(warmUpMs);
 
     const qint64 before = sim.answeredQueries();
     QElapsedTimer timer;
     timer.start();
-    pause(measureMs);
+    sleepMs(measureMs);
     const double rate = (sim.answeredQueries() - before) * 1000.0 / timer.elapsed();
     const double bound = baudRate / (10.0 * bytesPerExchange);
     std::printf("%6d baud: %7.1f queries/s; the line allows %7.1f/s; ratio %.3f\n", baudRate, rate,

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -48,7 +49,7 @@ void measure(qint32 baudRate) {
         },
         Qt::DirectConnection);
     rig.start();
-    pause(1000);
+    sleepMs(1000);
 
     std::mt19937 random(7);
     // Gaps over two check periods, so that changes fall at every phase of the check.
@@ -70,7 +71,7 @@ void measure(qint32 baudRate) {
                                 .count());
         watch.expected.clear();
         lock.unlock();
-        pause(gapMs(random));
+        sleepMs(gapMs(random));
     }
     std::sort(latencies.begin(), latencies.end());
     const auto at = [&latencies](double share) {

@@ -20,11 +20,11 @@ void measure(const char* name, ThreadRig& rig, bool held,
     rig.start(held);
     if (afterStart)
         afterStart();
-    pause(settleMs);
+    sleepMs(settleMs);
     const double before = rig.cpuSeconds();
     QElapsedTimer timer;
     timer.start();
-    pause(measureMs);
+    sleepMs(measureMs);
     const double share = (rig.cpuSeconds() - before) / (timer.elapsed() / 1000.0);
     std::printf("%-20s %6.2f %% of one core (portStatus %d)\n", name, share * 100,
                 rig.state.portStatus.load());
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         sim.start();
         ThreadRig rig(sim.devicePath());
         measure("line hung up", rig, false, [&] {
-            pause(settleMs);
+            sleepMs(settleMs);
             sim.hangUp();
         });
     }

@@ -36,4 +36,4 @@ double ThreadRig::cpuSeconds() const {
     return double(used.tv_sec) + used.tv_nsec / 1e9;
 }
 
-void pause(int ms) { QThread::msleep(ms); }
+void sleepMs(int ms) { QThread::msleep(ms); }

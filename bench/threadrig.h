@@ -24,4 +24,4 @@ private:
 };
 
 // Sleeps the calling thread.
-void pause(int ms);
+void sleepMs(int ms);

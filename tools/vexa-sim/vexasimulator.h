@@ -55,7 +55,6 @@ public:
     void pressSaveKey();
     // Drops the line as a pulled cable would: the device goes away for good.
     void hangUp();
-    bool isServing() const { return m_thread.joinable(); }
 
     // Positions in thousandths; a moving axis keeps drifting from the new value.
     void setPosition(int axis, qint64 thousandths);
