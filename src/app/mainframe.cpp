@@ -48,6 +48,7 @@ CMainFrame::CMainFrame(UserPrompts* prompts)
       m_prompts(prompts ? prompts : m_ownPrompts.get()) {
     m_holdTimer.setInterval(200);
     connect(&m_holdTimer, &QTimer::timeout, this, &CMainFrame::OnTimer);
+    m_recentFile = loadRecentFile(); // kept from one run to the next
 }
 
 CMainFrame::~CMainFrame() {
@@ -69,6 +70,8 @@ void CMainFrame::PreCreateWindow() {
 int CMainFrame::OnCreate() {
     m_view = new CKelvotView(this);
     setCentralWidget(m_view);
+    connect(m_view, &CKelvotView::scrollRequested, this, &CMainFrame::OnVScroll);
+    connect(m_view, &CKelvotView::resized, this, &CMainFrame::RedrawIfPoints);
     setWindowIcon(QIcon(":/icons/program.svg"));
     if (!CreateReadoutBar())
         return -1;
@@ -81,7 +84,7 @@ int CMainFrame::OnCreate() {
     m_settings.language = userLocaleLanguage();
     CaptureStartDir();
     if (!LoadSettings()) {
-        CKelvotSetup setup(m_settings, this);
+        CKelvotSetup setup(m_settings, *m_prompts, this);
         if (m_prompts->execDialog(setup) != QDialog::Accepted)
             return -1; // ends without writing the settings file
         m_acq.reopenRequested = true;
@@ -172,6 +175,13 @@ void CMainFrame::CreateMenus() {
     m_menuStack = new QStackedWidget;
     m_menuStack->addWidget(m_germanMenu);
     m_menuStack->addWidget(m_englishMenu);
+    for (QMenuBar* bar : {m_germanMenu, m_englishMenu})
+        for (QMenu* menu : bar->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                UpdateCommandUI(action);
+    // The frame has a menu bar from its creation on, as the window is fitted
+    // with it; ApplyLanguage then shows the language's own.
+    setMenuWidget(m_menuStack);
 }
 
 QMenuBar* CMainFrame::BuildMenuBar(Language language) {
@@ -200,7 +210,6 @@ QMenuBar* CMainFrame::BuildMenuBar(Language language) {
             action->setData(e.id);
             action->setStatusTip(promptStatusText(e.id));
             ConnectAction(action);
-            UpdateCommandUI(action);
             break;
         }
         }
@@ -213,8 +222,6 @@ void CMainFrame::ConnectAction(QAction* action) {
 }
 
 void CMainFrame::InstallMenuBar(QMenuBar* menuBar) {
-    if (menuWidget() != m_menuStack)
-        setMenuWidget(m_menuStack);
     m_menuStack->setCurrentWidget(menuBar);
     m_installedMenu = menuBar;
 }
@@ -247,23 +254,28 @@ void CMainFrame::CaptureStartDir() {
 
 void CMainFrame::FitToReadoutBar() {
     // Lay the bars out now: the window is not shown yet.
-    if (layout())
-        layout()->activate();
-    QWidget* group = m_readoutBar->control(1031);
+    layout()->activate();
+    const QWidget* group = m_readoutBar->control(ReadoutId::DeleteGroup);
     const QRect r(group->mapToGlobal(QPoint(0, 0)), group->size());
     const QRect frame = frameGeometry();
     const QRect client = geometry();
+    // A horizontal scroll bar's arrow is as wide as the bar is high.
     const int arrow = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int nonClient = frame.height() - client.height() + (menuWidget() ? menuWidget()->sizeHint().height() : 0);
-    int width = r.right() - frame.left() + arrow * 3 / 2;
-    int height = r.bottom() - frame.top() + nonClient;
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    if (height >= screen.height())
-        height = screen.height() - 10;
-    if (width >= screen.width())
-        width = screen.width() - 10;
+    // Caption, borders and the menu bar: what lies outside the client area
+    // of a window whose menu bar is drawn by the window system.
+    const int nonClient = frame.height() - client.height() + menuWidget()->sizeHint().height();
+    int width = r.x() + r.width() - frame.left() + arrow * 3 / 2;
+    int height = r.y() + r.height() - frame.top() + nonClient;
+    const QSize screenSize = screen()->geometry().size();
+    if (height >= screenSize.height())
+        height = screenSize.height() - 10;
+    if (width >= screenSize.width())
+        width = screenSize.width() - 10;
     resize(width - (frame.width() - client.width()), height - (frame.height() - client.height()));
-    move(screen.center() - QPoint(width / 2, height / 2));
+    const QRect work = screen()->availableGeometry();
+    const QSize fitted = frameGeometry().size();
+    move(work.x() + (work.width() - fitted.width()) / 2,
+         work.y() + (work.height() - fitted.height()) / 2);
 }
 
 void CMainFrame::OnTimer() {

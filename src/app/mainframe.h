@@ -97,6 +97,7 @@ public:
     int pageSpan() const { return m_pageSpan; }
     int cachedPointCount() const { return m_cachedCount; }
     int holdCountdown() const { return m_holdCountdown; }
+    bool holdTimerActive() const { return m_holdTimer.isActive(); }
     const QString& startDir() const { return m_startDir; }
     const QString& currentPath() const { return m_currentPath; }
     const QString& recentFile() const { return m_recentFile; }

@@ -74,6 +74,20 @@ struct Prompt {
 };
 
 constexpr Prompt prompts[] = {
+    // Readout bar
+    {1001, {"Position der X-Achse", "Position of X-axis"}},
+    {1006, {"Position der Y-Achse", "Position of Y-Achse"}},
+    {1011, {"Position der Z-Achse", "Position of Z-axis"}},
+    {1013, {"Position der W-Achse", "Position of W-axis"}},
+    {Cmd::ZeroX, {"Nullen der X-Achse ('X')", "Zero of X-axis ('X')"}},
+    {Cmd::ZeroY, {"Nullen der Y-Achse ('Y')", "Zero of Y-axis ('Y')"}},
+    {Cmd::ZeroZ, {"Nullen der Z-Achse ('Z')", "Zero of Z-axis ('Z')"}},
+    {Cmd::ZeroW, {"Nullen der W-Achse ('W')", "Zero of W-axis ('W')"}},
+    {Cmd::ZeroAll, {"Nullen aller Achsen ('0')", "Zero all axes ('0')"}},
+    {Cmd::TakeValue, {"Wert übernehmen (ENTER)", "Add current positions (ENTER)"}},
+    {1004, {"Anzahl übernommener Werte", "Number of data lines"}},
+    {Cmd::DeleteLast, {"Letzten Wert löschen (STRG+BCKSPACE)", "Delete last value (STRG+BCKSPACE)"}},
+
     {Cmd::FileNew, {"Neuen Datensatz anlegen.", "New data set."}},
     {Cmd::FileOpen, {"Bestehenden Datensatz öffnen.", "Open existing File."}},
     {Cmd::FileSave, {"Datensatz speichern.", "Save Data."}},
@@ -104,7 +118,7 @@ constexpr Prompt prompts[] = {
     {Cmd::Baud9600, {"Standardeinstellung des Vexa", "Default setting of the Vexa"}},
     {Cmd::Baud19200, {"19.200 Baud", "19.200 Baud"}},
     {Cmd::Baud38400, {"38.400 Baud", "38.400 Baud"}},
-    {Cmd::Baud57600, {"57.600 Baud (RS232 VELDRIX)", "57.600 baud (RS232 VELDRIX)"}},
+    {Cmd::Baud57600, {"57.600 Baud (RS232 VELDRIX)", "57.600 Baud (RS232 VELDRIX)"}},
     {Cmd::Baud115200, {"115.200 Baud", "115.200 Baud"}},
     {Cmd::FormatDecimalPoint,
      {"Nachkommastellen werden durch Punkt getrennt", "Decimal places separated by dot"}},

@@ -3,7 +3,10 @@
 #include "device/acquisitionstate.h"
 #include "settings/settings.h"
 
+#include <QIcon>
 #include <QWidget>
+
+class QEvent;
 
 // Control ids of the readout bar.
 namespace ReadoutId {
@@ -48,10 +51,31 @@ public:
     void setTakeIconActive(bool active);
     void setDeleteIconDeleting(bool deleting);
     void setAxisLabelEnabled(int axis, bool enabled);
+    // The icon resource on the take button (138 or 144) and on the delete button (136 or 162).
+    int takeIconId() const { return m_takeIconId; }
+    int deleteIconId() const { return m_deleteIconId; }
 
 signals:
     // A button of the bar was pressed: its command id.
     void command(int id);
     // The status-bar text for the control under the pointer; empty for idle.
     void statusPrompt(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // A rectangle in dialog units, in pixels of the bar's font.
+    QRect dialogRect(int x, int y, int w, int h) const;
+
+    QIcon m_takeIcon;
+    QIcon m_takeIconInactive;
+    QIcon m_deleteIcon;
+    QIcon m_deleteIconClosed;
+    Language m_promptLanguage = English;
+    int m_charWidth = 0;
+    int m_charHeight = 0;
+    int m_takeIconId = 0;
+    int m_deleteIconId = 0;
 };

@@ -1,6 +1,7 @@
 #include "framefixture.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTest>
 
 QByteArray settingsFileBytes(int axisCount, const QByteArray& port, int baud, int format,
@@ -9,6 +10,13 @@ QByteArray settingsFileBytes(int axisCount, const QByteArray& port, int baud, in
            QByteArray::number(baud) + "\nPort:        " + port + "\nFormat:      " +
            QByteArray::number(format) + "\nLanguage:    " + QByteArray(1, language) +
            "\nLastFile:    " + lastFile + "\n";
+}
+
+// Each fixture begins with an empty per-user store, as on a fresh account.
+FrameFixture::FrameFixture() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope,
+              "Local AppWizard-Generated Applications", "Kelvot")
+        .clear();
 }
 
 bool FrameFixture::start(const QByteArray& settings) {

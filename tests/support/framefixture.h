@@ -25,6 +25,8 @@ public:
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
     QByteArray readFile(const QString& name) const;
 
+    FrameFixture();
+
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     std::unique_ptr<CMainFrame> frame;
