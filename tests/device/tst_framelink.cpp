@@ -1,4 +1,5 @@
 #include "framefixture.h"
+#include "readout/readoutbar.h"
 #include "vexasimulator.h"
 
 #include <QTest>
@@ -9,7 +10,7 @@ class TestFrameLink : public QObject {
     Q_OBJECT
 
 private slots:
-    void saveKeyAddsOnePointWithLiveValues() {
+    void liveValuesAndASaveKeyPoint() {
         VexaSimulator sim;
         QVERIFY2(sim.start(), qPrintable(sim.errorString()));
         sim.setPosition(AxisX, -12345);
@@ -19,11 +20,13 @@ private slots:
         FrameFixture fixture;
         QVERIFY(fixture.start(settingsFileBytes(2, "COM1", 9600)));
         CMainFrame& frame = *fixture.frame;
-        QTRY_VERIFY_WITH_TIMEOUT(frame.acquisition().portStatus == PortReady &&
-                                     frame.acquisition().valueTexts()[AxisY] == "2.500",
-                                 10000);
+        const ReadoutBar& bar = *frame.readoutBar();
+        QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisX), QByteArray("      -12.345  "), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisY), QByteArray("        2.500  "), 10000);
+        QCOMPARE(frame.acquisition().portStatus.load(), PortReady);
 
         sim.setPosition(AxisX, 4321);
+        QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisX), QByteArray("        4.321  "), 10000);
         sim.pressSaveKey();
         QTRY_COMPARE_WITH_TIMEOUT(frame.points(), PointList{"4.321 2.500"}, 10000);
         QVERIFY(frame.modified());
