@@ -56,9 +56,10 @@ private slots:
         QTest::addColumn<QByteArray>("com3Variable");
         QTest::addColumn<QString>("device");
 
-        QTest::newRow("COMn set in the environment") << QByteArray("COM3") << QByteArray("/dev/pts/7")
-                                                     << "/dev/pts/7";
-        QTest::newRow("COMn not set") << QByteArray("COM1") << QByteArray("/dev/pts/7") << "/dev/ttyS0";
+        QTest::newRow("COMn set in the environment")
+            << QByteArray("COM3") << QByteArray("/dev/pts/7") << "/dev/pts/7";
+        QTest::newRow("COMn not set")
+            << QByteArray("COM1") << QByteArray("/dev/pts/7") << "/dev/ttyS0";
         QTest::newRow("COMn set empty") << QByteArray("COM3") << QByteArray("") << "/dev/ttyS2";
         QTest::newRow("two digits") << QByteArray("COM12") << QByteArray() << "/dev/ttyS11";
         QTest::newRow("COM0 is a plain name") << QByteArray("COM0") << QByteArray() << "COM0";

@@ -86,8 +86,8 @@ private slots:
         SerialLink link;
         QVERIFY(openLink(link, sim));
         sim.pressSaveKey();
-        QCOMPARE(readUntilQuiet(link),
-                 QByteArray(">X      1.000\r\n Y      0.000\r\n Z     -0.003\r\n W      0.000\r\n"));
+        QCOMPARE(readUntilQuiet(link), QByteArray(">X      1.000\r\n Y      0.000\r\n"
+                                                  " Z     -0.003\r\n W      0.000\r\n"));
     }
 
     void periodicSaveKey() {

@@ -92,8 +92,10 @@ private slots:
         QTest::addColumn<QByteArray>("command");
         QTest::addColumn<QByteArray>("xText");
 
-        QTest::newRow("zero X") << int(AxisX) << QByteArray("MX0\r") << QByteArray("        0.000  ");
-        QTest::newRow("zero W") << int(AxisW) << QByteArray("MW0\r") << QByteArray("      -12.345  ");
+        QTest::newRow("zero X") << int(AxisX) << QByteArray("MX0\r")
+                                << QByteArray("        0.000  ");
+        QTest::newRow("zero W") << int(AxisW) << QByteArray("MW0\r")
+                                << QByteArray("      -12.345  ");
         QTest::newRow("zero all") << int(AxisCount) << QByteArray("M*0\r")
                                   << QByteArray("        0.000  ");
     }
