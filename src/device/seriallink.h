@@ -2,11 +2,15 @@
 
 #include "device/port.h"
 
+#include <QString>
+
 #include <memory>
 
 class QSerialPort;
 
-// The real serial port, on QSerialPort. Lives in the thread that uses it.
+// The real serial port, on QSerialPort. It is created and used by one thread,
+// the one that calls it. A port whose reads or writes fail (the device was
+// unplugged or hung up) closes itself, so it neither spins nor keeps failing.
 class SerialLink : public Port {
 public:
     SerialLink();
@@ -23,5 +27,8 @@ public:
     static QString deviceName(const QByteArray& portName);
 
 private:
+    void configure(qint32 baudRate);
+    void dropIfFailed();
+
     std::unique_ptr<QSerialPort> m_port;
 };

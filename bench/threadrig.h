@@ -1,0 +1,27 @@
+#pragma once
+
+#include "device/vexathread.h"
+
+#include <ctime>
+
+// The acquisition thread on a given device, with its own state and settings,
+// and a reading of the processor time it has used.
+class ThreadRig {
+public:
+    explicit ThreadRig(const QByteArray& device, int axisCount = 4, qint32 baudRate = 9600);
+    ~ThreadRig();
+
+    void start(bool held = false);
+    // Processor time of the acquisition thread so far, in seconds; only while it runs.
+    double cpuSeconds() const;
+
+    AcquisitionState state;
+    Settings settings;
+    CVexaThread thread{state, settings};
+
+private:
+    clockid_t m_cpuClock{};
+};
+
+// Sleeps the calling thread.
+void sleepMs(int ms);
