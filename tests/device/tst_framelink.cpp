@@ -15,9 +15,8 @@ private slots:
         QVERIFY2(sim.start(), qPrintable(sim.errorString()));
         sim.setPosition(AxisX, -12345);
         sim.setPosition(AxisY, 2500);
-        qputenv("KELVOT_COM1", sim.devicePath());
-
         FrameFixture fixture;
+        qputenv("KELVOT_COM1", sim.devicePath());
         QVERIFY(fixture.start(settingsFileBytes(2, "COM1", 9600)));
         CMainFrame& frame = *fixture.frame;
         const ReadoutBar& bar = *frame.readoutBar();
@@ -37,7 +36,6 @@ private slots:
         QCOMPARE(frame.points().size(), 1);
 
         fixture.close();
-        qunsetenv("KELVOT_COM1");
     }
 };
 
