@@ -62,7 +62,7 @@ bool AcquisitionCycle::poll() {
     m_axisCursor = m_axisCursor >= axes - 1 ? AxisX : m_axisCursor + 1;
     m_state.readoutText[m_axisCursor].clear();
     m_channel.WriteCommand(queryCommand(m_axisCursor));
-    const bool replied = exchange();
+    const bool replied = exchange(m_axisCursor);
     if (m_channel.stopping())
         return false;
 
@@ -96,22 +96,37 @@ void AcquisitionCycle::clearZeroRequests() {
     m_state.zeroAllRequest = false;
 }
 
-// Reads the reply to the query, and a save-key report it opens; true when a
-// usable line came.
-bool AcquisitionCycle::exchange() {
-    QByteArray line;
-    if (!m_channel.ReadReplyLine(line, replyLineCapacity))
-        return false;
-    const std::optional<ReplyLine> reply = acceptReplyLine(line, ReplyRole::FirstLine);
-    if (!reply)
-        return false;
-    store(*reply);
-    if (reply->opensReport) {
-        readReport();
-        if (!m_channel.stopping())
-            m_output.takePoint(m_state.valueTexts());
+// Reads the reply to the query for axis `queried`, and a save-key report that
+// opens on the way; true when a usable line came. Every line is judged and
+// stored as a reply. A line that does not answer the query (an unusable line,
+// or one for another axis) may be a stray line, the rest of a cut line or a
+// reply that came too late for an earlier query, so the exchange reads on:
+// reading only one line per query would leave each later reply a line behind
+// its query for good. It stops at the answer, when the line goes quiet, and
+// after maxLinesPerExchange lines.
+bool AcquisitionCycle::exchange(int queried) {
+    bool replied = false;
+    for (int lines = 0; lines < maxLinesPerExchange; ++lines) {
+        QByteArray line;
+        const bool valid = m_channel.ReadReplyLine(line, replyLineCapacity) != 0;
+        const std::optional<ReplyLine> reply =
+            valid ? acceptReplyLine(line, ReplyRole::FirstLine) : std::nullopt;
+        if (reply) {
+            replied = true;
+            store(*reply);
+            if (reply->opensReport) {
+                readReport();
+                if (!m_channel.stopping())
+                    m_output.takePoint(m_state.valueTexts());
+                return true;
+            }
+            if (reply->axis == queried)
+                return true;
+        }
+        if (m_channel.lineEndedQuiet() || m_channel.stopping())
+            break;
     }
-    return true;
+    return replied;
 }
 
 // The report ends with the first read that gives no valid line.

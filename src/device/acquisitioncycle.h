@@ -35,6 +35,11 @@ public:
     static constexpr int idleSliceMs = 10;
     // A display text fits a 64-byte field with its terminating NUL.
     static constexpr int displayTextMax = 63;
+    // The most lines one exchange reads before its cycle goes on: room for
+    // stray lines, the rest of a cut line and late replies for the other
+    // axes ahead of the answer, while lines that keep coming still leave the
+    // silence check and the readout refresh their turn.
+    static constexpr int maxLinesPerExchange = 8;
 
     // Runs cycles until a stop, then closes the port.
     void run();
@@ -52,7 +57,7 @@ private:
     bool poll();
     void actOnRequests(int axes);
     void clearZeroRequests();
-    bool exchange();
+    bool exchange(int queried);
     void readReport();
     void store(const ReplyLine& reply);
     void checkSilence(qint64 now, bool replied, int axes);

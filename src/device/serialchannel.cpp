@@ -28,6 +28,7 @@ void SerialChannel::ClosePort() {
 }
 
 char SerialChannel::ReadReplyLine(QByteArray& line, int capacity) {
+    m_lineEndedQuiet = true;
     if (capacity <= 1)
         return 0;
     line.clear();
@@ -39,11 +40,14 @@ char SerialChannel::ReadReplyLine(QByteArray& line, int capacity) {
             return 0;
         }
         const std::optional<char> byte = m_port.readByte(readTimeoutMs);
-        if (!byte || *byte == '\n')
+        if (!byte)
+            return replyLineAxis(line);
+        if (*byte == '\n')
             break;
         if (*byte != '\r')
             line.append(*byte);
     }
+    m_lineEndedQuiet = false;
     return replyLineAxis(line);
 }
 

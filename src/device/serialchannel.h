@@ -29,6 +29,10 @@ public:
     // returns dropped, a line feed or a read time-out ends it). Returns the
     // axis letter of a valid reply line, else 0.
     char ReadReplyLine(QByteArray& line, int capacity);
+    // The latest ReadReplyLine ended because no byte came within the read
+    // time-out, or read nothing at all (no port, a stop): the line has gone
+    // quiet. False after a line feed or a line cut at its capacity.
+    bool lineEndedQuiet() const { return m_lineEndedQuiet; }
     // Sends one command, with a carriage return appended unless it has one.
     void WriteCommand(QByteArray command);
     void SendZeroCommand(int selector);
@@ -43,4 +47,5 @@ private:
     Port& m_port;
     Clock& m_clock;
     bool m_stopping = false;
+    bool m_lineEndedQuiet = true;
 };

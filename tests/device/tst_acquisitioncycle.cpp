@@ -91,16 +91,23 @@ public:
     std::array<QByteArray, AxisCount> values{"1.000", "2.000", "3.000", "4.000"};
     bool silent = false;
     QByteArray queuedReply;
+    // While set, what reaches the port in place of each reply.
+    std::function<void(const QByteArray& reply)> disturb;
 
 private:
     void answer(const QByteArray& command) {
         const int axis = command.size() == 2 ? axisOfLetter(command[0]) : -1;
         if (axis < 0)
             return;
+        const QByteArray reply = ' ' + command.first(1) + ' ' + values[axis] + "\r\n";
         if (!queuedReply.isEmpty())
             port.feed(std::exchange(queuedReply, {}));
-        else if (!silent)
-            port.feed(' ' + command.first(1) + ' ' + values[axis] + "\r\n");
+        else if (silent)
+            return;
+        else if (disturb)
+            disturb(reply);
+        else
+            port.feed(reply);
     }
 };
 
@@ -122,6 +129,9 @@ private slots:
     void longReadoutIsShortened();
     void saveKeyReport_data();
     void saveKeyReport();
+    void surplusLinesLeaveNoBacklog_data();
+    void surplusLinesLeaveNoBacklog();
+    void floodOfUnusableLinesShowsSilence();
     void stopEndsTheCycle_data();
     void stopEndsTheCycle();
     void stopBeforeStart();
@@ -266,7 +276,9 @@ void TestAcquisitionCycle::silenceAfterAnswers() {
     // A silent cycle lasts a read time-out, so each one ends with a check.
     // The first silent check blanks only the axis just queried.
     rig.silent = true;
+    const qint64 silentFrom = rig.clock.now;
     rig.runCycles(1);
+    QCOMPARE(rig.clock.now - silentFrom, qint64(SerialChannel::readTimeoutMs));
     QCOMPARE(int(rig.state.portStatus), int(PortReady));
     const int queried = axisOfLetter(rig.queries().back());
     const int other = queried == AxisX ? AxisY : AxisX;
@@ -348,6 +360,9 @@ void TestAcquisitionCycle::saveKeyReport_data() {
         << ">X 5\r\n Y6\r\n Z 8\r\n"_ba << QList<QByteArray>{"5", "2.000", "8", "4.000"};
     QTest::newRow("the '>' line alone") << ">Y 0.5\r\n"_ba
                                         << QList<QByteArray>{"1.000", "0.5", "3.000", "4.000"};
+    QTest::newRow("behind a noise line")
+        << "\x8a\xff\x01\r\n>X 5\r\n Y 6\r\n"_ba
+        << QList<QByteArray>{"5", "6", "3.000", "4.000"};
 }
 
 void TestAcquisitionCycle::saveKeyReport() {
@@ -360,6 +375,82 @@ void TestAcquisitionCycle::saveKeyReport() {
     rig.runCycles(50);
     QCOMPARE(rig.output.points.size(), qsizetype(1));
     QTEST(rig.output.points.first(), "point");
+}
+
+void TestAcquisitionCycle::surplusLinesLeaveNoBacklog_data() {
+    QTest::addColumn<QByteArray>("ahead");  // sent before each reply
+    QTest::addColumn<QByteArray>("behind"); // sent after it
+    QTest::addColumn<int>("stretchTo");     // reply length before its CR LF; 0 keeps it
+    QTest::addColumn<bool>("late");         // the reply comes only after a read time-out
+
+    QTest::newRow("a noise line ahead") << "\x8a\xff 7\x01\r\n"_ba << ""_ba << 0 << false;
+    QTest::newRow("an error reply ahead") << "?X 9.999\r\n"_ba << ""_ba << 0 << false;
+    QTest::newRow("a one-word line ahead") << " Y9.999\r\n"_ba << ""_ba << 0 << false;
+    QTest::newRow("a line for another axis ahead") << "+Z 9.999\r\n"_ba << ""_ba << 0 << false;
+    QTest::newRow("a blank line behind") << ""_ba << "\r\n"_ba << 0 << false;
+    QTest::newRow("a line for the same axis behind") << ""_ba << "dup"_ba << 0 << false;
+    QTest::newRow("replies cut at 255 bytes") << ""_ba << ""_ba << 300 << false;
+    QTest::newRow("replies of 600 bytes") << ""_ba << ""_ba << 600 << false;
+    QTest::newRow("replies after the read time-out") << ""_ba << ""_ba << 0 << true;
+}
+
+// A controller that sends more lines than it is asked for, for a while:
+// once it sends one line a query again, each exchange reads the reply to its
+// own query and leaves nothing waiting, so no axis is shown late or blank.
+void TestAcquisitionCycle::surplusLinesLeaveNoBacklog() {
+    QFETCH(QByteArray, ahead);
+    QFETCH(QByteArray, behind);
+    QFETCH(int, stretchTo);
+    QFETCH(bool, late);
+    Rig rig(4);
+    QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
+
+    rig.disturb = [&](QByteArray reply) {
+        if (stretchTo > 0)
+            reply.insert(reply.size() - 2, ' ' + QByteArray(stretchTo - reply.size() + 1, '#'));
+        if (late)
+            rig.port.pause();
+        rig.port.feed(ahead + reply + (behind == "dup" ? reply : behind));
+    };
+    rig.runCycles(41);
+    rig.disturb = nullptr;
+    // The first exchange after the disturbance takes in what it left.
+    rig.runCycles(1);
+
+    for (int cycle = 0; cycle < 12; ++cycle) {
+        rig.runCycles(1);
+        const int queried = axisOfLetter(rig.queries().back());
+        QCOMPARE(rig.port.pending(), qsizetype(0));
+        QCOMPARE(rig.state.readoutText[queried], "   " + rig.values[queried]);
+    }
+    QVERIFY(rig.allValuesShown());
+    QCOMPARE(int(rig.state.portStatus), int(PortReady));
+    QCOMPARE(listOf(rig.state.valueTexts()), listOf(rig.values));
+}
+
+// Unusable lines that keep coming end each exchange after a bounded number of
+// lines, so the silence check still runs and blanks the readout.
+void TestAcquisitionCycle::floodOfUnusableLinesShowsSilence() {
+    Rig rig(4);
+    QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
+    rig.silent = true;
+    int fed = 0;
+    rig.port.beforeCall = [&] {
+        while (rig.port.pending() < 64 && fed < 100'000) {
+            rig.port.feed("?X 1\r\n");
+            ++fed;
+        }
+    };
+
+    const qint64 start = rig.clock.now;
+    QVERIFY(rig.runUntil([&] { return rig.state.portStatus == PortSilent; }, 100));
+    QVERIFY2(rig.clock.now - start <= 1000, QByteArray::number(rig.clock.now - start));
+    QVERIFY(rig.runUntil([&] {
+        for (int axis = AxisX; axis < AxisCount; ++axis)
+            if (rig.output.lastShown(axis) != "  ")
+                return false;
+        return true;
+    }, 100));
 }
 
 void TestAcquisitionCycle::stopEndsTheCycle_data() {

@@ -5,16 +5,19 @@
 
 using namespace Qt::StringLiterals;
 
-// One call of ReadReplyLine: its result and the line it read.
+// One call of ReadReplyLine: its result, the line it read, and whether the
+// line ended because no more bytes came.
 struct LineRead {
     char axis = 0;
     QByteArray line;
+    bool quiet = false;
     bool operator==(const LineRead&) const = default;
 };
 Q_DECLARE_METATYPE(LineRead)
 char* toString(const LineRead& read) {
     const char axis = read.axis ? read.axis : '0';
-    return QTest::toString("'"_ba + axis + "' " + read.line.toPercentEncoding());
+    return QTest::toString("'"_ba + axis + "' " + read.line.toPercentEncoding() +
+                           (read.quiet ? " (quiet)" : ""));
 }
 
 class TestSerialChannel : public QObject {
@@ -61,14 +64,14 @@ void TestSerialChannel::readsLines_data() {
     using Chunks = QList<QByteArray>;
     using Reads = QList<LineRead>;
     QTest::newRow("reply with CR LF")
-        << Chunks{"+X 12.5 mm\r\n"} << 256 << Reads{{'X', "+X 12.5 mm"}, {0, ""}};
+        << Chunks{"+X 12.5 mm\r\n"} << 256 << Reads{{'X', "+X 12.5 mm"}, {0, "", true}};
     QTest::newRow("CR LF alone") << Chunks{"\r\n"} << 256 << Reads{{0, ""}};
     QTest::newRow("one byte") << Chunks{"X\n"} << 256 << Reads{{0, "X"}};
     QTest::newRow("error reply") << Chunks{"?X 1\r\n"} << 256 << Reads{{0, "?X 1"}};
     QTest::newRow("CR dropped anywhere")
         << Chunks{"\r \rW\r 1\r\r\n"} << 256 << Reads{{'W', " W 1"}};
     QTest::newRow("CR without LF waits for the time-out")
-        << Chunks{" Y 2\r"} << 256 << Reads{{'Y', " Y 2"}};
+        << Chunks{" Y 2\r"} << 256 << Reads{{'Y', " Y 2", true}};
     QTest::newRow("lines one after another")
         << Chunks{">X 1\r\n Y 2\r\n"} << 256 << Reads{{'X', ">X 1"}, {'Y', " Y 2"}};
     QTest::newRow("NUL bytes kept") << Chunks{QByteArray("\0Z 3\0\n", 6)} << 256
@@ -76,9 +79,9 @@ void TestSerialChannel::readsLines_data() {
     const QByteArray longLine = " X " + QByteArray(297, '7');
     QTest::newRow("300 bytes, capacity 256")
         << Chunks{longLine} << 256
-        << Reads{{'X', longLine.first(255)}, {0, longLine.sliced(255)}};
+        << Reads{{'X', longLine.first(255)}, {0, longLine.sliced(255), true}};
     QTest::newRow("time-out mid-line ends it")
-        << Chunks{" X 1", "2.5\r\n"} << 256 << Reads{{'X', " X 1"}, {0, "2.5"}};
+        << Chunks{" X 1", "2.5\r\n"} << 256 << Reads{{'X', " X 1", true}, {0, "2.5"}};
     QTest::newRow("capacity 2") << Chunks{" X 1\n"} << 2
                                 << Reads{{0, " "}, {0, "X"}, {0, " "}, {0, "1"}};
 }
@@ -97,6 +100,7 @@ void TestSerialChannel::readsLines() {
     for (qsizetype i = 0; i < reads.size(); ++i) {
         LineRead read;
         read.axis = m_channel->ReadReplyLine(read.line, capacity);
+        read.quiet = m_channel->lineEndedQuiet();
         got.append(read);
     }
     QCOMPARE(got, reads);
@@ -135,6 +139,7 @@ void TestSerialChannel::nothingWithoutUsablePort() {
 
     QByteArray line;
     QCOMPARE(m_channel->ReadReplyLine(line, 256), '\0');
+    QVERIFY(m_channel->lineEndedQuiet());
     m_channel->WriteCommand("X");
     m_channel->SendZeroCommand(4);
     QCOMPARE(m_port->reads, 0);
