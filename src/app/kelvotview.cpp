@@ -9,6 +9,9 @@ CKelvotView::CKelvotView(QWidget* parent)
     : QWidget(parent), m_scrollBar(new QScrollBar(Qt::Vertical, this)) {
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    // The frame passes its focus on to the view, so that no button of the
+    // readout bar holds the focus, where Space would press it.
+    setFocusPolicy(Qt::StrongFocus);
     m_scrollBar->setFocusPolicy(Qt::NoFocus);
     connect(m_scrollBar, &QScrollBar::actionTriggered, this,
             [this](int action) { emit scrollRequested(action, m_scrollBar->sliderPosition()); });

@@ -70,6 +70,7 @@ void CMainFrame::PreCreateWindow() {
 int CMainFrame::OnCreate() {
     m_view = new CKelvotView(this);
     setCentralWidget(m_view);
+    m_view->setFocus();
     connect(m_view, &CKelvotView::scrollRequested, this, &CMainFrame::OnVScroll);
     connect(m_view, &CKelvotView::resized, this, &CMainFrame::RedrawIfPoints);
     setWindowIcon(QIcon(":/icons/program.svg"));
@@ -356,6 +357,12 @@ void CMainFrame::focusInEvent(QFocusEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A menu bar in keyboard mode (after Alt) takes every key itself: there
+    // Enter opens a menu and takes no point.
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QMenuBar*>(watched)) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
         UpdateLockIndicators(static_cast<QKeyEvent*>(event)->nativeModifiers());
     return QMainWindow::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 #include "app/userprompts.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
@@ -133,7 +134,10 @@ QWidget* makeControl(const ControlTemplate& t, QWidget* parent) {
     case Kind::List: {
         auto* box = new QComboBox(parent);
         box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert); // typed text never becomes an entry
+        // The edit field shows the selected entry; it takes no typing, so no
+        // typed text can ever select an entry or become a value.
+        box->lineEdit()->setReadOnly(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
         return box;
     }
     }
@@ -147,13 +151,6 @@ void setControlText(QWidget* control, const QString& text) {
         label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
         button->setText(text);
-}
-
-// The entry the operator selected, or -1 when text typed into the edit
-// field has replaced it: typed text is never taken as a value.
-int selectedEntry(const QComboBox* box) {
-    const int index = box->currentIndex();
-    return index >= 0 && box->currentText() == box->itemText(index) ? index : -1;
 }
 
 } // namespace
@@ -234,10 +231,10 @@ void CKelvotSetup::OnInitDialog() {
 // Without a selected entry a list stores the default of its setting.
 void CKelvotSetup::OnOK() {
     const SettingsValues defaults;
-    const int baud = selectedEntry(list(BaudList));
-    const int port = selectedEntry(list(PortList));
-    const int axes = selectedEntry(list(AxesList));
-    const int format = selectedEntry(list(FormatList));
+    const int baud = list(BaudList)->currentIndex();
+    const int port = list(PortList)->currentIndex();
+    const int axes = list(AxesList)->currentIndex();
+    const int format = list(FormatList)->currentIndex();
 
     m_settings.baudRate = baud >= 0 ? baudEntries[baud].rate : qint32(defaults.baudRate);
     m_settings.setPortName(port >= 0 ? list(PortList)->itemText(port).toLatin1()

@@ -99,9 +99,12 @@ void TestKelvotSetup::okStoresSelectedEntries_data() {
                                 << QByteArray("COM3") << 1200 << 4 << 2
                                 << QList<int>{Cmd::Port3, Cmd::Baud1200, Cmd::FormatExcelCsv,
                                               Cmd::Axes4, Cmd::LanguageEnglish};
+    // Typing "4" into the axes list must not select the entry "4", nor typing
+    // "COM2" the second port: the edit fields take no typing.
     QTest::newRow("text typed over the selections")
-        << QList<int>{7, 6, 3, 2} << QString("x9") << false << QByteArray("COM1") << 9600 << 2 << 0
-        << QList<int>{Cmd::Port1, Cmd::Baud9600, Cmd::FormatDecimalPoint, Cmd::Axes2,
+        << QList<int>{7, 6, 0, 2} << QString("4COM2") << false << QByteArray("COM8") << 57600 << 1
+        << 2
+        << QList<int>{Cmd::Port8, Cmd::Baud57600, Cmd::FormatExcelCsv, Cmd::Axes1,
                       Cmd::LanguageEnglish};
     QTest::newRow("Enter in a list")
         << QList<int>{5, 7, 0, 1} << QString() << true << QByteArray("COM6") << 115200 << 1 << 1
