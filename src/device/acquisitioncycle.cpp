@@ -52,6 +52,8 @@ void AcquisitionCycle::finish() { m_channel.ClosePort(); }
 
 // One polling cycle; false once a stop has been seen.
 bool AcquisitionCycle::poll() {
+    if (m_channel.stopping()) // a stop raised together with the hold's end
+        return false;
     const int axes = axesInUse();
     actOnRequests(axes);
     if (axes != m_lastAxisCount) {
@@ -98,12 +100,13 @@ void AcquisitionCycle::clearZeroRequests() {
 
 // Reads the reply to the query for axis `queried`, and a save-key report that
 // opens on the way; true when a usable line came. Every line is judged and
-// stored as a reply. A line that does not answer the query (an unusable line,
-// or one for another axis) may be a stray line, the rest of a cut line or a
-// reply that came too late for an earlier query, so the exchange reads on:
-// reading only one line per query would leave each later reply a line behind
-// its query for good. It stops at the answer, when the line goes quiet, and
-// after maxLinesPerExchange lines.
+// stored as a reply. A valid line for another axis is a reply that came late
+// for an earlier query, so the exchange reads on: reading only one line per
+// query would leave each later reply a line behind its query for good. An
+// unusable line (an error reply, noise, the rest of a cut line) ends the
+// exchange unless more input is already waiting, so that an axis in error
+// costs no read time-out. The exchange also stops when the line goes quiet
+// and after maxLinesPerExchange lines.
 bool AcquisitionCycle::exchange(int queried) {
     bool replied = false;
     for (int lines = 0; lines < maxLinesPerExchange; ++lines) {
@@ -123,7 +126,8 @@ bool AcquisitionCycle::exchange(int queried) {
             if (reply->axis == queried)
                 return true;
         }
-        if (m_channel.lineEndedQuiet() || m_channel.stopping())
+        if ((!reply && !m_channel.inputWaiting()) || m_channel.lineEndedQuiet() ||
+            m_channel.stopping())
             break;
     }
     return replied;

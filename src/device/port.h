@@ -21,6 +21,8 @@ public:
     // One byte: at once when one is waiting, otherwise after at most
     // `timeoutMs`; nothing when none came or the port failed.
     virtual std::optional<char> readByte(int timeoutMs) = 0;
+    // Whether a received byte waits to be read; never waits for one.
+    virtual bool inputWaiting() = 0;
 
     // Sends the bytes; gives up after 20 ms per byte plus 100 ms.
     virtual void write(const QByteArray& bytes) = 0;

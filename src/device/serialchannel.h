@@ -33,6 +33,8 @@ public:
     // time-out, or read nothing at all (no port, a stop): the line has gone
     // quiet. False after a line feed or a line cut at its capacity.
     bool lineEndedQuiet() const { return m_lineEndedQuiet; }
+    // Received bytes wait to be read now.
+    bool inputWaiting();
     // Sends one command, with a carriage return appended unless it has one.
     void WriteCommand(QByteArray command);
     void SendZeroCommand(int selector);

@@ -79,6 +79,10 @@ std::optional<char> SerialLink::readByte(int timeoutMs) {
     return byte;
 }
 
+bool SerialLink::inputWaiting() {
+    return isOpen() && (m_port->bytesAvailable() > 0 || m_port->waitForReadyRead(0));
+}
+
 void SerialLink::write(const QByteArray& bytes) {
     if (!isOpen() || bytes.isEmpty())
         return;

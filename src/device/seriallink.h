@@ -20,6 +20,7 @@ public:
     void close() override;
     bool isOpen() const override;
     std::optional<char> readByte(int timeoutMs) override;
+    bool inputWaiting() override;
     void write(const QByteArray& bytes) override;
 
     // The device a port name stands for: COMn maps to $KELVOT_COMn when set,

@@ -19,6 +19,9 @@ public:
     void close() override;
     bool isOpen() const override { return m_open; }
     std::optional<char> readByte(int timeoutMs) override;
+    bool inputWaiting() override {
+        return m_open && !m_input.empty() && m_input.front() != pauseMark;
+    }
     void write(const QByteArray& bytes) override;
 
     // Input that arrives without a pause.

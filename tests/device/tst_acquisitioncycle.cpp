@@ -1,5 +1,6 @@
 #include "device/acquisitioncycle.h"
 #include "device/replyline.h"
+#include "device/serialchannel.h"
 #include "fakeport.h"
 #include "settings/settings.h"
 
@@ -116,6 +117,7 @@ private:
 class TestAcquisitionCycle : public QObject {
     Q_OBJECT
 private slots:
+    void axisInErrorStarvesNoOther();
     void queriesAxesInTurn_data();
     void queriesAxesInTurn();
     void fewerAxesClearTheReadout();
@@ -143,6 +145,25 @@ private slots:
     void survivesAnyInput_data();
     void survivesAnyInput();
 };
+
+// One axis that always answers with an error reply: the others are still
+// polled in turn and shown, and the controller never counts as silent.
+void TestAcquisitionCycle::axisInErrorStarvesNoOther() {
+    Rig rig(4);
+    QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
+    rig.disturb = [&](const QByteArray& reply) {
+        rig.port.feed(reply.startsWith(" W") ? "?W 1\r\n"_ba : reply);
+    };
+    const qsizetype before = rig.queries().size();
+    const qint64 start = rig.clock.now;
+    rig.runCycles(400);
+    QCOMPARE(rig.queries().mid(before).count('X'), 100);
+    QCOMPARE(int(rig.state.portStatus), int(PortReady));
+    QCOMPARE(rig.output.lastShown(AxisX), "   1.000  "_ba);
+    QCOMPARE(rig.output.lastShown(AxisZ), "   3.000  "_ba);
+    // An error reply costs no read time-out.
+    QVERIFY(rig.clock.now - start < 400 * SerialChannel::readTimeoutMs / 10);
+}
 
 void TestAcquisitionCycle::queriesAxesInTurn_data() {
     QTest::addColumn<int>("axes");
