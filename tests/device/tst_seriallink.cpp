@@ -11,6 +11,12 @@
 #include <unistd.h>
 
 // The serial link against the controller simulator on a real pseudo-terminal.
+// A device name that exists nowhere, one per test process: the serial port
+// locks the name it opens, so parallel test runs must not share one.
+QByteArray missingPort() {
+    return "/dev/kelvot-no-such-port-" + QByteArray::number(QCoreApplication::applicationPid());
+}
+
 class TestSerialLink : public QObject {
     Q_OBJECT
 
@@ -106,7 +112,7 @@ private slots:
         QTest::addColumn<bool>("holdFirst");
         QTest::addColumn<Port::OpenResult>("result");
 
-        QTest::newRow("no such device") << QByteArray("/dev/kelvot-no-such-port") << false
+        QTest::newRow("no such device") << missingPort() << false
                                         << Port::OpenResult::Unavailable;
         QTest::newRow("COMn without a device") << QByteArray("COM9") << false
                                                << Port::OpenResult::Unavailable;
@@ -118,7 +124,7 @@ private slots:
         QFETCH(QByteArray, portName);
         QFETCH(bool, holdFirst);
         QFETCH(Port::OpenResult, result);
-        qputenv("KELVOT_COM9", "/dev/kelvot-no-such-port");
+        qputenv("KELVOT_COM9", missingPort());
         QSerialPort holder(QString::fromLatin1(sim->devicePath()));
         if (holdFirst)
             QVERIFY(holder.open(QIODevice::ReadWrite));

@@ -8,6 +8,12 @@ using Fault = VexaSimulator::Fault;
 
 // The acquisition thread on its real serial link, talking over a
 // pseudo-terminal to the controller simulator.
+// A device name that exists nowhere, one per test process: the serial port
+// locks the name it opens, so parallel test runs must not share one.
+QByteArray missingPort() {
+    return "/dev/kelvot-no-such-port-" + QByteArray::number(QCoreApplication::applicationPid());
+}
+
 class TestVexaThreadLine : public QObject {
     Q_OBJECT
 
@@ -152,7 +158,7 @@ private slots:
         if (held)
             QVERIFY(holder.open(QIODevice::ReadWrite));
         else
-            qputenv("KELVOT_COM1", "/dev/kelvot-no-such-port");
+            qputenv("KELVOT_COM1", missingPort());
         startThread();
         QTRY_COMPARE_WITH_TIMEOUT(state.portStatus.load(), status | PortSilent, 10000);
         QCOMPARE(state.portHandle.load(), PortHandleState::Invalid);
