@@ -294,7 +294,7 @@ bool CMainFrame::StartAcquisition() {
     m_acq.stopRequested = false;
     m_thread = new CVexaThread(m_acq, m_settings, this);
     connect(m_thread, &CVexaThread::readoutTextChanged, this, &CMainFrame::ShowAxisReadout);
-    connect(m_thread, &CVexaThread::savePointReported, this, &CMainFrame::AddPoint);
+    connect(m_thread, &CVexaThread::savePointReported, this, &CMainFrame::OnSaveKeyPoint);
     m_thread->start();
     m_holdCountdown = 1;
     m_holdTimer.start();
@@ -313,10 +313,18 @@ void CMainFrame::ShutDown() {
     m_acq.holdRequested = false;
     SaveSettings();
     m_holdTimer.stop();
+    EndAcquisition();
+    m_shutDown = true;
+}
+
+void CMainFrame::EndAcquisition() {
+    m_acq.stopRequested = true; // before the hold ends: the thread opens no port then
+    m_acq.holdRequested = false;
     // The thread closes its port as it ends, so waiting for it closes the port too.
     if (m_thread)
         m_thread->wait(QDeadlineTimer(threadStopWaitMs));
-    m_shutDown = true;
+    // What it sent before it ended is delivered now, save-key points included.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -379,6 +387,31 @@ void CMainFrame::UpdateLockIndicators(quint32 nativeModifiers) {
 }
 
 void CMainFrame::OnCommand(int id) {
+    // Save-key points that arrive while a command runs (its questions and
+    // dialogs let queued calls through) wait for its end, so that a command
+    // that replaces the list cannot drop them.
+    const bool outermost = !m_deferPoints;
+    m_deferPoints = true;
+    RunCommand(id);
+    if (outermost) {
+        m_deferPoints = false;
+        TakePendingPoints();
+    }
+}
+
+void CMainFrame::OnSaveKeyPoint(const AxisTexts& valueTexts) {
+    if (m_deferPoints)
+        m_pendingPoints.append(valueTexts);
+    else
+        AddPoint(valueTexts);
+}
+
+void CMainFrame::TakePendingPoints() {
+    for (const AxisTexts& texts : std::exchange(m_pendingPoints, {}))
+        AddPoint(texts);
+}
+
+void CMainFrame::RunCommand(int id) {
     switch (id) {
     case Cmd::TakeValue: OnTakeValue(); break;
     case Cmd::ZeroX: OnZeroAxis(AxisX); break;

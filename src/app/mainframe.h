@@ -45,6 +45,9 @@ public:
 
     // Acquisition
     bool StartAcquisition();
+    // Stops the acquisition thread, waits for its end and takes in what it sent.
+    void EndAcquisition();
+    void OnSaveKeyPoint(const AxisTexts& valueTexts);
     void ShowAxisReadout(int axis, const QByteArray& text);
 
     // Point list
@@ -118,6 +121,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void RunCommand(int id);
+    void TakePendingPoints();
     bool CreateReadoutBar();
     void CreateToolBar();
     void CreateStatusBar();
@@ -159,6 +164,8 @@ private:
     QString m_startDir;
     QString m_recentFile;
     bool m_shutDown = false;
+    bool m_deferPoints = false;
+    QList<AxisTexts> m_pendingPoints;
 
     QTimer m_holdTimer;
     int m_holdCountdown = -1;

@@ -4,6 +4,7 @@
 #include "record/pointfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 // The File menu: New, Open, Save, Save As, the last file, and the close
@@ -16,8 +17,8 @@ namespace {
 // data are safely written.
 bool canCreate(const QString& path) {
     QSaveFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly))
-        return false;
+    if (!probe.open(QIODevice::WriteOnly)) // a writable file in a locked folder is written in place
+        return QFileInfo(path).isFile() && QFileInfo(path).isWritable();
     probe.cancelWriting();
     return true;
 }
@@ -138,8 +139,9 @@ void CMainFrame::OnLastFile() {
 }
 
 void CMainFrame::OnClose() {
-    m_acq.holdRequested = false;
-    m_acq.stopRequested = true;
+    // Save-key points sent before the stop join the list before the question.
+    EndAcquisition();
+    TakePendingPoints();
     // The question has no Cancel: the program ends whatever the answer.
     if (m_modified && !m_points.isEmpty() &&
         m_prompts->message(this, FileText::closeUnsaved.in(m_settings.language), ProductName(),

@@ -22,8 +22,10 @@ bool CMainFrame::WritePointFile() {
     m_currentPath += pointFileExtension(m_settings.outputFormat);
     // The points go to a temporary file beside the target, which replaces the
     // target only once every byte is written and the file is closed; any
-    // failure on the way leaves the old file as it was.
+    // failure on the way leaves the old file as it was. Only where no file can
+    // be made beside it (a writable file in a locked folder) it is written in place.
     QSaveFile file(m_currentPath);
+    file.setDirectWriteFallback(true);
     const bool written =
         file.open(QIODevice::WriteOnly) &&
         writePointLines(file, m_points, m_settings.outputFormat, m_settings.axisCount) &&

@@ -230,6 +230,7 @@ QByteArray formatSettingsFile(const SettingsValues& v) {
 
 bool writeSettingsFile(const QString& path, const SettingsValues& values) {
     QSaveFile file(path);
+    file.setDirectWriteFallback(true); // a writable file in a locked folder is written in place
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(formatSettingsFile(values));

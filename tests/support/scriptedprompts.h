@@ -28,6 +28,8 @@ public:
     QStringList openAnswers;        // for open dialogs; "" cancels
     QStringList saveAnswers;        // for save dialogs; "" cancels
     std::function<int(QDialog&)> onDialog; // runs a modal dialog; default rejects
+    // Runs while any prompt is up, as queued calls do in a modal loop.
+    std::function<void()> duringPrompt;
 
     QList<Message> messages;
     QList<FileDialog> openDialogs;
