@@ -69,6 +69,8 @@ void measure(CMainFrame& frame, int points) {
                 "(line of %lld bytes)\n",
                 fillMs, perPoint, qlonglong(frame.points().last().size()));
 
+    frame.acquisition().holdRequested = true; // the cycle leaves the state as set here
+    frame.acquisition().portHandle = PortHandleState::Valid;
     frame.acquisition().portStatus = PortReady;
     timeSteps("take (append, redraw, paint)", frame, [&](int i) {
         for (int axis = AxisX; axis <= AxisW; ++axis)
@@ -81,6 +83,22 @@ void measure(CMainFrame& frame, int points) {
     timeSteps("page scroll (redraw, paint)", frame,
               [&](int i) { frame.OnCommand(i % 2 ? Cmd::PageUp : Cmd::PageDown); });
 }
+
+// Answers every question with No and cancels every dialog, so that closing
+// the window with unsaved points does not wait for anyone.
+class NoPrompts : public UserPrompts {
+public:
+    Answer message(QWidget*, const QString&, const QString&, Buttons buttons, Icon) override {
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    int execDialog(QDialog&) override { return 0; }
+};
 
 } // namespace
 
@@ -95,7 +113,8 @@ int main(int argc, char** argv) {
     SettingsValues settings;
     settings.axisCount = 4;
     writeSettingsFile(settingsFilePath(dir.path() + '/'), settings);
-    std::unique_ptr<CMainFrame> frame = createMainFrame();
+    NoPrompts prompts;
+    std::unique_ptr<CMainFrame> frame = createMainFrame(&prompts);
     if (!frame)
         return 1;
     frame->show();

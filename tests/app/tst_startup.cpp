@@ -163,14 +163,8 @@ void TestStartup::validSettingsStartWithoutQuestions() {
 
 void TestStartup::holdIsReleasedOnSecondTick() {
     FrameFixture f;
-    QDir::setCurrent(f.dir.path());
-    QFile cfg(f.path("Kelvot.cfg"));
-    QVERIFY(cfg.open(QIODevice::WriteOnly));
-    cfg.write(settingsFileBytes());
-    cfg.close();
     // No event loop runs between creation and these checks, so the timer cannot tick by itself.
-    f.frame = createMainFrame(&f.prompts);
-    QVERIFY(f.frame);
+    QVERIFY(f.create());
     CMainFrame& frame = *f.frame;
     QVERIFY(frame.acquisition().holdRequested);
     QVERIFY(frame.acquisition().reopenRequested);

@@ -93,13 +93,7 @@ void TestPointList::take_data() {
 // During the start-up hold the status is still 0 but nothing has been received.
 void TestPointList::noPointBeforeThePortIsOpened() {
     FrameFixture f;
-    QDir::setCurrent(f.dir.path());
-    QFile cfg(f.path("Kelvot.cfg"));
-    QVERIFY(cfg.open(QIODevice::WriteOnly));
-    cfg.write(settingsFileBytes());
-    cfg.close();
-    f.frame = createMainFrame(&f.prompts); // no event loop yet: still held
-    QVERIFY(f.frame);
+    QVERIFY(f.create());
     QVERIFY(f.frame->acquisition().holdRequested);
     QCOMPARE(f.frame->acquisition().portStatus.load(), int(PortReady));
     f.frame->OnCommand(1003);

@@ -25,7 +25,7 @@ FrameFixture::FrameFixture() {
         .clear();
 }
 
-bool FrameFixture::start(const QByteArray& settings) {
+bool FrameFixture::create(const QByteArray& settings) {
     if (!settings.isEmpty()) {
         QFile file(path("Kelvot.cfg"));
         if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size())
@@ -33,7 +33,11 @@ bool FrameFixture::start(const QByteArray& settings) {
     }
     QDir::setCurrent(dir.path());
     frame = createMainFrame(&prompts);
-    if (!frame)
+    return frame != nullptr;
+}
+
+bool FrameFixture::start(const QByteArray& settings) {
+    if (!create(settings))
         return false;
     frame->show();
     return QTest::qWaitForWindowExposed(frame.get());

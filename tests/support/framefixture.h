@@ -20,6 +20,8 @@ public:
     // Writes `settings` as Kelvot.cfg first unless it is empty, then starts
     // the frame and shows it. False when the start-up ended the program.
     bool start(const QByteArray& settings = settingsFileBytes());
+    // Only creates the frame: no event loop has run, so the start-up hold is still on.
+    bool create(const QByteArray& settings = settingsFileBytes());
     // Closes the window as the user would; the frame is gone afterwards.
     void close();
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
