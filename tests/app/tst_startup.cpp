@@ -107,6 +107,7 @@ private slots:
     void aboutBoxTitleFollowsLanguage_data();
     void aboutBoxTitleFollowsLanguage();
     void initialSizeFitsTheScreen();
+    void vanishedStartDirectoryFallsBackToHome();
 };
 
 void TestStartup::firstStartAsksBeforeShowingAndQuitWritesSettings() {
@@ -255,6 +256,26 @@ void TestStartup::initialSizeFitsTheScreen() {
     QCOMPARE(frame.width(), std::min(screen.width(), 780));
     QCOMPARE(frame.height(), std::min(screen.height(), 550));
     QCOMPARE(frame.geometry().center().x() / 2, screen.center().x() / 2);
+}
+
+// A start-up directory removed under the program: the settings go to the
+// home directory instead, and nothing fails.
+void TestStartup::vanishedStartDirectoryFallsBackToHome() {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    FrameFixture f;
+    {
+        QTemporaryDir gone;
+        QDir::setCurrent(gone.path());
+    }
+    f.prompts.onDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    f.frame = createMainFrame(&f.prompts);
+    QVERIFY(f.frame);
+    QCOMPARE(f.frame->startDir(), home.path() + '/');
+    f.close();
+    QVERIFY(QFile::exists(QDir(home.path()).filePath("Kelvot.cfg")));
+    qputenv("HOME", oldHome);
 }
 
 QTEST_MAIN(TestStartup)
