@@ -1,5 +1,7 @@
 #include "readout/readoutbar.h"
 
+#include "app/dialogunits.h"
+
 #include "app/menutable.h"
 #include "readout/valuedisplay.h"
 
@@ -112,14 +114,12 @@ ReadoutBar::ReadoutBar(QWidget* parent)
       m_deleteIconClosed(QStringLiteral(":/icons/delete-closed.svg")),
       m_promptLanguage(systemUiLanguage()) {
     setFont(barFont());
-    const QFontMetrics fm(font());
-    m_charWidth = fm.averageCharWidth();
-    m_charHeight = fm.height();
+    const DialogUnits units(font());
     for (const ControlTemplate& c : controls) {
         QWidget* w = makeControl(c, this);
         if (c.id)
             w->setObjectName(QString::number(c.id));
-        w->setGeometry(dialogRect(c.x, c.y, c.w, c.h));
+        w->setGeometry(units.rect(c.x, c.y, c.w, c.h));
         if (auto* button = qobject_cast<QPushButton*>(w)) {
             connect(button, &QPushButton::clicked, this, [this, id = c.id] { emit command(id); });
             if (c.kind == Kind::IconButton) {
@@ -133,21 +133,14 @@ ReadoutBar::ReadoutBar(QWidget* parent)
     // The delete caption wraps to two lines, which in this font need a little
     // more than the template's height: it may use the group's room below the button.
     QWidget* caption = control(ReadoutId::DeleteCaption);
-    caption->setGeometry(caption->geometry().adjusted(0, 0, 0, dialogRect(0, 0, 0, 3).height()));
+    caption->setGeometry(caption->geometry().adjusted(0, 0, 0, units.rect(0, 0, 0, 3).height()));
     setDeleteIconDeleting(false);
     // The width is the template's; the height takes what the window gives,
     // but never less than the delete group and a small margin below it.
-    const QRect bar = dialogRect(0, 0, templateWidth, templateHeight);
+    const QRect bar = units.rect(0, 0, templateWidth, templateHeight);
     const QRect deleteGroup = control(ReadoutId::DeleteGroup)->geometry();
     setFixedWidth(bar.width());
-    setMinimumHeight(deleteGroup.bottom() + 1 + dialogRect(0, 0, 0, 5).height());
-}
-
-QRect ReadoutBar::dialogRect(int x, int y, int w, int h) const {
-    // Edges are mapped one by one, rounded, so that neighbours stay neighbours.
-    const auto px = [this](int u) { return (u * m_charWidth + 2) / 4; };
-    const auto py = [this](int u) { return (u * m_charHeight + 4) / 8; };
-    return QRect(QPoint(px(x), py(y)), QPoint(px(x + w) - 1, py(y + h) - 1));
+    setMinimumHeight(deleteGroup.bottom() + 1 + units.rect(0, 0, 0, 5).height());
 }
 
 QWidget* ReadoutBar::control(int id) const {

@@ -66,16 +66,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // A rectangle in dialog units, in pixels of the bar's font.
-    QRect dialogRect(int x, int y, int w, int h) const;
-
     QIcon m_takeIcon;
     QIcon m_takeIconInactive;
     QIcon m_deleteIcon;
     QIcon m_deleteIconClosed;
     Language m_promptLanguage = English;
-    int m_charWidth = 0;
-    int m_charHeight = 0;
     int m_takeIconId = 0;
     int m_deleteIconId = 0;
 };

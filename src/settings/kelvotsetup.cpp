@@ -1,5 +1,6 @@
 #include "settings/kelvotsetup.h"
 
+#include "app/dialogunits.h"
 #include "app/texts.h"
 #include "app/userprompts.h"
 
@@ -100,19 +101,6 @@ constexpr Bilingual infoText = {
     "the Kelvot program is started, because there is no configuration data.\n"
     "Later on the setup can be changed in the 'Kelvot' program (menu bar: 'setup'),\n"
     "The setup will be stored when you exit the program."};
-
-// Dialog units of a font: a horizontal unit is a quarter of its average
-// character width, a vertical unit an eighth of its character height.
-class DialogUnits {
-public:
-    explicit DialogUnits(const QFont& font) : m_metrics(font) {}
-    int x(int units) const { return qRound(units * m_metrics.averageCharWidth() / 4.0); }
-    int y(int units) const { return qRound(units * m_metrics.height() / 8.0); }
-    QRect rect(const QRect& r) const { return {x(r.x()), y(r.y()), x(r.width()), y(r.height())}; }
-
-private:
-    QFontMetrics m_metrics;
-};
 
 QWidget* makeControl(const ControlTemplate& t, QWidget* parent) {
     const QString text = QString::fromUtf8(t.text);
