@@ -1,8 +1,8 @@
 // Writes and reads 1,000,000 four-axis points in each point-file format and
 // compares with copying the same file with cp on the same disk.
 
-#include "record/pointfile.h"
-#include "settings/settings.h"
+#include "core/record/pointfile.h"
+#include "core/settings/settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 // the paint of the list) on the real main window holding a long point list,
 // and the memory the list takes per point. Prints the figures.
 
-#include "app/commandids.h"
-#include "app/kelvotapp.h"
-#include "app/kelvotview.h"
-#include "app/mainframe.h"
-#include "settings/settingsfile.h"
+#include "core/common/commandids.h"
+#include "gui/app/kelvotapp.h"
+#include "gui/listview/kelvotview.h"
+#include "gui/app/mainframe.h"
+#include "core/settings/settingsfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Time from process start to the main window shown, offscreen.
 // The parent starts this program again as a child that runs Kelvot's normal
 // start-up and reports the moment its window is exposed.
-#include "app/kelvotapp.h"
+#include "gui/app/kelvotapp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

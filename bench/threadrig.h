@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/vexathread.h"
+#include "core/device/vexathread.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "app/kelvotapp.h"
+#include "gui/app/kelvotapp.h"
 
 int main(int argc, char** argv) {
     CKelvotApp app(argc, argv);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kelvotapp.h"
+#include "gui/app/kelvotapp.h"
 #include "scriptedprompts.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mainframe.h"
+#include "gui/app/mainframe.h"
 #include "framefixture.h"
 
 #include <QApplication>

@@ -1,0 +1,35 @@
+#include "core/common/recentfile.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace {
+const char* const recentKey = "Recent File List/File1";
+
+QSettings profile() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     "Local AppWizard-Generated Applications", "Kelvot");
+}
+} // namespace
+
+QString loadRecentFile() { return profile().value(recentKey).toString(); }
+
+void storeRecentFile(const QString& path) { profile().setValue(recentKey, path); }
+
+QString abbreviatePath(const QString& path, int limit) {
+    if (path.size() <= limit)
+        return path;
+    const QString native = QDir::toNativeSeparators(path);
+    const QChar sep = QDir::separator();
+    const int fileStart = native.lastIndexOf(sep) + 1;
+    const QString fileName = native.mid(fileStart);
+    const int rootEnd = native.startsWith(sep) ? 1 : native.indexOf(sep) + 1;
+    const QString root = native.left(rootEnd);
+    // Drop whole directories after the root until the rest fits.
+    for (int cut = rootEnd; cut > 0 && cut < fileStart; cut = native.indexOf(sep, cut) + 1) {
+        const QString candidate = root + "..." + native.mid(native.indexOf(sep, cut));
+        if (candidate.size() <= limit)
+            return candidate;
+    }
+    return fileName;
+}

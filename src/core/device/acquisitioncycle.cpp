@@ -1,0 +1,187 @@
+#include "core/device/acquisitioncycle.h"
+
+#include "core/device/clock.h"
+#include "core/device/replyline.h"
+#include "core/settings/settings.h"
+
+#include <algorithm>
+
+namespace {
+
+// The readout text and two blanks; a long text keeps its first bytes so the
+// whole fits the display field.
+QByteArray displayText(const QByteArray& readout) {
+    constexpr qsizetype keep = AcquisitionCycle::displayTextMax - 2;
+    return readout.first(std::min(readout.size(), keep)) + "  ";
+}
+
+} // namespace
+
+AcquisitionCycle::AcquisitionCycle(AcquisitionState& state, const Settings& settings, Port& port,
+                                   Clock& clock, AcquisitionOutput& output)
+    : m_state(state), m_settings(settings), m_clock(clock), m_output(output),
+      m_channel(state, port, clock) {}
+
+void AcquisitionCycle::run() {
+    if (begin())
+        while (runCycle()) {
+        }
+    finish();
+}
+
+bool AcquisitionCycle::begin() {
+    m_nextCheckTime = m_clock.nowMs();
+    m_axisCursor = 0;
+    m_lastAxisCount = 0;
+    m_repliedAtLastCheck = Replied::NoneYet;
+    return !m_channel.stopping();
+}
+
+bool AcquisitionCycle::runCycle() {
+    const bool held = m_state.holdRequested;
+    if (!held && !poll())
+        return false;
+    // Without a port every read and write returns at once; resting keeps the
+    // thread from spinning.
+    if (held || !m_channel.portUsable())
+        m_clock.sleepMs(idleSliceMs);
+    return !m_channel.stopping();
+}
+
+void AcquisitionCycle::finish() { m_channel.ClosePort(); }
+
+// One polling cycle; false once a stop has been seen.
+bool AcquisitionCycle::poll() {
+    if (m_channel.stopping()) // a stop raised together with the hold's end
+        return false;
+    const int axes = axesInUse();
+    actOnRequests(axes);
+    if (axes != m_lastAxisCount) {
+        m_lastAxisCount = axes;
+        blankReadouts(AxisX);
+        m_axisCursor = AxisX;
+    }
+    m_axisCursor = m_axisCursor >= axes - 1 ? AxisX : m_axisCursor + 1;
+    m_state.readoutText[m_axisCursor].clear();
+    m_channel.WriteCommand(queryCommand(m_axisCursor));
+    const bool replied = exchange(m_axisCursor);
+    if (m_channel.stopping())
+        return false;
+
+    const qint64 now = m_clock.nowMs();
+    if (now < m_nextCheckTime && m_nextCheckTime - now <= clockSetBackMs)
+        return true;
+    checkSilence(now, replied, axes);
+    return refreshReadout();
+}
+
+// A reopen drops pending zero requests; zeroing all drops the single ones; a
+// single axis is zeroed only when it is in use.
+void AcquisitionCycle::actOnRequests(int axes) {
+    if (m_state.reopenRequested) {
+        m_channel.OpenPort(m_settings.portName(), m_settings.baudRate);
+        clearZeroRequests();
+        m_repliedAtLastCheck = Replied::No;
+    } else if (m_state.zeroAllRequest) {
+        m_channel.SendZeroCommand(4);
+        clearZeroRequests();
+    } else {
+        for (int axis = AxisX; axis < AxisCount; ++axis)
+            if (m_state.zeroRequest[axis].exchange(false) && axis < axes)
+                m_channel.SendZeroCommand(axis);
+    }
+}
+
+void AcquisitionCycle::clearZeroRequests() {
+    for (auto& request : m_state.zeroRequest)
+        request = false;
+    m_state.zeroAllRequest = false;
+}
+
+// Reads the reply to the query for axis `queried`, and a save-key report that
+// opens on the way; true when a usable line came. Every line is judged and
+// stored as a reply. A valid line for another axis is a reply that came late
+// for an earlier query, so the exchange reads on: reading only one line per
+// query would leave each later reply a line behind its query for good. An
+// unusable line (an error reply, noise, the rest of a cut line) ends the
+// exchange unless more input is already waiting, so that an axis in error
+// costs no read time-out. The exchange also stops when the line goes quiet
+// and after maxLinesPerExchange lines.
+bool AcquisitionCycle::exchange(int queried) {
+    bool replied = false;
+    for (int lines = 0; lines < maxLinesPerExchange; ++lines) {
+        QByteArray line;
+        const bool valid = m_channel.ReadReplyLine(line, replyLineCapacity) != 0;
+        const std::optional<ReplyLine> reply =
+            valid ? acceptReplyLine(line, ReplyRole::FirstLine) : std::nullopt;
+        if (reply) {
+            replied = true;
+            store(*reply);
+            if (reply->opensReport) {
+                readReport();
+                if (!m_channel.stopping())
+                    m_output.takePoint(m_state.valueTexts());
+                return true;
+            }
+            if (reply->axis == queried)
+                return true;
+        }
+        if ((!reply && !m_channel.inputWaiting()) || m_channel.lineEndedQuiet() ||
+            m_channel.stopping())
+            break;
+    }
+    return replied;
+}
+
+// The report ends with the first read that gives no valid line.
+void AcquisitionCycle::readReport() {
+    QByteArray line;
+    while (m_channel.ReadReplyLine(line, replyLineCapacity))
+        if (const std::optional<ReplyLine> reply = acceptReplyLine(line, ReplyRole::ReportLine))
+            store(*reply);
+}
+
+void AcquisitionCycle::store(const ReplyLine& reply) {
+    m_state.setValueText(reply.axis, reply.valueText);
+    m_state.readoutText[reply.axis] = reply.readoutText;
+}
+
+// Two checks in a row without a reply (one right after a reopen) mean the
+// controller is silent.
+void AcquisitionCycle::checkSilence(qint64 now, bool replied, int axes) {
+    m_nextCheckTime = now + checkPeriodMs;
+    if (!replied && m_repliedAtLastCheck == Replied::No) {
+        if (m_state.portHandle != PortHandleState::None)
+            m_state.portStatus |= PortSilent;
+        m_axisCursor = AxisX;
+        blankReadouts(AxisX);
+    } else {
+        m_state.portStatus = PortReady;
+    }
+    m_repliedAtLastCheck = replied ? Replied::Yes : Replied::No;
+    blankReadouts(axes);
+}
+
+// Hands on the display texts that changed since they were last shown.
+bool AcquisitionCycle::refreshReadout() {
+    for (int axis = AxisX; axis < AxisCount; ++axis) {
+        if (m_channel.stopping())
+            return false;
+        const QByteArray text = displayText(m_state.readoutText[axis]);
+        if (text != m_shown[axis]) {
+            m_shown[axis] = text;
+            m_output.showReadout(axis, text);
+        }
+    }
+    return true;
+}
+
+void AcquisitionCycle::blankReadouts(int fromAxis) {
+    for (int axis = fromAxis; axis < AxisCount; ++axis)
+        m_state.readoutText[axis].clear();
+}
+
+// Guards the axis index against a count outside 1..4.
+int AcquisitionCycle::axesInUse() const {
+    return std::clamp(m_settings.axisCount.load(), 1, int(AxisCount));
+}

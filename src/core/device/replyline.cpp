@@ -1,0 +1,73 @@
+#include "core/device/replyline.h"
+
+namespace {
+
+constexpr char axisLetters[] = {'X', 'Y', 'Z', 'W'};
+
+bool isWordSeparator(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+} // namespace
+
+char replyLineAxis(const QByteArray& line) {
+    if (line.size() < 2 || line[0] == '?')
+        return 0;
+    return axisOfLetter(line[1]) >= 0 ? line[1] : 0;
+}
+
+int axisOfLetter(char letter) {
+    for (int axis = 0; axis < 4; ++axis)
+        if (axisLetters[axis] == letter)
+            return axis;
+    return -1;
+}
+
+QList<QByteArray> replyWords(const QByteArray& text, int maxWords) {
+    QList<QByteArray> words;
+    qsizetype pos = 0;
+    while (words.size() < maxWords) {
+        while (pos < text.size() && isWordSeparator(text[pos]))
+            ++pos;
+        if (pos == text.size())
+            break;
+        const qsizetype start = pos;
+        while (pos < text.size() && !isWordSeparator(text[pos]))
+            ++pos;
+        if (pos - start >= replyWordField)
+            break;
+        words.append(text.mid(start, pos - start));
+    }
+    return words;
+}
+
+std::optional<ReplyLine> acceptReplyLine(const QByteArray& line, ReplyRole role) {
+    const char letter = replyLineAxis(line);
+    if (!letter)
+        return std::nullopt;
+    const qsizetype nul = line.indexOf('\0');
+    const QByteArray text = nul < 0 ? line : line.first(nul);
+    const QList<QByteArray> words = replyWords(text, role == ReplyRole::FirstLine ? 4 : 3);
+    if (words.size() < 2)
+        return std::nullopt;
+
+    // Two words mean at least three bytes, so both columns exist.
+    ReplyLine reply;
+    reply.axis = axisOfLetter(letter);
+    reply.valueText = words[1];
+    reply.readoutText = text;
+    reply.opensReport = role == ReplyRole::FirstLine && text[0] == '>';
+    if (role == ReplyRole::ReportLine || reply.opensReport)
+        reply.readoutText[0] = ' ';
+    reply.readoutText[1] = ' ';
+    return reply;
+}
+
+QByteArray queryCommand(int axis) { return QByteArray(1, axisLetters[axis]) + '\r'; }
+
+QByteArray zeroCommand(int selector) {
+    constexpr char selectors[] = {'X', 'Y', 'Z', 'W', '*'};
+    if (selector < 0 || selector > 4)
+        return {};
+    QByteArray command = "MX0\r";
+    command[1] = selectors[selector];
+    return command;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/record/pointlist.h"
+
+#include <QIODevice>
+#include <QString>
+
+// Point files: plain 8-bit text, one line per point, CR LF line ends.
+// Fields are separated by a blank and a tab (text formats) or a blank and a
+// comma (CSV); the writer turns decimal marks as the format asks.
+
+// ".csv" for ExcelCsv, ".txt" for the two text formats.
+QString pointFileExtension(int outputFormat);
+
+// Writes the points in list order, each as exactly `axisCount` fields and
+// CR LF; false as soon as the device takes a byte less. A line's words are
+// its runs of non-white-space bytes; a missing word is written as "0", and a
+// word of 32 or more bytes ends the split, so it and every word after it
+// count as missing.
+bool writePointLines(QIODevice& out, const PointList& points, int outputFormat, int axisCount);
+
+// How the reader takes a comma: as a field separator in CSV files, otherwise
+// as a decimal mark. Decided by the path: ".csv" anywhere, case-sensitive.
+enum class CommaRule { DecimalMark, FieldSeparator };
+CommaRule commaRuleFor(const QString& path);
+
+struct PointFileReading {
+    enum Outcome { Read, LetterFound, ReadFailed };
+    Outcome outcome = Read;
+    PointList points; // empty unless the whole file was read
+};
+
+// Reads point lines up to the end of the device. Lines end at LF, a CR in
+// front of it is dropped, and the last line needs no line end. A comma becomes
+// a blank or a point by the comma rule, a tab a blank; an ASCII letter refuses
+// the whole file; every other byte is kept as it is.
+PointFileReading readPointLines(QIODevice& in, CommaRule commas);
+
+// Cuts an extension of one to five characters off the path: looks at most at
+// the last six characters, never at the first unless it is the only one, and
+// stops at a directory separator or a drive colon.
+void StripExtension(QString& path);

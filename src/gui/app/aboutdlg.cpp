@@ -1,0 +1,26 @@
+#include "gui/app/aboutdlg.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QVBoxLayout>
+
+CAboutDlg::CAboutDlg(Language language, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(language == German ? QString::fromUtf8("Info über Kelvot")
+                                      : QStringLiteral("About Kelvot"));
+    auto* icon = new QLabel;
+    icon->setPixmap(QIcon(":/icons/about.svg").pixmap(32, 32));
+    auto* text = new QLabel("Kelvot Version 2.93");
+    text->setObjectName("aboutText");
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addWidget(text, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}

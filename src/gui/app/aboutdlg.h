@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/settings/settings.h"
+
+#include <QDialog>
+
+// The about box: the program icon, the name and version, and OK.
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(Language language, QWidget* parent = nullptr);
+};

@@ -1,0 +1,29 @@
+#include "gui/app/accelerators.h"
+
+#include "core/common/commandids.h"
+
+namespace {
+
+constexpr Accelerator table[] = {
+    {QKeyCombination(Qt::Key_Return), Cmd::TakeValue},
+    {QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter), Cmd::TakeValue},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace), Cmd::DeleteLast},
+    {QKeyCombination(Qt::KeypadModifier, Qt::Key_4), Cmd::DeleteLast},
+    {QKeyCombination(Qt::Key_0), Cmd::ZeroAll},
+    {QKeyCombination(Qt::KeypadModifier, Qt::Key_0), Cmd::ZeroAll},
+    {QKeyCombination(Qt::Key_X), Cmd::ZeroX},
+    {QKeyCombination(Qt::Key_Y), Cmd::ZeroY},
+    {QKeyCombination(Qt::Key_Z), Cmd::ZeroZ},
+    {QKeyCombination(Qt::Key_W), Cmd::ZeroW},
+    {QKeyCombination(Qt::Key_Down), Cmd::LineDown},
+    {QKeyCombination(Qt::Key_Up), Cmd::LineUp},
+    {QKeyCombination(Qt::Key_PageDown), Cmd::PageDown},
+    {QKeyCombination(Qt::Key_PageUp), Cmd::PageUp},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_N), Cmd::FileNew},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_O), Cmd::FileOpen},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_S), Cmd::FileSave},
+};
+
+} // namespace
+
+std::span<const Accelerator> acceleratorTable() { return table; }

@@ -1,0 +1,24 @@
+#include "gui/app/kelvotapp.h"
+
+std::unique_ptr<CMainFrame> createMainFrame(UserPrompts* prompts) {
+    auto frame = std::make_unique<CMainFrame>(prompts);
+    frame->PreCreateWindow();
+    if (frame->OnCreate() != 0)
+        return nullptr;
+    return frame;
+}
+
+CKelvotApp::CKelvotApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setOrganizationName("Local AppWizard-Generated Applications");
+    setApplicationName("Kelvot");
+}
+
+CKelvotApp::~CKelvotApp() = default;
+
+bool CKelvotApp::InitInstance() {
+    m_frame = createMainFrame();
+    if (!m_frame)
+        return false;
+    m_frame->show();
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "gui/app/mainframe.h"
+
+#include <QApplication>
+
+#include <memory>
+
+// Builds a main frame and runs its start-up; null when creation failed.
+std::unique_ptr<CMainFrame> createMainFrame(UserPrompts* prompts = nullptr);
+
+class CKelvotApp : public QApplication {
+    Q_OBJECT
+public:
+    CKelvotApp(int& argc, char** argv);
+    ~CKelvotApp() override;
+
+    // Creates and shows the main window; false ends the program.
+    bool InitInstance();
+
+private:
+    std::unique_ptr<CMainFrame> m_frame;
+};

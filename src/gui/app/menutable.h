@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/common/texts.h"
+
+#include <span>
+
+// The menu bar as a table: popups open and close around their items. Both
+// languages share the structure and the command ids; only the texts differ.
+struct MenuEntry {
+    enum Kind { Popup, EndPopup, Item, Separator };
+    Kind kind;
+    int id;
+    Bilingual text;
+};
+
+std::span<const MenuEntry> menuTable();

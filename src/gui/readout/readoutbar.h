@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/device/acquisitionstate.h"
+#include "core/settings/settings.h"
+
+#include <QIcon>
+#include <QWidget>
+
+class QEvent;
+
+// Control ids of the readout bar.
+namespace ReadoutId {
+enum : int {
+    TakeGroup = 1002,
+    TakeButton = 1003,
+    Counter = 1004,
+    DeleteCaption = 1005,
+    ZeroXButton = 1007,
+    ZeroYButton = 1008,
+    ZeroZButton = 1009,
+    DeleteButton = 1010,
+    ZeroWButton = 1012,
+    ZeroAllButton = 1033,
+    DeleteGroup = 1031,
+    ValueX = 1001,
+    ValueY = 1006,
+    ValueZ = 1011,
+    ValueW = 1013,
+    LabelX = 1047,
+    LabelY = 1039,
+    LabelZ = 1032,
+    LabelW = 1034,
+};
+} // namespace ReadoutId
+
+// The operator's panel at the right edge of the main window: the live value
+// of each axis, the point counter and the take, delete and zero buttons.
+// It holds the controls; the main frame decides what they show.
+class ReadoutBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReadoutBar(QWidget* parent = nullptr);
+
+    // The control with the given id, or null.
+    QWidget* control(int id) const;
+
+    void setAxisText(int axis, const QByteArray& text);
+    QByteArray axisText(int axis) const;
+    void setCounter(int count);
+    void setCaptions(Language language);
+    void setTakeIconActive(bool active);
+    void setDeleteIconDeleting(bool deleting);
+    void setAxisLabelEnabled(int axis, bool enabled);
+    // The icon resource on the take button (138 or 144) and on the delete button (136 or 162).
+    int takeIconId() const { return m_takeIconId; }
+    int deleteIconId() const { return m_deleteIconId; }
+
+signals:
+    // A button of the bar was pressed: its command id.
+    void command(int id);
+    // The status-bar text for the control under the pointer; empty for idle.
+    void statusPrompt(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QIcon m_takeIcon;
+    QIcon m_takeIconInactive;
+    QIcon m_deleteIcon;
+    QIcon m_deleteIconClosed;
+    Language m_promptLanguage = English;
+    int m_takeIconId = 0;
+    int m_deleteIconId = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/settings/settings.h"
+
+#include <QDialog>
+
+class QComboBox;
+class UserPrompts;
+
+// The first-run setup dialog: port, baud rate, number of axes and output
+// format, in the language settled at start-up. OK stores the choices in the
+// settings; Cancel stores nothing. It never writes the settings file.
+class CKelvotSetup : public QDialog {
+    Q_OBJECT
+public:
+    // Control ids.
+    enum : int {
+        OkButton = 1,
+        CancelButton = 2,
+        BaudList = 1019,
+        FormatList = 1020,
+        PortList = 1026,
+        AxesList = 1027,
+        PortFrame = 1042,
+        BaudFrame = 1043,
+        FormatFrame = 1044,
+        Prompt = 1045,
+        InfoButton = 1046,
+        AxesFrame = 1047,
+    };
+
+    CKelvotSetup(Settings& settings, UserPrompts& prompts, QWidget* parent = nullptr);
+
+    // The control with the given id, or null.
+    QWidget* control(int id) const;
+
+private:
+    void CreateControls();
+    void OnInitDialog();
+    void OnOK();
+    void OnInfo();
+    QComboBox* list(int id) const;
+
+    Settings& m_settings;
+    UserPrompts& m_prompts;
+};

@@ -1,0 +1,282 @@
+#include "core/record/pointfile.h"
+#include "core/settings/settings.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QTest>
+
+// A device that takes or gives `limit` bytes and then fails, as a full or
+// removed medium does.
+class FailingDevice : public QIODevice {
+public:
+    explicit FailingDevice(qint64 limit, QByteArray content = {})
+        : m_limit(limit), m_content(std::move(content)) {
+        open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    }
+    QByteArray written;
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override {
+        const qint64 room = m_limit - written.size();
+        if (room <= 0)
+            return -1;
+        written.append(data, std::min(room, size));
+        return std::min(room, size);
+    }
+    qint64 readData(char* data, qint64 size) override {
+        const qint64 left = std::min<qint64>(m_limit, m_content.size()) - m_served;
+        if (left <= 0)
+            return -1;
+        const qint64 n = std::min(left, size);
+        memcpy(data, m_content.constData() + m_served, size_t(n));
+        m_served += n;
+        return n;
+    }
+
+private:
+    qint64 m_limit;
+    QByteArray m_content;
+    qint64 m_served = 0;
+};
+
+class TestPointFile : public QObject {
+    Q_OBJECT
+
+    static QByteArray write(const PointList& points, int format, int axisCount) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!writePointLines(buffer, points, format, axisCount))
+            return "<write failed>";
+        return buffer.data();
+    }
+
+    static PointFileReading read(QByteArray bytes, const QString& path) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return readPointLines(buffer, commaRuleFor(path));
+    }
+
+private slots:
+    void writeAndReadBack_data() {
+        QTest::addColumn<PointList>("points");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("axisCount");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readPath");
+        QTest::addColumn<PointList>("readBack");
+
+        const PointList example{"12.345 -0.5 0"};
+        const PointList exampleRead{"12.345  -0.5  0"};
+        QTest::newRow("decimal point") << example << int(TextDecimalPoint) << 3
+                                       << QByteArray("12.345 \t-0.5 \t0\r\n") << "/d/run1.txt"
+                                       << exampleRead;
+        QTest::newRow("decimal comma") << example << int(TextDecimalComma) << 3
+                                       << QByteArray("12,345 \t-0,5 \t0\r\n") << "/d/run1.txt"
+                                       << exampleRead;
+        QTest::newRow("csv") << example << int(ExcelCsv) << 3
+                             << QByteArray("12.345 ,-0.5 ,0\r\n") << "/d/run1.csv" << exampleRead;
+        QTest::newRow("csv read as .CSV: commas are decimal marks")
+            << PointList{"1.5 2.5"} << int(ExcelCsv) << 2 << QByteArray("1.5 ,2.5\r\n")
+            << "/d/RUN1.CSV" << PointList{"1.5 .2.5"};
+        QTest::newRow(".csv in a directory name counts")
+            << PointList{"1.5 2.5"} << int(ExcelCsv) << 2 << QByteArray("1.5 ,2.5\r\n")
+            << "/d/old.csv/run1" << PointList{"1.5  2.5"};
+        QTest::newRow("single axis: no separators")
+            << PointList{"1.5", "-2,25", "7"} << int(TextDecimalPoint) << 1
+            << QByteArray("1.5\r\n-2.25\r\n7\r\n") << "/d/r.txt" << PointList{"1.5", "-2.25", "7"};
+        QTest::newRow("blank line: zeros")
+            << PointList{"", " \t "} << int(TextDecimalComma) << 3
+            << QByteArray("0 \t0 \t0\r\n0 \t0 \t0\r\n") << "/d/r.txt"
+            << PointList{"0  0  0", "0  0  0"};
+        QTest::newRow("four words, two axes")
+            << PointList{"1 2 3 4"} << int(TextDecimalPoint) << 2 << QByteArray("1 \t2\r\n")
+            << "/d/r.txt" << PointList{"1  2"};
+        QTest::newRow("two words, four axes")
+            << PointList{"1  2"} << int(ExcelCsv) << 4 << QByteArray("1 ,2 ,0 ,0\r\n")
+            << "/d/r.csv" << PointList{"1  2  0  0"};
+        const QByteArray w31(31, '7'), w32(32, '8');
+        QTest::newRow("31 bytes a word, 32 ends the split")
+            << PointList{w31 + " 5", "5 " + w32 + " 6"} << int(TextDecimalPoint) << 3
+            << QByteArray(w31 + " \t5 \t0\r\n5 \t0 \t0\r\n") << "/d/r.txt"
+            << PointList{w31 + "  5  0", "5  0  0"};
+        QTest::newRow("each mark turned once")
+            << PointList{"1,5.25 .,"} << int(TextDecimalComma) << 2
+            << QByteArray("1.5,25 \t,.\r\n") << "/d/r.txt" << PointList{"1.5.25  .."};
+        QTest::newRow("comma in a csv field becomes a point")
+            << PointList{"1,5 2"} << int(ExcelCsv) << 2 << QByteArray("1.5 ,2\r\n") << "/d/r.csv"
+            << PointList{"1.5  2"};
+        QTest::newRow("bytes from 0x80 kept")
+            << PointList{"\xB5" "1.5 \xE4\xFC\xFF"} << int(TextDecimalPoint) << 2
+            << QByteArray("\xB5" "1.5 \t\xE4\xFC\xFF\r\n") << "/d/r.txt"
+            << PointList{"\xB5" "1.5  \xE4\xFC\xFF"};
+        QTest::newRow("any white space splits")
+            << PointList{"1\r2\v3\f4"} << int(TextDecimalPoint) << 4
+            << QByteArray("1 \t2 \t3 \t4\r\n") << "/d/r.txt" << PointList{"1  2  3  4"};
+    }
+
+    void writeAndReadBack() {
+        QFETCH(PointList, points);
+        QFETCH(int, format);
+        QFETCH(int, axisCount);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readPath);
+        QFETCH(PointList, readBack);
+
+        QCOMPARE(write(points, format, axisCount), bytes);
+        const PointFileReading reading = read(bytes, readPath);
+        QCOMPARE(reading.outcome, PointFileReading::Read);
+        QCOMPARE(reading.points, readBack);
+    }
+
+    void read_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<PointFileReading::Outcome>("outcome");
+        QTest::addColumn<PointList>("points");
+
+        const auto refused = PointFileReading::LetterFound;
+        const auto read = PointFileReading::Read;
+        QTest::newRow("heading line") << QByteArray("X Y\r\n1 2\r\n") << "r.txt" << refused
+                                      << PointList{};
+        QTest::newRow("exponent letter") << QByteArray("1 2\r\n1.5e3 2\r\n") << "r.txt" << refused
+                                         << PointList{};
+        QTest::newRow("letter on the last line, no line end")
+            << QByteArray("1 2\r\n3 4\r\n5 x") << "r.txt" << refused << PointList{};
+        QTest::newRow("empty file") << QByteArray() << "r.txt" << read << PointList{};
+        QTest::newRow("blank lines kept") << QByteArray("1\r\n\r\n\n2\r\n") << "r.txt" << read
+                                          << PointList{"1", "", "", "2"};
+        QTest::newRow("no line end at the end") << QByteArray("1 2\r\n3 4") << "r.txt" << read
+                                                << PointList{"1 2", "3 4"};
+        QTest::newRow("LF only, final LF adds no line")
+            << QByteArray("1\n2\n") << "r.txt" << read << PointList{"1", "2"};
+        QTest::newRow("CR only: one line") << QByteArray("1\r2\r") << "r.txt" << read
+                                           << PointList{"1\r2\r"};
+        QTest::newRow("only the CR before LF dropped")
+            << QByteArray("1\r\r\n2\r 3\r\n") << "r.txt" << read << PointList{"1\r", "2\r 3"};
+        QTest::newRow("NUL byte kept") << QByteArray("1\0 2\r\n3", 7) << "r.txt" << read
+                                       << PointList{QByteArray("1\0 2", 4), "3"};
+        QTest::newRow("tab and comma in a text file") << QByteArray("1,5\t2,5\r\n") << "r.txt"
+                                                      << read << PointList{"1.5 2.5"};
+        QTest::newRow("tab and comma in a csv file") << QByteArray("1,5\t2,5\r\n") << "r.csv"
+                                                     << read << PointList{"1 5 2 5"};
+        QTest::newRow("punctuation and high bytes kept, even letters from 0x80")
+            << QByteArray("+1.5;#!\x80\xC4\xFF\r\n") << "r.txt" << read
+            << PointList{"+1.5;#!\x80\xC4\xFF"};
+    }
+
+    void read() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, path);
+        QFETCH(PointFileReading::Outcome, outcome);
+        QFETCH(PointList, points);
+
+        const PointFileReading reading = read(bytes, path);
+        QCOMPARE(reading.outcome, outcome);
+        QCOMPARE(reading.points, points);
+    }
+
+    // A line longer than anything the reader holds at once, and a CR LF split
+    // between two reads of the device.
+    void readLongLinesAcrossReads_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<PointList>("points");
+        const QByteArray longLine(200'000, '5'), readSize(65'535, '3');
+        QTest::newRow("long line") << longLine + "\r\n2" << PointList{longLine, "2"};
+        QTest::newRow("CR ends a read") << readSize + "\r\n4" << PointList{readSize, "4"};
+    }
+
+    void readLongLinesAcrossReads() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(PointList, points);
+        const PointFileReading reading = read(bytes, "r.txt");
+        QCOMPARE(reading.outcome, PointFileReading::Read);
+        QCOMPARE(reading.points, points);
+    }
+
+    // Whatever the bytes, the reader ends, keeps every byte but LF and the CR
+    // before it, and makes one point line per line end.
+    void readArbitraryBytes() {
+        QRandomGenerator random(20240611);
+        QByteArray bytes(4 << 20, Qt::Uninitialized);
+        for (char& c : bytes) {
+            c = char(random.bounded(256));
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+                c = '\n';
+        }
+        bytes += '7'; // a last line without end
+
+        const PointFileReading reading = read(bytes, "r.txt");
+        QCOMPARE(reading.outcome, PointFileReading::Read);
+        QCOMPARE(reading.points.size(), bytes.count('\n') + 1);
+        qsizetype kept = 0;
+        for (const QByteArray& line : reading.points) {
+            QVERIFY(!line.contains('\n') && !line.contains('\t') && !line.contains(','));
+            kept += line.size();
+        }
+        QCOMPARE(kept, bytes.size() - bytes.count('\n') - bytes.count("\r\n"));
+        QVERIFY(reading.points.last().endsWith('7'));
+    }
+
+    void writeToFailingDevice_data() {
+        QTest::addColumn<int>("pointCount");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("written");
+
+        const qint64 lineSize = QByteArray("12.345 \t-0.5 \t0 \t7\r\n").size();
+        QTest::newRow("refused at once") << 10 << qint64(0) << false;
+        QTest::newRow("full one byte short") << 10 << 10 * lineSize - 1 << false;
+        QTest::newRow("full after the first block") << 100'000 << qint64(70'000) << false;
+        QTest::newRow("exactly enough room") << 100'000 << 100'000 * lineSize << true;
+    }
+
+    void writeToFailingDevice() {
+        QFETCH(int, pointCount);
+        QFETCH(qint64, limit);
+        QFETCH(bool, written);
+
+        const PointList points(pointCount, "12.345 -0.5 0 7");
+        FailingDevice device(limit);
+        QCOMPARE(writePointLines(device, points, TextDecimalPoint, 4), written);
+        if (written)
+            QCOMPARE(device.written, write(points, TextDecimalPoint, 4));
+    }
+
+    void readFromFailingDevice() {
+        FailingDevice device(100'000, QByteArray(200'000, '1'));
+        const PointFileReading reading = readPointLines(device, CommaRule::DecimalMark);
+        QCOMPARE(reading.outcome, PointFileReading::ReadFailed);
+        QVERIFY(reading.points.isEmpty());
+    }
+
+    void stripExtension_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stripped");
+
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("windows path") << "C:\\data\\run1.txt" << "C:\\data\\run1";
+        QTest::newRow("unix path") << "/home/op/run1.csv" << "/home/op/run1";
+        QTest::newRow("five characters") << "/d/run1.abcde" << "/d/run1";
+        QTest::newRow("six characters stay") << "/d/run1.backup" << "/d/run1.backup";
+        QTest::newRow("last point only") << "/d/x.tar.gz" << "/d/x.tar";
+        QTest::newRow("point alone at the end") << "/d/run1." << "/d/run1";
+        QTest::newRow("point in a directory, backslash")
+            << "C:\\data.old\\run" << "C:\\data.old\\run";
+        QTest::newRow("point in a directory, slash") << "/data.old/run" << "/data.old/run";
+        QTest::newRow("stops at a drive colon") << "C:ru.n" << "C:ru";
+        QTest::newRow("colon before the point") << "a.b:cd" << "a.b:cd";
+        QTest::newRow("first character never examined") << ".txt" << ".txt";
+        QTest::newRow("one character long") << "." << "";
+        QTest::newRow("two characters") << "a." << "a";
+        QTest::newRow("non-ASCII name") << "/d/Prüfung äö.txt" << "/d/Prüfung äö";
+    }
+
+    void stripExtension() {
+        QFETCH(QString, path);
+        QFETCH(QString, stripped);
+        StripExtension(path);
+        QCOMPARE(path, stripped);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPointFile)
+#include "tst_pointfile.moc"

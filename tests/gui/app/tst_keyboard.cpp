@@ -1,0 +1,57 @@
+#include "core/common/commandids.h"
+#include "gui/listview/kelvotview.h"
+#include "heldframe.h"
+
+#include <QMenuBar>
+
+// The keyboard as the operator uses it: the accelerators act on the main
+// window, but neither a focused bar button nor the menu bar's keyboard mode
+// turns a stray key into a measurement.
+class TestKeyboard : public QObject {
+    Q_OBJECT
+
+    static void makeReady(CMainFrame& frame) {
+        AcquisitionState& acq = frame.acquisition();
+        acq.setValueText(AxisX, "1.000");
+        acq.setValueText(AxisY, "2.000");
+        acq.portHandle = PortHandleState::Valid;
+        acq.portStatus = PortReady;
+    }
+
+private slots:
+    void focusStartsOnTheView() {
+        FrameFixture f;
+        QVERIFY(startHeld(f, 2));
+        makeReady(*f.frame);
+        QCOMPARE(QApplication::focusWidget(), f.frame->view());
+
+        pressKey(f.frame.get(), Qt::Key_Space);
+        QVERIFY(f.frame->points().isEmpty());
+        pressKey(f.frame.get(), Qt::Key_Return);
+        QCOMPARE(f.frame->points(), PointList{"1.000 2.000"});
+    }
+
+    void menuBarKeyboardModeTakesTheKeys() {
+        FrameFixture f;
+        QVERIFY(startHeld(f, 2));
+        makeReady(*f.frame);
+
+        pressKey(f.frame.get(), Qt::Key_Alt);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenuBar*>(QApplication::focusWidget()), 5000);
+        pressKey(f.frame.get(), Qt::Key_Return);
+        pressKey(f.frame.get(), Qt::Key_0);
+        QVERIFY(f.frame->points().isEmpty());
+        QVERIFY(!f.frame->acquisition().zeroAllRequest);
+
+        // Leaving the menus gives the keys back to the window.
+        if (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+        pressKey(f.frame.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<QMenuBar*>(QApplication::focusWidget()), 5000);
+        pressKey(f.frame.get(), Qt::Key_Return);
+        QCOMPARE(f.frame->points().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"

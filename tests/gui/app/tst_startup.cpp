@@ -1,0 +1,282 @@
+#include "core/common/commandids.h"
+#include "framefixture.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+// The menu bar as lines: two blanks per level, the text, and the command id of an item.
+QStringList flatten(const QList<QAction*>& actions, int depth = 0) {
+    QStringList lines;
+    for (QAction* a : actions) {
+        const QString indent(depth * 2, ' ');
+        if (a->isSeparator())
+            lines << indent + "-";
+        else if (a->menu())
+            lines << indent + a->text() << flatten(a->menu()->actions(), depth + 1);
+        else
+            lines << indent + a->text() + " = " + QString::number(a->data().toInt());
+    }
+    return lines;
+}
+
+const QStringList germanMenu{
+    "&Datei",
+    "  &Neu\tStrg+N = 32793",
+    "  Ö&ffnen...\tStrg+O = 32794",
+    "  S&peichern\tStrg+S = 32795",
+    "  Speichern &unter... = 32796",
+    "  -",
+    "  Letzte Datei = 57616",
+    "  -",
+    "  &Beenden = 57665",
+    "&Einstellungen",
+    "  Schnittstelle &COM",
+    "    COM&1 = 32799", "    COM&2 = 32800", "    COM&3 = 32801", "    COM&4 = 32802",
+    "    COM&5 = 32821", "    COM&6 = 32822", "    COM&7 = 32823", "    COM&8 = 32824",
+    "  &Baudrate",
+    "    1.200 = 32803", "    2.400 = 32804", "    4.800 = 32805", "    &9.600* = 32806",
+    "    19.200 = 32807", "    38.400 = 32808", "    57.600* = 32825", "    115.200 = 32826",
+    "  Datei&format",
+    "    Textdatei mit Dezimal&punkt = 32812",
+    "    Textdatei mit &Komma = 32820",
+    "    &Excel Format (.csv) = 32815",
+    "  &Achsen",
+    "    &1 = 32816", "    &2 = 32817", "    &3 = 32818", "    &4 = 32819",
+    "  &Sprache",
+    "    &Englisch = 32776",
+    "    &Deutsch = 32777",
+    "&Ansicht",
+    "  &Symbolleiste = 59392",
+    "  S&tatusleiste = 59393",
+    "&?",
+    "  Inf&o über Kelvot... = 57664",
+};
+
+const QStringList englishMenu{
+    "&File",
+    "  &New\tStrg+N = 32793",
+    "  &Open...\tStrg+O = 32794",
+    "  &Save\tStrg+S = 32795",
+    "  Save &as... = 32796",
+    "  -",
+    "  Last file = 57616",
+    "  -",
+    "  &Quit = 57665",
+    "Setup",
+    "  &COM port",
+    "    COM&1 = 32799", "    COM&2 = 32800", "    COM&3 = 32801", "    COM&4 = 32802",
+    "    COM&5 = 32821", "    COM&6 = 32822", "    COM&7 = 32823", "    COM&8 = 32824",
+    "  &Baud rate",
+    "    1.200 = 32803", "    2.400 = 32804", "    4.800 = 32805", "    &9.600* = 32806",
+    "    19.200 = 32807", "    38.400 = 32808", "    57.600* = 32825", "    115.200 = 32826",
+    "  &File format",
+    "    Text file with decimal &point = 32812",
+    "    Text file with &comma = 32820",
+    "    &Excel compatible (.csv) = 32815",
+    "  &No. of axes",
+    "    &1 = 32816", "    &2 = 32817", "    &3 = 32818", "    &4 = 32819",
+    "  &Language",
+    "    &English = 32776",
+    "    &German = 32777",
+    "&Display",
+    "  &Symbol bar = 59392",
+    "  S&tatus bar = 59393",
+    "&?",
+    "  &About Kelvot... = 57664",
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartAsksBeforeShowingAndQuitWritesSettings();
+    void cancelledSetupEndsWithoutSettingsFile();
+    void validSettingsStartWithoutQuestions_data();
+    void validSettingsStartWithoutQuestions();
+    void holdIsReleasedOnSecondTick();
+    void holdIsReleasedByTheTimer();
+    void closingStopsTheAcquisitionThread();
+    void menuBarsCarryTextsAndIds();
+    void recentFileEntryIsGrayedWhileEmpty();
+    void aboutBoxTitleFollowsLanguage_data();
+    void aboutBoxTitleFollowsLanguage();
+    void initialSizeFitsTheScreen();
+    void vanishedStartDirectoryFallsBackToHome();
+};
+
+void TestStartup::firstStartAsksBeforeShowingAndQuitWritesSettings() {
+    FrameFixture f;
+    bool windowShownBeforeDialog = true;
+    f.prompts.onDialog = [&](QDialog& dialog) {
+        windowShownBeforeDialog = dialog.parentWidget() && dialog.parentWidget()->isVisible();
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(f.start(QByteArray()));
+    QCOMPARE(f.prompts.dialogs, QStringList{"CKelvotSetup"});
+    QVERIFY(!windowShownBeforeDialog);
+    QVERIFY(f.frame->acquisition().reopenRequested);
+
+    f.frame->OnCommand(Cmd::Quit);
+    QVERIFY(!f.frame->isVisible());
+    QCOMPARE(f.readFile("Kelvot.cfg"),
+             QByteArray("Axis:        2\nBaud:        9600\nPort:        COM1\nFormat:      0\n"
+                        "Language:    E\nLastFile:    \n"));
+}
+
+void TestStartup::cancelledSetupEndsWithoutSettingsFile() {
+    FrameFixture f;
+    f.prompts.onDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    QVERIFY(!f.start(QByteArray()));
+    QVERIFY(!QFile::exists(f.path("Kelvot.cfg")));
+
+    QVERIFY(!f.start(QByteArray())); // asked again at the next start
+    QCOMPARE(f.prompts.dialogs, QStringList({"CKelvotSetup", "CKelvotSetup"}));
+}
+
+void TestStartup::validSettingsStartWithoutQuestions_data() {
+    QTest::addColumn<char>("language");
+    QTest::newRow("English") << 'E';
+    QTest::newRow("German") << 'D';
+}
+
+void TestStartup::validSettingsStartWithoutQuestions() {
+    QFETCH(char, language);
+    FrameFixture f;
+    QVERIFY(f.start(settingsFileBytes(4, "COM3", 19200, 2, language)));
+    CMainFrame& frame = *f.frame;
+    QVERIFY(f.prompts.dialogs.isEmpty());
+    QVERIFY(f.prompts.messages.isEmpty());
+    QCOMPARE(frame.settings().axisCount.load(), 4);
+    QCOMPARE(frame.settings().portName(), QByteArray("COM3"));
+    QVERIFY(frame.startDir().endsWith('/'));
+    QCOMPARE(frame.currentPath(), frame.startDir() + "Unnamed.txt");
+    QCOMPARE(frame.windowTitle(), "Kelvot - " + frame.startDir() + "Unnamed.txt");
+    QVERIFY(!frame.modified());
+    QCOMPARE(frame.installedMenu(), language == 'D' ? frame.germanMenu() : frame.englishMenu());
+    QVERIFY(frame.acquisitionRunning());
+}
+
+void TestStartup::holdIsReleasedOnSecondTick() {
+    FrameFixture f;
+    // No event loop runs between creation and these checks, so the timer cannot tick by itself.
+    QVERIFY(f.create());
+    CMainFrame& frame = *f.frame;
+    QVERIFY(frame.acquisition().holdRequested);
+    QVERIFY(frame.acquisition().reopenRequested);
+    QVERIFY(frame.holdTimerActive());
+
+    frame.OnTimer();
+    QVERIFY(frame.acquisition().holdRequested);
+    QVERIFY(frame.holdTimerActive());
+
+    frame.OnTimer();
+    QVERIFY(!frame.acquisition().holdRequested);
+    QCOMPARE(frame.holdCountdown(), -1);
+    QVERIFY(!frame.holdTimerActive());
+
+    frame.OnTimer(); // idle: nothing changes
+    QCOMPARE(frame.holdCountdown(), -1);
+}
+
+void TestStartup::holdIsReleasedByTheTimer() {
+    FrameFixture f;
+    QVERIFY(f.start());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.frame->acquisition().holdRequested, 10000);
+    QVERIFY(!f.frame->holdTimerActive());
+}
+
+void TestStartup::closingStopsTheAcquisitionThread() {
+    FrameFixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.frame->acquisitionRunning());
+    f.frame->close(); // the window's close box
+    QVERIFY(!f.frame->acquisitionRunning());
+    QVERIFY(f.frame->acquisition().stopRequested);
+    QVERIFY(QFile::exists(f.path("Kelvot.cfg")));
+}
+
+void TestStartup::menuBarsCarryTextsAndIds() {
+    FrameFixture f;
+    QVERIFY(f.start());
+    QCOMPARE(flatten(f.frame->germanMenu()->actions()), germanMenu);
+    QCOMPARE(flatten(f.frame->englishMenu()->actions()), englishMenu);
+}
+
+void TestStartup::recentFileEntryIsGrayedWhileEmpty() {
+    FrameFixture f;
+    QVERIFY(f.start());
+    QAction* recent = f.frame->commandAction(Cmd::RecentFile);
+    QVERIFY(recent);
+    f.frame->UpdateCommandUI(recent);
+    QVERIFY(!recent->isEnabled());
+    QCOMPARE(recent->text(), "Last file");
+
+    f.frame->AddToRecentFileList("/home/operator/measurements/2026/december/run1.txt");
+    f.frame->UpdateCommandUI(recent);
+    QVERIFY(recent->isEnabled());
+    QVERIFY(recent->text().size() <= 30);
+    QVERIFY(recent->text().endsWith("run1.txt"));
+}
+
+void TestStartup::aboutBoxTitleFollowsLanguage_data() {
+    QTest::addColumn<char>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("English") << 'E' << "About Kelvot";
+    QTest::newRow("German") << 'D' << QString::fromUtf8("Info über Kelvot");
+}
+
+void TestStartup::aboutBoxTitleFollowsLanguage() {
+    QFETCH(char, language);
+    QFETCH(QString, title);
+    FrameFixture f;
+    QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, language)));
+    QString shownTitle, shownText;
+    f.prompts.onDialog = [&](QDialog& dialog) {
+        shownTitle = dialog.windowTitle();
+        if (auto* text = dialog.findChild<QLabel*>("aboutText"))
+            shownText = text->text();
+        return int(QDialog::Accepted);
+    };
+    f.frame->OnCommand(Cmd::About);
+    QCOMPARE(f.prompts.dialogs, QStringList{"CAboutDlg"});
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(shownText, "Kelvot Version 2.93");
+}
+
+void TestStartup::initialSizeFitsTheScreen() {
+    CMainFrame frame;
+    frame.PreCreateWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(frame.width(), std::min(screen.width(), 780));
+    QCOMPARE(frame.height(), std::min(screen.height(), 550));
+    QCOMPARE(frame.geometry().center().x() / 2, screen.center().x() / 2);
+}
+
+// A start-up directory removed under the program: the settings go to the
+// home directory instead, and nothing fails.
+void TestStartup::vanishedStartDirectoryFallsBackToHome() {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    FrameFixture f;
+    {
+        QTemporaryDir gone;
+        QDir::setCurrent(gone.path());
+    }
+    f.prompts.onDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    f.frame = createMainFrame(&f.prompts);
+    QVERIFY(f.frame);
+    QCOMPARE(f.frame->startDir(), home.path() + '/');
+    f.close();
+    QVERIFY(QFile::exists(QDir(home.path()).filePath("Kelvot.cfg")));
+    qputenv("HOME", oldHome);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

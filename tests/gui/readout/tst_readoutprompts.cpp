@@ -1,0 +1,76 @@
+#include "gui/listview/kelvotview.h"
+#include "gui/app/mainframe.h"
+#include "framefixture.h"
+#include "gui/readout/readoutbar.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+
+// Fly-by prompts of the bar's controls in the status bar. They follow the
+// language of the system's user interface, not the program's: this test runs
+// once with an English and once with a German environment, and the program's
+// own language is always the other one.
+class TestReadoutPrompts : public QObject {
+    Q_OBJECT
+private slots:
+    void prompt_data();
+    void prompt();
+};
+
+namespace {
+
+bool germanInterface() { return qEnvironmentVariable("LANGUAGE").startsWith("de"); }
+
+void movePointerTo(QWidget* window, const QWidget* target) {
+    QTest::mouseMove(window->windowHandle(), target->mapTo(window, target->rect().center()));
+}
+
+} // namespace
+
+void TestReadoutPrompts::prompt_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("german");
+    QTest::addColumn<QString>("english");
+
+    QTest::newRow("value X") << 1001 << "Position der X-Achse" << "Position of X-axis";
+    QTest::newRow("value Y") << 1006 << "Position der Y-Achse" << "Position of Y-Achse";
+    QTest::newRow("value Z") << 1011 << "Position der Z-Achse" << "Position of Z-axis";
+    QTest::newRow("value W") << 1013 << "Position der W-Achse" << "Position of W-axis";
+    QTest::newRow("zero X") << 1007 << "Nullen der X-Achse ('X')" << "Zero of X-axis ('X')";
+    QTest::newRow("zero Y") << 1008 << "Nullen der Y-Achse ('Y')" << "Zero of Y-axis ('Y')";
+    QTest::newRow("zero Z") << 1009 << "Nullen der Z-Achse ('Z')" << "Zero of Z-axis ('Z')";
+    QTest::newRow("zero W") << 1012 << "Nullen der W-Achse ('W')" << "Zero of W-axis ('W')";
+    QTest::newRow("zero all") << 1033 << "Nullen aller Achsen ('0')" << "Zero all axes ('0')";
+    QTest::newRow("take") << 1003 << "Wert übernehmen (ENTER)" << "Add current positions (ENTER)";
+    QTest::newRow("counter") << 1004 << "Anzahl übernommener Werte" << "Number of data lines";
+    QTest::newRow("delete") << 1010 << "Letzten Wert löschen (STRG+BCKSPACE)"
+                            << "Delete last value (STRG+BCKSPACE)";
+}
+
+void TestReadoutPrompts::prompt() {
+    QFETCH(int, id);
+    QFETCH(QString, german);
+    QFETCH(QString, english);
+    FrameFixture f;
+    QVERIFY(f.start(settingsFileBytes(4, "COM1", 9600, 0, germanInterface() ? 'E' : 'D')));
+    CMainFrame* frame = f.frame.get();
+    QStatusBar* status = frame->statusBar();
+    QLabel* idle = status->findChild<QLabel*>();
+
+    // The pointer enters the window first: a move there tells the window
+    // where the pointer was. (A move to where the pointer already is counts
+    // for nothing, so it is not the point where the last case left it.)
+    QTest::mouseMove(frame->windowHandle(), QPoint(1, 1));
+    movePointerTo(frame, frame->readoutBar()->control(id));
+    QTRY_COMPARE_WITH_TIMEOUT(status->currentMessage(), germanInterface() ? german : english, 5000);
+    QVERIFY(!frame->readoutBar()->control(id)->toolTip().size());
+
+    movePointerTo(frame, frame->view());
+    QTRY_COMPARE_WITH_TIMEOUT(status->currentMessage(), QString(), 5000);
+    QCOMPARE(idle->text(), germanInterface() ? QString("Bereit") : QString("Ready"));
+    QVERIFY(idle->isVisible());
+}
+
+QTEST_MAIN(TestReadoutPrompts)
+#include "tst_readoutprompts.moc"

@@ -1,0 +1,199 @@
+#include "framefixture.h"
+#include "gui/setup/kelvotsetup.h"
+#include "core/settings/settingsfile.h"
+#include "settingsmenu.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+// The first-run setup dialog at start-up without a settings file: what OK
+// stores, and that every other way out ends the program without a file.
+class TestKelvotSetup : public QObject {
+    Q_OBJECT
+private slots:
+    void okUntouchedStoresDefaults();
+    void okStoresSelectedEntries_data();
+    void okStoresSelectedEntries();
+    void otherWaysOutEndStartUp_data();
+    void otherWaysOutEndStartUp();
+};
+
+namespace {
+
+QComboBox* list(CKelvotSetup& setup, int id) {
+    return qobject_cast<QComboBox*>(setup.control(id));
+}
+
+bool mainWindowVisible() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](QWidget* w) { return qobject_cast<CMainFrame*>(w) && w->isVisible(); });
+}
+
+// Runs the program's start-up in the fixture's directory without showing the window.
+void create(FrameFixture& f) {
+    QDir::setCurrent(f.dir.path());
+    f.frame = createMainFrame(&f.prompts);
+}
+
+} // namespace
+
+void TestKelvotSetup::okUntouchedStoresDefaults() {
+    FrameFixture f;
+    bool ownedByFrame = false;
+    bool windowSeen = true;
+    QStringList shown;
+    f.prompts.onDialog = [&](QDialog& dialog) {
+        auto* setup = qobject_cast<CKelvotSetup*>(&dialog);
+        if (!setup)
+            return int(QDialog::Rejected);
+        ownedByFrame = qobject_cast<CMainFrame*>(dialog.parentWidget());
+        windowSeen = mainWindowVisible();
+        dialog.show();
+        for (int id : {CKelvotSetup::PortList, CKelvotSetup::BaudList, CKelvotSetup::AxesList,
+                       CKelvotSetup::FormatList})
+            shown << list(*setup, id)->currentText();
+        QTest::mouseClick(setup->control(CKelvotSetup::OkButton), Qt::LeftButton);
+        return dialog.result();
+    };
+    create(f);
+
+    QVERIFY(f.frame);
+    QCOMPARE(f.prompts.dialogs, QStringList{"CKelvotSetup"});
+    QVERIFY(ownedByFrame);
+    QVERIFY(!windowSeen);
+    QCOMPARE(shown,
+             (QStringList{"COM1", "9.600 (RS232 Vexa)", "2", "Text file with decimal point"}));
+    QVERIFY(f.frame->acquisition().holdRequested); // the thread has not run yet
+    QVERIFY(f.frame->acquisition().reopenRequested);
+    const SettingsValues defaults{2, 9600, "COM1", TextDecimalPoint, English, {}};
+    QVERIFY(f.frame->settings().values() == defaults);
+    QVERIFY(!QFile::exists(f.path("Kelvot.cfg")));
+
+    f.frame->show();
+    f.frame->commandAction(Cmd::Quit)->trigger();
+    QCOMPARE(f.readFile("Kelvot.cfg"), formatSettingsFile(defaults));
+
+    f.prompts.dialogs.clear();
+    QVERIFY(f.start(QByteArray()));
+    QCOMPARE(f.prompts.dialogs, QStringList{});
+}
+
+void TestKelvotSetup::okStoresSelectedEntries_data() {
+    QTest::addColumn<QList<int>>("selections"); // port, baud, axes, format; -1 leaves one
+    QTest::addColumn<QString>("typed");         // typed into every list afterwards
+    QTest::addColumn<bool>("pressEnter");       // Enter in the baud list instead of OK
+    QTest::addColumn<QByteArray>("port");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("axes");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QList<int>>("checked");
+
+    QTest::newRow("57.600 and COM8")
+        << QList<int>{7, 6, -1, -1} << QString() << false << QByteArray("COM8") << 57600 << 2 << 0
+        << QList<int>{Cmd::Port8, Cmd::Baud57600, Cmd::FormatDecimalPoint, Cmd::Axes2,
+                      Cmd::LanguageEnglish};
+    QTest::newRow("every list") << QList<int>{2, 0, 3, 2} << QString() << false
+                                << QByteArray("COM3") << 1200 << 4 << 2
+                                << QList<int>{Cmd::Port3, Cmd::Baud1200, Cmd::FormatExcelCsv,
+                                              Cmd::Axes4, Cmd::LanguageEnglish};
+    // Typing "4" into the axes list must not select the entry "4", nor typing
+    // "COM2" the second port: the edit fields take no typing.
+    QTest::newRow("text typed over the selections")
+        << QList<int>{7, 6, 0, 2} << QString("4COM2") << false << QByteArray("COM8") << 57600 << 1
+        << 2
+        << QList<int>{Cmd::Port8, Cmd::Baud57600, Cmd::FormatExcelCsv, Cmd::Axes1,
+                      Cmd::LanguageEnglish};
+    QTest::newRow("Enter in a list")
+        << QList<int>{5, 7, 0, 1} << QString() << true << QByteArray("COM6") << 115200 << 1 << 1
+        << QList<int>{Cmd::Port6, Cmd::Baud115200, Cmd::FormatDecimalComma, Cmd::Axes1,
+                      Cmd::LanguageEnglish};
+}
+
+void TestKelvotSetup::okStoresSelectedEntries() {
+    QFETCH(QList<int>, selections);
+    QFETCH(QString, typed);
+    QFETCH(bool, pressEnter);
+    QFETCH(QByteArray, port);
+    QFETCH(int, baud);
+    QFETCH(int, axes);
+    QFETCH(int, format);
+    QFETCH(QList<int>, checked);
+
+    FrameFixture f;
+    f.prompts.onDialog = [&](QDialog& dialog) {
+        auto& setup = static_cast<CKelvotSetup&>(dialog);
+        dialog.show();
+        const int ids[] = {CKelvotSetup::PortList, CKelvotSetup::BaudList, CKelvotSetup::AxesList,
+                           CKelvotSetup::FormatList};
+        for (int i = 0; i < 4; ++i) {
+            QComboBox* box = list(setup, ids[i]);
+            if (selections[i] >= 0)
+                box->setCurrentIndex(selections[i]);
+            if (!typed.isEmpty()) {
+                box->lineEdit()->selectAll();
+                QTest::keyClicks(box->lineEdit(), typed);
+            }
+        }
+        if (pressEnter)
+            QTest::keyClick(list(setup, CKelvotSetup::BaudList)->lineEdit(), Qt::Key_Return);
+        else
+            QTest::mouseClick(setup.control(CKelvotSetup::OkButton), Qt::LeftButton);
+        return dialog.result();
+    };
+    QVERIFY(f.start(QByteArray()));
+
+    const Settings& s = f.frame->settings();
+    QCOMPARE(s.portName(), port);
+    QCOMPARE(s.baudRate.load(), baud);
+    QCOMPARE(s.axisCount.load(), axes);
+    QCOMPARE(s.outputFormat, format);
+    QCOMPARE(checkedSettingsItems(f.frame->installedMenu()), checked);
+}
+
+void TestKelvotSetup::otherWaysOutEndStartUp_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("cancel button") << 0;
+    QTest::newRow("Escape key") << 1;
+    QTest::newRow("close box") << 2;
+}
+
+void TestKelvotSetup::otherWaysOutEndStartUp() {
+    QFETCH(int, way);
+
+    FrameFixture f;
+    bool windowSeen = false;
+    f.prompts.onDialog = [&](QDialog& dialog) {
+        auto& setup = static_cast<CKelvotSetup&>(dialog);
+        dialog.show();
+        list(setup, CKelvotSetup::PortList)->setCurrentIndex(4);
+        switch (way) {
+        case 0:
+            QTest::mouseClick(setup.control(CKelvotSetup::CancelButton), Qt::LeftButton);
+            break;
+        case 1:
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            break;
+        case 2:
+            dialog.close();
+            break;
+        }
+        windowSeen = mainWindowVisible();
+        return dialog.result();
+    };
+    create(f);
+
+    QVERIFY(!f.frame);
+    QVERIFY(!windowSeen);
+    QVERIFY(!mainWindowVisible());
+    QVERIFY(!QFile::exists(f.path("Kelvot.cfg")));
+
+    f.prompts.onDialog = nullptr; // rejects
+    QVERIFY(!f.start(QByteArray()));
+    QCOMPARE(f.prompts.dialogs, (QStringList{"CKelvotSetup", "CKelvotSetup"}));
+}
+
+QTEST_MAIN(TestKelvotSetup)
+#include "tst_kelvotsetup.moc"
