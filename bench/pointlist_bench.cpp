@@ -3,10 +3,10 @@
 // and the memory the list takes per point. Prints the figures.
 
 #include "core/common/commandids.h"
-#include "gui/app/kelvotapp.h"
-#include "gui/listview/kelvotview.h"
-#include "gui/app/mainframe.h"
 #include "core/settings/settingsfile.h"
+#include "gui/app/kelvotapp.h"
+#include "gui/app/mainframe.h"
+#include "gui/listview/kelvotview.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,7 @@
 #include "framefixture.h"
 
+#include "core/common/product.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QTest>
@@ -21,7 +23,7 @@ FrameFixture::FrameFixture() {
         qputenv(QByteArray("KELVOT_COM") + QByteArray::number(n),
                 QFile::encodeName(dir.filePath(QString("no-port-COM%1").arg(n))));
     QSettings(QSettings::NativeFormat, QSettings::UserScope,
-              "Local AppWizard-Generated Applications", "Kelvot")
+              Product::organisation, Product::name)
         .clear();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/app/mainframe.h"
 #include "framefixture.h"
+#include "gui/app/mainframe.h"
 
 #include <QApplication>
 #include <QTest>

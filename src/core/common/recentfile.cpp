@@ -1,5 +1,7 @@
 #include "core/common/recentfile.h"
 
+#include "core/common/product.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -8,7 +10,7 @@ const char* const recentKey = "Recent File List/File1";
 
 QSettings profile() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     "Local AppWizard-Generated Applications", "Kelvot");
+                     Product::organisation, Product::name);
 }
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "core/device/replyline.h"
 
+#include "core/common/words.h"
+
 namespace {
 
 constexpr char axisLetters[] = {'X', 'Y', 'Z', 'W'};
-
-bool isWordSeparator(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 } // namespace
 
@@ -21,38 +21,20 @@ int axisOfLetter(char letter) {
     return -1;
 }
 
-QList<QByteArray> replyWords(const QByteArray& text, int maxWords) {
-    QList<QByteArray> words;
-    qsizetype pos = 0;
-    while (words.size() < maxWords) {
-        while (pos < text.size() && isWordSeparator(text[pos]))
-            ++pos;
-        if (pos == text.size())
-            break;
-        const qsizetype start = pos;
-        while (pos < text.size() && !isWordSeparator(text[pos]))
-            ++pos;
-        if (pos - start >= replyWordField)
-            break;
-        words.append(text.mid(start, pos - start));
-    }
-    return words;
-}
-
 std::optional<ReplyLine> acceptReplyLine(const QByteArray& line, ReplyRole role) {
     const char letter = replyLineAxis(line);
     if (!letter)
         return std::nullopt;
     const qsizetype nul = line.indexOf('\0');
     const QByteArray text = nul < 0 ? line : line.first(nul);
-    const QList<QByteArray> words = replyWords(text, role == ReplyRole::FirstLine ? 4 : 3);
-    if (words.size() < 2)
+    const Words words = splitWords(text, role == ReplyRole::FirstLine ? 4 : 3, replyWordMax);
+    if (words.count < 2)
         return std::nullopt;
 
     // Two words mean at least three bytes, so both columns exist.
     ReplyLine reply;
     reply.axis = axisOfLetter(letter);
-    reply.valueText = words[1];
+    reply.valueText = words.words[1].toByteArray();
     reply.readoutText = text;
     reply.opensReport = role == ReplyRole::FirstLine && text[0] == '>';
     if (role == ReplyRole::ReportLine || reply.opensReport)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 
 #include <optional>
 
@@ -12,9 +11,8 @@
 // one byte less.
 constexpr int replyLineCapacity = 256;
 
-// Each word of a reply is received into a field of this many bytes, so a
-// word may hold one byte less.
-constexpr int replyWordField = 64;
+// A word of a reply is received into a 64-byte field, so it holds at most 63 bytes.
+constexpr int replyWordMax = 63;
 
 // The axis letter of a valid reply line ('W', 'X', 'Y' or 'Z'), or 0. A line
 // is valid when its column 0 is not '?' and its column 1 is an axis letter.
@@ -22,12 +20,6 @@ char replyLineAxis(const QByteArray& line);
 
 // The axis index of an axis letter, or -1.
 int axisOfLetter(char letter);
-
-// The words of `text` as a scan with `maxWords` string conversions receives
-// them: runs of bytes between blanks, tabs, vertical tabs and form feeds. A
-// word longer than replyWordField - 1 bytes ends the scan; neither it nor any
-// later word is received.
-QList<QByteArray> replyWords(const QByteArray& text, int maxWords);
 
 // The first line of an exchange, or a further line of a save-key report.
 enum class ReplyRole { FirstLine, ReportLine };

@@ -1,5 +1,6 @@
 #include "core/record/pointfile.h"
 
+#include "core/common/words.h"
 #include "core/settings/settings.h"
 
 #include <QByteArrayView>
@@ -10,12 +11,9 @@
 
 namespace {
 
-constexpr qsizetype maxWordLength = 31;
+// A word written to a point file holds at most 31 characters.
+constexpr qsizetype fileWordMax = 31;
 constexpr qsizetype chunkSize = 1 << 16;
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Appends a field with its decimal marks turned: each byte is judged by its
 // value before the change, so a swapped mark is never swapped back.
@@ -29,31 +27,18 @@ void appendField(QByteArray& out, QByteArrayView word, int outputFormat) {
     }
 }
 
-// The next word of `line` at or after `pos`, moving `pos` past it; empty at the end.
-QByteArrayView nextWord(QByteArrayView line, qsizetype& pos) {
-    while (pos < line.size() && isSpace(line[pos]))
-        ++pos;
-    const qsizetype start = pos;
-    while (pos < line.size() && !isSpace(line[pos]))
-        ++pos;
-    return line.sliced(start, pos - start);
-}
-
 // One point line as written: exactly `axisCount` fields and CR LF.
 void appendPointLine(QByteArray& out, QByteArrayView line, int outputFormat, int axisCount) {
     // The tab of the separator becomes a comma in CSV files.
     const char* separator = outputFormat == ExcelCsv ? " ," : " \t";
-    qsizetype pos = 0;
-    bool splitEnded = false;
+    const Words words = splitWords(line, axisCount, fileWordMax);
     for (int k = 0; k < axisCount; ++k) {
         if (k > 0)
             out += separator;
-        const QByteArrayView word = splitEnded ? QByteArrayView() : nextWord(line, pos);
-        splitEnded = splitEnded || word.isEmpty() || word.size() > maxWordLength;
-        if (splitEnded)
-            out += '0';
+        if (k < words.count)
+            appendField(out, words.words[k], outputFormat);
         else
-            appendField(out, word, outputFormat);
+            out += '0';
     }
     out += "\r\n";
 }

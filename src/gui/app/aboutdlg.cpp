@@ -1,5 +1,7 @@
 #include "gui/app/aboutdlg.h"
 
+#include "core/common/product.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -11,7 +13,7 @@ CAboutDlg::CAboutDlg(Language language, QWidget* parent) : QDialog(parent) {
                                       : QStringLiteral("About Kelvot"));
     auto* icon = new QLabel;
     icon->setPixmap(QIcon(":/icons/about.svg").pixmap(32, 32));
-    auto* text = new QLabel("Kelvot Version 2.93");
+    auto* text = new QLabel(QString("%1 Version %2").arg(Product::name, Product::version));
     text->setObjectName("aboutText");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

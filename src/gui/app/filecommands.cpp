@@ -1,7 +1,8 @@
-#include "gui/app/mainframe.h"
+#include "core/common/product.h"
 #include "core/common/recentfile.h"
 #include "core/record/filetexts.h"
 #include "core/record/pointfile.h"
+#include "gui/app/mainframe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ bool canCreate(const QString& path) {
 // or not, so nothing is replaced unasked.
 bool mayOverwrite(UserPrompts& prompts, QWidget* owner, Language language, const QString& path) {
     return !QFile::exists(path) ||
-           prompts.message(owner, FileText::overwrite.in(language), "Kelvot",
+           prompts.message(owner, FileText::overwrite.in(language), Product::name,
                            UserPrompts::Buttons::YesNo,
                            UserPrompts::Icon::Warning) == UserPrompts::Answer::Yes;
 }

@@ -1,5 +1,7 @@
 #include "gui/app/kelvotapp.h"
 
+#include "core/common/product.h"
+
 std::unique_ptr<CMainFrame> createMainFrame(UserPrompts* prompts) {
     auto frame = std::make_unique<CMainFrame>(prompts);
     frame->PreCreateWindow();
@@ -9,8 +11,9 @@ std::unique_ptr<CMainFrame> createMainFrame(UserPrompts* prompts) {
 }
 
 CKelvotApp::CKelvotApp(int& argc, char** argv) : QApplication(argc, argv) {
-    setOrganizationName("Local AppWizard-Generated Applications");
-    setApplicationName("Kelvot");
+    setOrganizationName(Product::organisation);
+    setApplicationName(Product::name);
+    setApplicationVersion(Product::version);
 }
 
 CKelvotApp::~CKelvotApp() = default;

@@ -1,5 +1,5 @@
-#include "gui/app/mainframe.h"
 #include "core/settings/settingsfile.h"
+#include "gui/app/mainframe.h"
 
 #include <QFile>
 

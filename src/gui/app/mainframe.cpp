@@ -1,13 +1,13 @@
 #include "gui/app/mainframe.h"
 
-#include "gui/app/aboutdlg.h"
-#include "gui/app/accelerators.h"
 #include "core/common/commandids.h"
-#include "gui/listview/kelvotview.h"
-#include "gui/app/menutable.h"
 #include "core/common/recentfile.h"
 #include "core/common/texts.h"
 #include "core/device/vexathread.h"
+#include "gui/app/aboutdlg.h"
+#include "gui/app/accelerators.h"
+#include "gui/app/menutable.h"
+#include "gui/listview/kelvotview.h"
 #include "gui/readout/readoutbar.h"
 #include "gui/setup/kelvotsetup.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "gui/common/userprompts.h"
+#include "core/common/product.h"
 #include "core/device/acquisitionstate.h"
 #include "core/record/pointlist.h"
 #include "core/settings/settings.h"
+#include "gui/common/userprompts.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -136,7 +137,7 @@ private:
     void InstallMenuBar(QMenuBar* menuBar);
     void UpdateSettingsCommandUI(QAction* action, int id);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QString ProductName() const { return QStringLiteral("Kelvot"); }
+    QString ProductName() const { return Product::name; }
 
     std::unique_ptr<UserPrompts> m_ownPrompts;
     UserPrompts* m_prompts;

@@ -1,6 +1,6 @@
-#include "gui/app/mainframe.h"
 #include "core/record/filetexts.h"
 #include "core/record/pointfile.h"
+#include "gui/app/mainframe.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "core/common/commandids.h"
-#include "gui/app/mainframe.h"
 #include "core/common/texts.h"
+#include "gui/app/mainframe.h"
 #include "gui/readout/readoutbar.h"
 
 #include <QAction>

@@ -1,5 +1,6 @@
 #include "gui/listview/kelvotview.h"
 
+#include "core/common/words.h"
 #include "gui/common/windows1252.h"
 
 #include <QPainter>
@@ -33,7 +34,7 @@ QStringList CKelvotView::rowTexts(int row) const {
     if (!m_points || row < 0 || row > m_layout.pageSpan || p >= m_points->size())
         return {};
     QStringList texts{QString::number(p + 1) + QStringLiteral(": ")};
-    const PointWords words = pointWords(m_points->at(p));
+    const Words words = splitWords(m_points->at(p), m_layout.columns, shownWordMax);
     for (int k = 0; k < m_layout.columns; ++k)
         texts << (k < words.count ? decodeWindows1252(words.words[k]) : QStringLiteral("0"));
     return texts;

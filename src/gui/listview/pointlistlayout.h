@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
-
-#include <array>
-
 // Where the numbered point rows go, in pixels of the list area.
 struct PointListLayout {
     int left = 10;
@@ -21,11 +17,5 @@ struct PointListLayout {
 PointListLayout layoutPointList(int areaWidth, int areaHeight, int rowHeight, int numberWidth,
                                 int axisCount);
 
-// The words of a point line that the list shows: at most four, split at white
-// space. A word of 40 or more characters ends the split; it and every word
-// after it count as missing. The views point into `line`.
-struct PointWords {
-    std::array<QByteArrayView, 4> words;
-    int count = 0;
-};
-PointWords pointWords(QByteArrayView line);
+// A word the list shows holds at most this many characters; a longer one ends the split.
+constexpr int shownWordMax = 39;

@@ -1,8 +1,7 @@
 #include "gui/readout/readoutbar.h"
 
-#include "gui/common/dialogunits.h"
-
 #include "core/common/texts.h"
+#include "gui/common/dialogunits.h"
 #include "gui/readout/valuedisplay.h"
 
 #include <QEvent>

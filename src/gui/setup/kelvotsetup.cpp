@@ -1,15 +1,15 @@
 #include "gui/setup/kelvotsetup.h"
 
-#include "gui/common/dialogunits.h"
 #include "core/common/texts.h"
+#include "gui/common/dialogunits.h"
 #include "gui/common/userprompts.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>

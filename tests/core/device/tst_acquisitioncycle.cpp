@@ -1,8 +1,8 @@
 #include "core/device/acquisitioncycle.h"
 #include "core/device/replyline.h"
 #include "core/device/serialchannel.h"
-#include "fakeport.h"
 #include "core/settings/settings.h"
+#include "fakeport.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -691,12 +691,12 @@ void TestAcquisitionCycle::survivesAnyInput() {
             QVERIFY(text.endsWith("  "));
         }
     for (const QByteArray& value : rig.state.valueTexts())
-        QVERIFY(value.size() < replyWordField);
+        QVERIFY(value.size() <= replyWordMax);
     for (const QByteArray& readout : rig.state.readoutText)
         QVERIFY(readout.size() < replyLineCapacity);
     for (const QList<QByteArray>& point : rig.output.points)
         for (const QByteArray& value : point)
-            QVERIFY(value.size() < replyWordField);
+            QVERIFY(value.size() <= replyWordMax);
 }
 
 QTEST_GUILESS_MAIN(TestAcquisitionCycle)

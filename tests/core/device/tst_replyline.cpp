@@ -9,8 +9,6 @@ class TestReplyLine : public QObject {
 private slots:
     void judgesLines_data();
     void judgesLines();
-    void splitsWords_data();
-    void splitsWords();
     void acceptsLines_data();
     void acceptsLines();
     void rejectsLines_data();
@@ -44,34 +42,6 @@ void TestReplyLine::judgesLines() {
     QFETCH(QByteArray, line);
     QFETCH(char, axis);
     QCOMPARE(replyLineAxis(line), axis);
-}
-
-void TestReplyLine::splitsWords_data() {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("maxWords");
-    QTest::addColumn<QList<QByteArray>>("words");
-
-    const QByteArray w63(63, 'a');
-    const QByteArray w64(64, 'b');
-    QTest::newRow("plain") << " X 1.5 mm"_ba << 4 << QList<QByteArray>{"X", "1.5", "mm"};
-    QTest::newRow("runs of separators")
-        << "\t X \t\v\f 1.5  \t"_ba << 4 << QList<QByteArray>{"X", "1.5"};
-    QTest::newRow("at most maxWords") << "a b c d e"_ba << 3 << QList<QByteArray>{"a", "b", "c"};
-    QTest::newRow("high bytes are not separators")
-        << "a\xA0\x85 b"_ba << 4 << QList<QByteArray>{"a\xA0\x85", "b"};
-    QTest::newRow("63-byte word received") << "X " + w63 << 4 << QList<QByteArray>{"X", w63};
-    QTest::newRow("64-byte word ends the split")
-        << "X " + w64 + " c" << 4 << QList<QByteArray>{"X"};
-    QTest::newRow("64-byte first word") << w64 + " 1.5" << 4 << QList<QByteArray>{};
-    QTest::newRow("64-byte third word") << "X 1.5 " + w64 << 4 << QList<QByteArray>{"X", "1.5"};
-    QTest::newRow("nothing but separators") << " \t "_ba << 4 << QList<QByteArray>{};
-}
-
-void TestReplyLine::splitsWords() {
-    QFETCH(QByteArray, text);
-    QFETCH(int, maxWords);
-    QFETCH(QList<QByteArray>, words);
-    QCOMPARE(replyWords(text, maxWords), words);
 }
 
 void TestReplyLine::acceptsLines_data() {

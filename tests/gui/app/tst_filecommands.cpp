@@ -7,9 +7,8 @@
 #include <QTest>
 #include <QToolBar>
 
-#include <sys/resource.h>
-
 #include <csignal>
+#include <sys/resource.h>
 
 using Answer = UserPrompts::Answer;
 using Icon = UserPrompts::Icon;

@@ -1,5 +1,5 @@
-#include "gui/common/windows1252.h"
 #include "core/record/pointlist.h"
+#include "gui/common/windows1252.h"
 #include "gui/listview/pointlistlayout.h"
 
 #include <QStringDecoder>
@@ -12,9 +12,6 @@ class TestPointLine : public QObject {
 private slots:
     void makePointLine_data();
     void makePointLine();
-    void pointWords_data();
-    void pointWords();
-    void pointWordsStayInsideTheLine();
     void layout_data();
     void layout();
     void decodeWindows1252_data();
@@ -52,48 +49,6 @@ void TestPointLine::makePointLine() {
     QFETCH(QByteArray, line);
     const AxisTexts values{texts[0], texts[1], texts[2], texts[3]};
     QCOMPARE(::makePointLine(values, axisCount), line);
-}
-
-void TestPointLine::pointWords_data() {
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QByteArrayList>("words");
-
-    const QByteArray word39(39, '9');
-    const QByteArray word40(40, '4');
-    QTest::newRow("empty") << QByteArray() << QByteArrayList{};
-    QTest::newRow("blanks only") << QByteArray(" \t  ") << QByteArrayList{};
-    QTest::newRow("single blanks") << QByteArray("1 2 3 4") << QByteArrayList{"1", "2", "3", "4"};
-    QTest::newRow("any white space") << QByteArray("\t1 \t2\r\n3\v\f4 ")
-                                     << QByteArrayList{"1", "2", "3", "4"};
-    QTest::newRow("first four only") << QByteArray("1 2 3 4 5 6") << QByteArrayList{"1", "2", "3", "4"};
-    QTest::newRow("39 characters is a word") << QByteArray("1 " + word39)
-                                             << QByteArrayList{"1", word39};
-    QTest::newRow("40 characters ends the split")
-        << QByteArray("1 " + word40 + " 3") << QByteArrayList{"1"};
-    QTest::newRow("long first word: none") << QByteArray(word40 + " 2") << QByteArrayList{};
-    QTest::newRow("word after 255 bytes")
-        << QByteArray("1 2 3" + QByteArray(300, ' ') + "4") << QByteArrayList{"1", "2", "3", "4"};
-    QTest::newRow("bytes above 127 are not space") << QByteArray("\xa0\x85 1")
-                                                   << QByteArrayList{"\xa0\x85", "1"};
-}
-
-void TestPointLine::pointWords() {
-    QFETCH(QByteArray, line);
-    QFETCH(QByteArrayList, words);
-    const PointWords found = ::pointWords(line);
-    QByteArrayList split;
-    for (int i = 0; i < found.count; ++i)
-        split << found.words[i].toByteArray();
-    QCOMPARE(split, words);
-}
-
-void TestPointLine::pointWordsStayInsideTheLine() {
-    // The line is a view into a longer buffer: the split must end where the
-    // line ends, not where the buffer does.
-    const QByteArray buffer("1 2XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX 3");
-    const PointWords found = ::pointWords(QByteArrayView(buffer).first(3));
-    QCOMPARE(found.count, 2);
-    QCOMPARE(found.words[1], QByteArrayView("2"));
 }
 
 void TestPointLine::layout_data() {

@@ -1,6 +1,6 @@
 #include "gui/listview/kelvotview.h"
-#include "heldframe.h"
 #include "gui/readout/readoutbar.h"
+#include "heldframe.h"
 
 #include <QAbstractSlider>
 #include <QLabel>

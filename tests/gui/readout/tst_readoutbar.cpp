@@ -1,7 +1,7 @@
-#include "heldframe.h"
 #include "gui/listview/kelvotview.h"
 #include "gui/readout/readoutbar.h"
 #include "gui/readout/valuedisplay.h"
+#include "heldframe.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "gui/listview/kelvotview.h"
-#include "gui/app/mainframe.h"
 #include "framefixture.h"
+#include "gui/app/mainframe.h"
+#include "gui/listview/kelvotview.h"
 #include "gui/readout/readoutbar.h"
 
 #include <QLabel>

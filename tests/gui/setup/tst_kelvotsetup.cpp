@@ -1,6 +1,6 @@
+#include "core/settings/settingsfile.h"
 #include "framefixture.h"
 #include "gui/setup/kelvotsetup.h"
-#include "core/settings/settingsfile.h"
 #include "settingsmenu.h"
 
 #include <QApplication>

@@ -1,0 +1,9 @@
+#pragma once
+
+// What the program calls itself, its version (the project's version in
+// CMake), and the identity of its per-user store.
+namespace Product {
+inline constexpr char name[] = "Kelvot";
+inline constexpr char version[] = KELVOT_VERSION;
+inline constexpr char organisation[] = "Local AppWizard-Generated Applications";
+} // namespace Product
