@@ -6,6 +6,7 @@
 #include "core/settings/settingsfile.h"
 #include "gui/app/kelvotapp.h"
 #include "gui/app/mainframe.h"
+#include "gui/common/widgetprompts.h"
 #include "gui/listview/kelvotview.h"
 
 #include <QDir>
@@ -54,27 +55,27 @@ template <typename Step> void timeSteps(const char* name, CMainFrame& frame, Ste
 }
 
 void measure(CMainFrame& frame, int points) {
-    const qint64 before = frame.points().size();
+    const qint64 before = frame.document().points().size();
     const size_t heapBefore = heapInUse();
     QElapsedTimer fill;
     fill.start();
-    while (frame.points().size() < before + points)
-        frame.AddPoint(valuesOf(frame.points().size()));
+    while (frame.document().points().size() < before + points)
+        frame.document().AddPoint(valuesOf(frame.document().points().size()));
     const double fillMs = fill.nsecsElapsed() / 1e6;
     const double perPoint = double(heapInUse() - heapBefore) / points;
 
-    std::printf("%lld points, %d axes, page of %d rows\n", qlonglong(frame.points().size()),
-                int(frame.settings().axisCount), frame.pageSpan() + 1);
+    std::printf("%lld points, %d axes, page of %d rows\n", qlonglong(frame.document().points().size()),
+                int(frame.settings().axisCount), frame.view()->pageSpan() + 1);
     std::printf("  filling by AddPoint: %.0f ms; list memory %.1f bytes per point "
                 "(line of %lld bytes)\n",
-                fillMs, perPoint, qlonglong(frame.points().last().size()));
+                fillMs, perPoint, qlonglong(frame.document().points().last().size()));
 
-    frame.acquisition().holdRequested = true; // the cycle leaves the state as set here
-    frame.acquisition().portHandle = PortHandleState::Valid;
-    frame.acquisition().portStatus = PortReady;
+    frame.acquisition().state().holdRequested = true; // the cycle leaves the state as set here
+    frame.acquisition().state().portHandle = PortHandleState::Valid;
+    frame.acquisition().state().portStatus = PortReady;
     timeSteps("take (append, redraw, paint)", frame, [&](int i) {
         for (int axis = AxisX; axis <= AxisW; ++axis)
-            frame.acquisition().setValueText(axis, valuesOf(i)[axis]);
+            frame.acquisition().state().setValueText(axis, valuesOf(i)[axis]);
         frame.OnCommand(Cmd::TakeValue);
     });
     timeSteps("delete last (remove, redraw, paint)", frame,
@@ -86,17 +87,13 @@ void measure(CMainFrame& frame, int points) {
 
 // Answers every question with No and cancels every dialog, so that closing
 // the window with unsaved points does not wait for anyone.
-class NoPrompts : public UserPrompts {
+class NoPrompts : public DialogPrompts {
 public:
-    Answer message(QWidget*, const QString&, const QString&, Buttons buttons, Icon) override {
+    Answer message(const QString&, const QString&, Buttons buttons, Icon) override {
         return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
     int execDialog(QDialog&) override { return 0; }
 };
 

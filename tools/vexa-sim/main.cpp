@@ -10,7 +10,6 @@
 
 #include <csignal>
 #include <cstdio>
-
 #include <termios.h>
 #include <unistd.h>
 

@@ -64,3 +64,28 @@ enum : int {
     Axes4 = 32819,
 };
 } // namespace Cmd
+
+// Control ids of the readout bar.
+namespace ReadoutId {
+enum : int {
+    TakeGroup = 1002,
+    TakeButton = 1003,
+    Counter = 1004,
+    DeleteCaption = 1005,
+    ZeroXButton = 1007,
+    ZeroYButton = 1008,
+    ZeroZButton = 1009,
+    DeleteButton = 1010,
+    ZeroWButton = 1012,
+    ZeroAllButton = 1033,
+    DeleteGroup = 1031,
+    ValueX = 1001,
+    ValueY = 1006,
+    ValueZ = 1011,
+    ValueW = 1013,
+    LabelX = 1047,
+    LabelY = 1039,
+    LabelZ = 1032,
+    LabelW = 1034,
+};
+} // namespace ReadoutId

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+// The program's string table: every text it shows outside its menus and
+// dialog templates, in its German and its English version.
+
 // A text in its German and its English version.
 struct Bilingual {
     const char* german;
@@ -17,3 +20,78 @@ struct Bilingual {
 // The status-bar prompt of a command or control, in both languages; null
 // texts when it has none. A part after a line break is the tool tip.
 Bilingual statusPrompt(int id);
+
+namespace Text {
+
+// Status bar
+inline constexpr Bilingual ready{"Bereit", "Ready"};
+inline constexpr Bilingual capsLock{"CAP", "CAP"};
+inline constexpr Bilingual numLock{"NUM", "NUM"};
+inline constexpr Bilingual scrollLock{"SCRL", "SCRL"};
+
+// Start-up and the about box
+inline constexpr Bilingual startFailed{"Programm konnte nicht gestartet werden.",
+                                       "Program could not be started."};
+inline constexpr Bilingual startFailedCaption{"Programmfehler!", "Program error!"};
+inline constexpr Bilingual aboutTitle{"Info über Kelvot", "About Kelvot"};
+
+// Readout bar captions that follow the language
+inline constexpr Bilingual takeCaption{"Wert übernehmen", "GET POSITION"};
+inline constexpr Bilingual deleteCaption{"Letzten Wert löschen", "Delete last position"};
+
+// The File menu's recent-file entry while the list is empty
+inline constexpr Bilingual lastFile{"Letzte Datei", "Last file"};
+
+// Point files and the file commands. The filters are in the notation of
+// pairs that qtFileFilter turns into Qt's.
+inline constexpr Bilingual noData{
+    "Keine Daten vorhanden.\n\nLeerer Datensatz wurde nicht gespeichert.", "No data to save."};
+inline constexpr Bilingual notSaved{
+    "Fehler beim Speichern!\n\nDatenträger voll oder Schreibgeschützt.",
+    "Data not saved!\n\nStorage device full or write protected."};
+inline constexpr Bilingual letterInFile{"Dateifehler !\n\nUngültiges Datenformat.",
+                                        "File error !\n\nData not valid."};
+inline constexpr Bilingual confirmDiscard{
+    "Der aktuelle Datensatz wurde noch nicht gesichert!\n\n"
+    "Die Daten gehen verloren.\n\nErst sichern ?",
+    "Data not saved.\n\nCurrent data will be lost!\n\nSave data first ?"};
+inline constexpr Bilingual overwrite{"Datei bereits vorhanden!\n\nÜberschreiben ?",
+                                     "File already exists!\n\nOverwrite ?"};
+inline constexpr Bilingual cantOpen{"Fehler beim Öffnen der Datei!", "Can't open file!"};
+inline constexpr Bilingual closeUnsaved{"Datensatz wurde nicht gesichert !\n\nJetzt sichern ?",
+                                        "File not saved !\n\nSave ?"};
+inline constexpr Bilingual openTitle{"Kelvot Datei öffnen ...", "Kelvot Open file ..."};
+inline constexpr Bilingual openFilter{
+    "Textdateien (*.txt) |*.txt|Excel-Dateien (*.csv) |*.csv|Kelvot Daten (*.txt;*.csv)|*.txt; "
+    "*.csv|Alle Dateien (*.*) |*.*||",
+    "Text Files (*.txt) |*.txt|Excel Files (*.csv) |*.csv|Kelvot Files (*.txt;*.csv)|*.txt; "
+    "*.csv|All (*.*) |*.*||"};
+inline constexpr Bilingual saveTitle{"Kelvot Datei speichern unter ...", "Kelvot File save as ..."};
+inline constexpr Bilingual saveFilterCsv{"Excel-Datei (*.csv) |*.csv||",
+                                         "Excel file (*.csv) |*.csv||"};
+inline constexpr Bilingual saveFilterText{"Text-Datei(*.txt) |*.txt||",
+                                          "Text file(*.txt) |*.txt||"};
+
+// The first-run setup dialog
+inline constexpr Bilingual setupCaption{"Kelvot Setup", "Kelvot Setup"};
+inline constexpr Bilingual setupCancel{"Abbruch", "Cancel"};
+inline constexpr Bilingual setupPrompt{
+    "Bitte PC-Schnittstelle und Datei-Ausgabeformat einstellen:",
+    "Please select the PC serial port settings and the output file format:"};
+inline constexpr Bilingual setupBaudFrame{"Baudrate", "Baud rate"};
+inline constexpr Bilingual setupPortFrame{"Schnittstelle", "PC Port"};
+inline constexpr Bilingual setupFormatFrame{"Dateiformat (für Ausgabe)", "Output file format"};
+inline constexpr Bilingual setupAxesFrame{"Achsen", "No. of axes"};
+inline constexpr Bilingual setupInfoCaption{"Info", "Info"};
+inline constexpr Bilingual setupInfo{
+    "Der Einstellungsdialog wird nur dann angezeigt,\n"
+    "wenn (noch) keine Konfiguration vorhanden ist.\n"
+    "Die Einstellungen können jederzeit im Programm\n"
+    "geändert werden (Menü Einstellungen) und werden\n"
+    "bei Programmende automatisch gespeichert.",
+    "This setup dialog is only shown the first time\n"
+    "the Kelvot program is started, because there is no configuration data.\n"
+    "Later on the setup can be changed in the 'Kelvot' program (menu bar: 'setup'),\n"
+    "The setup will be stored when you exit the program."};
+
+} // namespace Text

@@ -1,6 +1,7 @@
 #include "gui/app/aboutdlg.h"
 
 #include "core/common/product.h"
+#include "core/common/texts.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -9,8 +10,7 @@
 #include <QVBoxLayout>
 
 CAboutDlg::CAboutDlg(Language language, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(language == German ? QString::fromUtf8("Info über Kelvot")
-                                      : QStringLiteral("About Kelvot"));
+    setWindowTitle(Text::aboutTitle.in(language));
     auto* icon = new QLabel;
     icon->setPixmap(QIcon(":/icons/about.svg").pixmap(32, 32));
     auto* text = new QLabel(QString("%1 Version %2").arg(Product::name, Product::version));

@@ -2,7 +2,7 @@
 
 #include "core/common/product.h"
 
-std::unique_ptr<CMainFrame> createMainFrame(UserPrompts* prompts) {
+std::unique_ptr<CMainFrame> createMainFrame(DialogPrompts* prompts) {
     auto frame = std::make_unique<CMainFrame>(prompts);
     frame->PreCreateWindow();
     if (frame->OnCreate() != 0)

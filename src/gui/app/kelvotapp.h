@@ -7,7 +7,7 @@
 #include <memory>
 
 // Builds a main frame and runs its start-up; null when creation failed.
-std::unique_ptr<CMainFrame> createMainFrame(UserPrompts* prompts = nullptr);
+std::unique_ptr<CMainFrame> createMainFrame(DialogPrompts* prompts = nullptr);
 
 class CKelvotApp : public QApplication {
     Q_OBJECT

@@ -1,19 +1,20 @@
 #include "gui/app/mainframe.h"
 
-#include "core/common/commandids.h"
-#include "core/common/recentfile.h"
 #include "core/common/texts.h"
-#include "core/device/vexathread.h"
-#include "gui/app/aboutdlg.h"
+#include "core/settings/settingchoices.h"
+#include "core/settings/settingsfile.h"
 #include "gui/app/accelerators.h"
 #include "gui/app/menutable.h"
+#include "gui/common/widgetprompts.h"
 #include "gui/listview/kelvotview.h"
 #include "gui/readout/readoutbar.h"
 #include "gui/setup/kelvotsetup.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -27,37 +28,20 @@
 
 namespace {
 
-// How long ShutDown waits for the acquisition thread; a read gives up after 250 ms.
-constexpr int threadStopWaitMs = 3000;
-
-QString promptStatusText(int id) {
-    return statusPrompt(id).in(systemUiLanguage()).section('\n', 0, 0);
-}
-
-bool belongsTo(const QAction* action, const QObject* menuBar) {
-    const QObject* p = action->parent();
-    while (p && p != menuBar)
-        p = p->parent();
-    return p;
+// The status-bar prompt of a menu item or toolbar button: a choice of the
+// Setup menu has its own with the choice, any other comes from the string table.
+Bilingual commandPrompt(int id) {
+    const Bilingual choice = choicePrompt(id);
+    return choice.english ? choice : statusPrompt(id);
 }
 
 } // namespace
 
-CMainFrame::CMainFrame(UserPrompts* prompts)
-    : m_ownPrompts(prompts ? nullptr : std::make_unique<WidgetPrompts>()),
-      m_prompts(prompts ? prompts : m_ownPrompts.get()) {
-    m_holdTimer.setInterval(200);
-    connect(&m_holdTimer, &QTimer::timeout, this, &CMainFrame::OnTimer);
-    m_recentFile = loadRecentFile(); // kept from one run to the next
-}
+CMainFrame::CMainFrame(DialogPrompts* prompts)
+    : m_ownPrompts(prompts ? nullptr : std::make_unique<WidgetPrompts>(this)),
+      m_prompts(prompts ? *prompts : *m_ownPrompts), m_document(m_settings, m_prompts) {}
 
-CMainFrame::~CMainFrame() {
-    // The thread uses this frame's state; it must be gone before the state is.
-    m_acq.stopRequested = true;
-    if (m_thread)
-        m_thread->wait();
-    qApp->removeEventFilter(this);
-}
+CMainFrame::~CMainFrame() { qApp->removeEventFilter(this); }
 
 void CMainFrame::PreCreateWindow() {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -68,54 +52,48 @@ void CMainFrame::PreCreateWindow() {
 }
 
 int CMainFrame::OnCreate() {
-    m_view = new CKelvotView(this);
+    m_view = new CKelvotView(m_document.points(), m_settings, this);
     setCentralWidget(m_view);
     m_view->setFocus();
-    connect(m_view, &CKelvotView::scrollRequested, this, &CMainFrame::OnVScroll);
-    connect(m_view, &CKelvotView::resized, this, &CMainFrame::RedrawIfPoints);
     setWindowIcon(QIcon(":/icons/program.svg"));
-    if (!CreateReadoutBar())
-        return -1;
+    CreateReadoutBar();
     SetReadoutState(false);
     CreateToolBar();
     CreateStatusBar();
     CreateMenus();
     CreateAccelerators();
+    WireDocument();
 
     m_settings.language = userLocaleLanguage();
     CaptureStartDir();
     if (!LoadSettings()) {
-        CKelvotSetup setup(m_settings, *m_prompts, this);
-        if (m_prompts->execDialog(setup) != QDialog::Accepted)
+        CKelvotSetup setup(m_settings, m_prompts, this);
+        if (m_prompts.execDialog(setup) != QDialog::Accepted)
             return -1; // ends without writing the settings file
-        m_acq.reopenRequested = true;
+        m_acquisition.state().reopenRequested = true;
     }
-    OnFileNew();
+    m_document.OnFileNew();
     FitToReadoutBar();
     SetReadoutState(true);
-    m_modified = false;
     ApplyLanguage();
-    if (StartAcquisition())
+    if (m_acquisition.StartAcquisition())
         return 0;
 
-    const bool german = m_settings.language == German;
-    m_prompts->message(this,
-                       german ? "Programm konnte nicht gestartet werden."
-                              : "Program could not be started.",
-                       german ? "Programmfehler!" : "Program error!", UserPrompts::Buttons::Ok,
-                       UserPrompts::Icon::Error);
+    const Language language = m_settings.language;
+    m_prompts.message(Text::startFailed.in(language), Text::startFailedCaption.in(language),
+                      UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
     OnClose();
     return -1;
 }
 
-bool CMainFrame::CreateReadoutBar() {
+void CMainFrame::CreateReadoutBar() {
     m_readoutBar = new ReadoutBar;
-    m_readoutDock = new QDockWidget(this);
-    m_readoutDock->setObjectName("readoutBar");
-    m_readoutDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    m_readoutDock->setTitleBarWidget(new QWidget(m_readoutDock)); // no title bar
-    m_readoutDock->setWidget(m_readoutBar);
-    addDockWidget(Qt::RightDockWidgetArea, m_readoutDock);
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName("readoutBar");
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setTitleBarWidget(new QWidget(dock)); // no title bar
+    dock->setWidget(m_readoutBar);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
     connect(m_readoutBar, &ReadoutBar::command, this, &CMainFrame::OnCommand);
     connect(m_readoutBar, &ReadoutBar::statusPrompt, this, [this](const QString& text) {
         if (text.isEmpty())
@@ -123,7 +101,6 @@ bool CMainFrame::CreateReadoutBar() {
         else
             statusBar()->showMessage(text);
     });
-    return true;
 }
 
 void CMainFrame::CreateToolBar() {
@@ -145,21 +122,22 @@ void CMainFrame::CreateToolBar() {
             continue;
         }
         QAction* action = m_toolBar->addAction(style()->standardIcon(b.icon), QString());
-        const QString prompt = statusPrompt(b.id).in(systemUiLanguage());
-        action->setToolTip(prompt.section('\n', -1));
-        ConnectAction(action);
-        action->setData(b.id);
+        const QString prompt = commandPrompt(b.id).in(systemUiLanguage());
+        // Only a part after a line break is a tool tip.
+        action->setToolTip(prompt.contains('\n') ? prompt.section('\n', 1) : QString());
         action->setStatusTip(prompt.section('\n', 0, 0));
+        action->setData(b.id);
+        ConnectAction(action);
     }
 }
 
 void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     const Language ui = systemUiLanguage();
-    bar->addWidget(new QLabel(Bilingual{"Bereit", "Ready"}.in(ui)), 1);
-    const char* const names[] = {"CAP", "NUM", "SCRL"};
+    bar->addWidget(new QLabel(Text::ready.in(ui)), 1);
+    const Bilingual names[] = {Text::capsLock, Text::numLock, Text::scrollLock};
     for (int i = 0; i < 3; ++i) {
-        m_lockPanes[i] = new QLabel(names[i]);
+        m_lockPanes[i] = new QLabel(names[i].in(ui));
         m_lockPanes[i]->setFrameShape(QFrame::Panel);
         m_lockPanes[i]->setFrameShadow(QFrame::Sunken);
         m_lockPanes[i]->setEnabled(false);
@@ -209,7 +187,8 @@ QMenuBar* CMainFrame::BuildMenuBar(Language language) {
         case MenuEntry::Item: {
             QAction* action = open.last()->addAction(e.text.in(language));
             action->setData(e.id);
-            action->setStatusTip(promptStatusText(e.id));
+            action->setStatusTip(
+                commandPrompt(e.id).in(systemUiLanguage()).section('\n', 0, 0));
             ConnectAction(action);
             break;
         }
@@ -227,6 +206,15 @@ void CMainFrame::InstallMenuBar(QMenuBar* menuBar) {
     m_installedMenu = menuBar;
 }
 
+QAction* CMainFrame::commandAction(int id) const {
+    QMenuBar* bar = m_installedMenu ? m_installedMenu : m_englishMenu;
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (!action->menu() && !action->isSeparator() && action->data().toInt() == id)
+                return action;
+    return nullptr;
+}
+
 void CMainFrame::CreateAccelerators() {
     for (const Accelerator& a : acceleratorTable()) {
         auto* shortcut = new QShortcut(QKeySequence(a.key), this);
@@ -236,14 +224,20 @@ void CMainFrame::CreateAccelerators() {
     }
 }
 
-QAction* CMainFrame::commandAction(int id) const {
-    QMenuBar* bar = m_installedMenu ? m_installedMenu : m_englishMenu;
-    QList<QMenu*> menus = bar->findChildren<QMenu*>();
-    for (QMenu* menu : menus)
-        for (QAction* action : menu->actions())
-            if (!action->menu() && !action->isSeparator() && action->data().toInt() == id)
-                return action;
-    return nullptr;
+// The document's changes reach the list view, the counter and the title;
+// the acquisition's reach the readout bar and the document.
+void CMainFrame::WireDocument() {
+    connect(&m_document, &PointDocument::pointAdded, m_view, &CKelvotView::ShowNewPoint);
+    connect(&m_document, &PointDocument::lastPointDeleted, m_view, &CKelvotView::ShowAfterDelete);
+    connect(&m_document, &PointDocument::lastPointDeleted, this, &CMainFrame::FlashDeleteIcon);
+    connect(&m_document, &PointDocument::listReplaced, m_view, &CKelvotView::ShowFromTop);
+    connect(&m_document, &PointDocument::redrawRequested, m_view, &CKelvotView::SetTopRow);
+    connect(&m_document, &PointDocument::titleChanged, this,
+            [this] { setWindowTitle(m_document.TitleText()); });
+    connect(m_view, &CKelvotView::counted, m_readoutBar, &ReadoutBar::setCounter);
+    connect(&m_acquisition, &Acquisition::readoutTextChanged, this, &CMainFrame::ShowAxisReadout);
+    connect(&m_acquisition, &Acquisition::savePointReported, &m_document,
+            &PointDocument::OnSaveKeyPoint);
 }
 
 void CMainFrame::CaptureStartDir() {
@@ -251,6 +245,30 @@ void CMainFrame::CaptureStartDir() {
     if (dir.isEmpty() || !QDir(dir).exists())
         dir = QDir::homePath();
     m_startDir = dir.endsWith('/') ? dir : dir + '/';
+    m_document.setStartDir(m_startDir);
+}
+
+bool CMainFrame::LoadSettings() {
+    const SettingsValues start{0, 0, {}, 0, m_settings.language, {}};
+    QFile file(settingsFilePath(m_startDir));
+    std::optional<SettingsValues> read;
+    if (file.open(QIODevice::ReadOnly))
+        read = parseSettingsFile(file, start);
+    if (read) {
+        m_settings.assign(*read);
+    } else {
+        SettingsValues defaults;
+        defaults.language = m_settings.language; // settled from the user's locale
+        m_settings.assign(defaults);
+    }
+    AcquisitionState& state = m_acquisition.state();
+    state.reopenRequested = read.has_value();
+    state.portStatus = PortReady;
+    return read.has_value();
+}
+
+bool CMainFrame::SaveSettings() {
+    return writeSettingsFile(settingsFilePath(m_startDir), m_settings.values());
 }
 
 void CMainFrame::FitToReadoutBar() {
@@ -279,52 +297,21 @@ void CMainFrame::FitToReadoutBar() {
          work.y() + (work.height() - fitted.height()) / 2);
 }
 
-void CMainFrame::OnTimer() {
-    if (m_holdCountdown > 0) {
-        --m_holdCountdown;
-    } else if (m_holdCountdown == 0) {
-        m_acq.holdRequested = false;
-        m_holdCountdown = -1;
-        m_holdTimer.stop();
-    }
-}
-
-bool CMainFrame::StartAcquisition() {
-    m_acq.holdRequested = true;
-    m_acq.stopRequested = false;
-    m_thread = new CVexaThread(m_acq, m_settings, this);
-    connect(m_thread, &CVexaThread::readoutTextChanged, this, &CMainFrame::ShowAxisReadout);
-    connect(m_thread, &CVexaThread::savePointReported, this, &CMainFrame::OnSaveKeyPoint);
-    m_thread->start();
-    m_holdCountdown = 1;
-    m_holdTimer.start();
-    return m_thread->isRunning() || m_thread->isFinished();
-}
-
-bool CMainFrame::acquisitionRunning() const { return m_thread && m_thread->isRunning(); }
-
-void CMainFrame::ShowAxisReadout(int axis, const QByteArray& text) {
-    if (!m_acq.stopRequested)
-        m_readoutBar->setAxisText(axis, text);
+// The close sequence: the acquisition ends (save-key points it reported
+// before join the list), the question about unsaved points, then ShutDown.
+void CMainFrame::OnClose() {
+    m_acquisition.EndAcquisition();
+    m_document.OfferSaveOnClose();
+    ShutDown();
 }
 
 void CMainFrame::ShutDown() {
-    m_acq.stopRequested = true;
-    m_acq.holdRequested = false;
+    AcquisitionState& state = m_acquisition.state();
+    state.stopRequested = true;
+    state.holdRequested = false;
     SaveSettings();
-    m_holdTimer.stop();
-    EndAcquisition();
+    m_acquisition.EndAcquisition();
     m_shutDown = true;
-}
-
-void CMainFrame::EndAcquisition() {
-    m_acq.stopRequested = true; // before the hold ends: the thread opens no port then
-    m_acq.holdRequested = false;
-    // The thread closes its port as it ends, so waiting for it closes the port too.
-    if (m_thread)
-        m_thread->wait(QDeadlineTimer(threadStopWaitMs));
-    // What it sent before it ended is delivered now, save-key points included.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -333,14 +320,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void CMainFrame::OnAbout() {
-    CAboutDlg about(m_settings.language, this);
-    m_prompts->execDialog(about);
-}
-
+// The repaint hooks: moved, sized, activated or focused, the list is drawn
+// again when it holds points.
 void CMainFrame::RedrawIfPoints() {
-    if (m_cachedCount > 0)
-        DrawPointList();
+    if (m_view)
+        m_view->RedrawIfPoints();
 }
 
 void CMainFrame::moveEvent(QMoveEvent* event) {
@@ -384,98 +368,4 @@ void CMainFrame::UpdateLockIndicators(quint32 nativeModifiers) {
     const quint32 masks[] = {0x02, 0x10, 0x20};
     for (int i = 0; i < 3; ++i)
         m_lockPanes[i]->setEnabled(nativeModifiers & masks[i]);
-}
-
-void CMainFrame::OnCommand(int id) {
-    // Save-key points that arrive while a command runs (its questions and
-    // dialogs let queued calls through) wait for its end, so that a command
-    // that replaces the list cannot drop them.
-    const bool outermost = !m_deferPoints;
-    m_deferPoints = true;
-    RunCommand(id);
-    if (outermost) {
-        m_deferPoints = false;
-        TakePendingPoints();
-    }
-}
-
-void CMainFrame::OnSaveKeyPoint(const AxisTexts& valueTexts) {
-    if (m_deferPoints)
-        m_pendingPoints.append(valueTexts);
-    else
-        AddPoint(valueTexts);
-}
-
-void CMainFrame::TakePendingPoints() {
-    for (const AxisTexts& texts : std::exchange(m_pendingPoints, {}))
-        AddPoint(texts);
-}
-
-void CMainFrame::RunCommand(int id) {
-    switch (id) {
-    case Cmd::TakeValue: OnTakeValue(); break;
-    case Cmd::ZeroX: OnZeroAxis(AxisX); break;
-    case Cmd::ZeroY: OnZeroAxis(AxisY); break;
-    case Cmd::ZeroZ: OnZeroAxis(AxisZ); break;
-    case Cmd::ZeroW: OnZeroAxis(AxisW); break;
-    case Cmd::ZeroAll: OnZeroAll(); break;
-    case Cmd::DeleteLast: DeleteLastPoint(); break;
-    case Cmd::LineDown:
-    case Cmd::LineUp:
-    case Cmd::PageDown:
-    case Cmd::PageUp: OnNavigate(id); break;
-    case Cmd::FileNew:
-    case Cmd::StdFileNew: OnFileNew(); break;
-    case Cmd::FileOpen:
-    case Cmd::StdFileOpen: OnFileOpen(); break;
-    case Cmd::FileSave:
-    case Cmd::StdFileSave: OnFileSave(); break;
-    case Cmd::FileSaveAs:
-    case Cmd::StdFileSaveAs: OnFileSaveAs(); break;
-    case Cmd::RecentFile: OnLastFile(); break;
-    case Cmd::Quit: close(); break;
-    case Cmd::About: OnAbout(); break;
-    case Cmd::ViewToolbar: m_toolBar->setVisible(!m_toolBar->isVisible()); break;
-    case Cmd::ViewStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); break;
-    case Cmd::Port1: case Cmd::Port2: case Cmd::Port3: case Cmd::Port4:
-    case Cmd::Port5: case Cmd::Port6: case Cmd::Port7: case Cmd::Port8:
-        OnPortCommand(id);
-        break;
-    case Cmd::Baud1200: case Cmd::Baud2400: case Cmd::Baud4800: case Cmd::Baud9600:
-    case Cmd::Baud19200: case Cmd::Baud38400: case Cmd::Baud57600: case Cmd::Baud115200:
-        OnBaudCommand(id);
-        break;
-    case Cmd::FormatDecimalPoint: case Cmd::FormatDecimalComma: case Cmd::FormatExcelCsv:
-        OnFormatCommand(id);
-        break;
-    case Cmd::Axes1: case Cmd::Axes2: case Cmd::Axes3: case Cmd::Axes4:
-        OnAxesCommand(id);
-        break;
-    case Cmd::LanguageEnglish: case Cmd::LanguageGerman: OnLanguageCommand(id); break;
-    default: break;
-    }
-}
-
-void CMainFrame::UpdateCommandUI(QAction* action) {
-    const int id = action->data().toInt();
-    switch (id) {
-    case Cmd::ViewToolbar:
-        action->setCheckable(true);
-        action->setChecked(m_toolBar && m_toolBar->isVisible());
-        break;
-    case Cmd::ViewStatusBar:
-        action->setCheckable(true);
-        action->setChecked(statusBar()->isVisible());
-        break;
-    case Cmd::RecentFile: {
-        const bool german = belongsTo(action, m_germanMenu);
-        action->setText(m_recentFile.isEmpty() ? (german ? "Letzte Datei" : "Last file")
-                                               : abbreviatePath(m_recentFile));
-        action->setEnabled(!m_recentFile.isEmpty());
-        break;
-    }
-    default:
-        UpdateSettingsCommandUI(action, id);
-        break;
-    }
 }

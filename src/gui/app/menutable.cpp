@@ -1,14 +1,22 @@
 #include "gui/app/menutable.h"
 
 #include "core/common/commandids.h"
-
-#include <array>
+#include "core/settings/settingchoices.h"
 
 namespace {
 
-using K = MenuEntry;
+// A row of the table: a menu entry, or the items of one setting's choices.
+struct Row {
+    enum Kind { Popup, EndPopup, Item, Separator, Choices };
+    Kind kind;
+    int id; // the command id of an item; which choices for Choices
+    Bilingual text;
+};
+using K = Row;
+enum ChoiceGroup : int { Ports, BaudRates, Formats, Axes, Languages };
+constexpr Row::Kind Choices = Row::Choices;
 
-constexpr MenuEntry entries[] = {
+constexpr Row entries[] = {
     {K::Popup, 0, {"&Datei", "&File"}},
     {K::Item, Cmd::FileNew, {"&Neu\tStrg+N", "&New\tStrg+N"}},
     {K::Item, Cmd::FileOpen, {"Ö&ffnen...\tStrg+O", "&Open...\tStrg+O"}},
@@ -22,39 +30,19 @@ constexpr MenuEntry entries[] = {
 
     {K::Popup, 0, {"&Einstellungen", "Setup"}},
     {K::Popup, 0, {"Schnittstelle &COM", "&COM port"}},
-    {K::Item, Cmd::Port1, {"COM&1", "COM&1"}},
-    {K::Item, Cmd::Port2, {"COM&2", "COM&2"}},
-    {K::Item, Cmd::Port3, {"COM&3", "COM&3"}},
-    {K::Item, Cmd::Port4, {"COM&4", "COM&4"}},
-    {K::Item, Cmd::Port5, {"COM&5", "COM&5"}},
-    {K::Item, Cmd::Port6, {"COM&6", "COM&6"}},
-    {K::Item, Cmd::Port7, {"COM&7", "COM&7"}},
-    {K::Item, Cmd::Port8, {"COM&8", "COM&8"}},
+    {Choices, Ports, {}},
     {K::EndPopup, 0, {}},
     {K::Popup, 0, {"&Baudrate", "&Baud rate"}},
-    {K::Item, Cmd::Baud1200, {"1.200", "1.200"}},
-    {K::Item, Cmd::Baud2400, {"2.400", "2.400"}},
-    {K::Item, Cmd::Baud4800, {"4.800", "4.800"}},
-    {K::Item, Cmd::Baud9600, {"&9.600*", "&9.600*"}},
-    {K::Item, Cmd::Baud19200, {"19.200", "19.200"}},
-    {K::Item, Cmd::Baud38400, {"38.400", "38.400"}},
-    {K::Item, Cmd::Baud57600, {"57.600*", "57.600*"}},
-    {K::Item, Cmd::Baud115200, {"115.200", "115.200"}},
+    {Choices, BaudRates, {}},
     {K::EndPopup, 0, {}},
     {K::Popup, 0, {"Datei&format", "&File format"}},
-    {K::Item, Cmd::FormatDecimalPoint, {"Textdatei mit Dezimal&punkt", "Text file with decimal &point"}},
-    {K::Item, Cmd::FormatDecimalComma, {"Textdatei mit &Komma", "Text file with &comma"}},
-    {K::Item, Cmd::FormatExcelCsv, {"&Excel Format (.csv)", "&Excel compatible (.csv)"}},
+    {Choices, Formats, {}},
     {K::EndPopup, 0, {}},
     {K::Popup, 0, {"&Achsen", "&No. of axes"}},
-    {K::Item, Cmd::Axes1, {"&1", "&1"}},
-    {K::Item, Cmd::Axes2, {"&2", "&2"}},
-    {K::Item, Cmd::Axes3, {"&3", "&3"}},
-    {K::Item, Cmd::Axes4, {"&4", "&4"}},
+    {Choices, Axes, {}},
     {K::EndPopup, 0, {}},
     {K::Popup, 0, {"&Sprache", "&Language"}},
-    {K::Item, Cmd::LanguageEnglish, {"&Englisch", "&English"}},
-    {K::Item, Cmd::LanguageGerman, {"&Deutsch", "&German"}},
+    {Choices, Languages, {}},
     {K::EndPopup, 0, {}},
     {K::EndPopup, 0, {}},
 
@@ -68,6 +56,46 @@ constexpr MenuEntry entries[] = {
     {K::EndPopup, 0, {}},
 };
 
+void appendChoices(std::vector<MenuEntry>& out, int group) {
+    const auto item = [&](int id, Bilingual text) {
+        out.push_back({MenuEntry::Item, id, text});
+    };
+    switch (group) {
+    case Ports:
+        for (const PortChoice& c : portChoices())
+            item(c.command, {c.menuText, c.menuText});
+        break;
+    case BaudRates:
+        for (const BaudChoice& c : baudChoices())
+            item(c.command, {c.menuText, c.menuText});
+        break;
+    case Formats:
+        for (const FormatChoice& c : formatChoices())
+            item(c.command, c.menuText);
+        break;
+    case Axes:
+        for (const AxesChoice& c : axesChoices())
+            item(c.command, {c.menuText, c.menuText});
+        break;
+    case Languages:
+        for (const LanguageChoice& c : languageChoices())
+            item(c.command, c.menuText);
+        break;
+    }
+}
+
 } // namespace
 
-std::span<const MenuEntry> menuTable() { return entries; }
+std::vector<MenuEntry> menuTable() {
+    std::vector<MenuEntry> table;
+    for (const Row& row : entries) {
+        switch (row.kind) {
+        case Row::Popup: table.push_back({MenuEntry::Popup, 0, row.text}); break;
+        case Row::EndPopup: table.push_back({MenuEntry::EndPopup, 0, {}}); break;
+        case Row::Item: table.push_back({MenuEntry::Item, row.id, row.text}); break;
+        case Row::Separator: table.push_back({MenuEntry::Separator, 0, {}}); break;
+        case Row::Choices: appendChoices(table, row.id); break;
+        }
+    }
+    return table;
+}

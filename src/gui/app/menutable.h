@@ -2,7 +2,7 @@
 
 #include "core/common/texts.h"
 
-#include <span>
+#include <vector>
 
 // The menu bar as a table: popups open and close around their items. Both
 // languages share the structure and the command ids; only the texts differ.
@@ -13,4 +13,5 @@ struct MenuEntry {
     Bilingual text;
 };
 
-std::span<const MenuEntry> menuTable();
+// The whole menu bar, the Setup popups filled from the setting choices.
+std::vector<MenuEntry> menuTable();

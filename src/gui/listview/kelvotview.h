@@ -6,42 +6,61 @@
 #include <QWidget>
 
 class QScrollBar;
+class Settings;
 
-// The central widget: the area left of the readout bar where the numbered
-// point rows are drawn, with the list's vertical scroll bar at its right
-// edge. The frame lays the rows out; the view paints the visible ones.
+// The central widget: the numbered point rows left of the readout bar, with
+// the list's vertical scroll bar at its right edge. It holds the scroll
+// state (the first row shown, the page, the point count of the last
+// drawing) and paints only the rows on the page.
 class CKelvotView : public QWidget {
     Q_OBJECT
 public:
-    explicit CKelvotView(QWidget* parent = nullptr);
+    CKelvotView(const PointList& points, const Settings& settings, QWidget* parent = nullptr);
 
-    // The size left for the rows beside the scroll bar.
-    QSize listAreaSize() const;
-    // Shows `points` from point `topRow` on in `layout`, at the next paint.
-    void showPoints(const PointList& points, int topRow, const PointListLayout& layout);
+    // Lays the rows out for the list as it is and repaints them.
+    void DrawPointList();
+    // Keeps the first row within 0 and the point count, moves the thumb and draws.
+    void SetTopRow();
+    // Down, Up, Page Down, Page Up.
+    void OnNavigate(int command);
+    // Redraws after a window event, when the last drawing had points.
+    void RedrawIfPoints();
+
+    // A point was appended to `countBefore` points: it goes to the lowest row
+    // once the list is longer than a page.
+    void ShowNewPoint(int countBefore);
+    // The last point was deleted: the new last one goes to the second-lowest row.
+    void ShowAfterDelete();
+    // The list was replaced: shown from its first point.
+    void ShowFromTop();
+
+    int topRow() const { return m_topRow; }
+    int pageSpan() const { return m_layout.pageSpan; }
+    int cachedPointCount() const { return m_cachedCount; }
     const PointListLayout& layout() const { return m_layout; }
-
     // The texts of a row: the number cell and one cell per axis; empty when
     // the row shows no point.
     QStringList rowTexts(int row) const;
     // The cell of a row: 0 is the number, 1 to 4 the axes in order.
     QRect cellRect(int row, int cell) const;
-
     QScrollBar* scrollBar() const { return m_scrollBar; }
 
 signals:
-    // A request of the scroll bar: a QAbstractSlider::SliderAction and the
-    // position the slider shows.
-    void scrollRequested(int action, int position);
-    void resized();
+    // The number of points at each drawing, for the counter.
+    void counted(int count);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void OnVScroll(int action);
+    void scrollTo(int row);
+
+    const PointList& m_points;
+    const Settings& m_settings;
     QScrollBar* m_scrollBar;
-    const PointList* m_points = nullptr;
     int m_topRow = 0;
+    int m_cachedCount = 0;
     PointListLayout m_layout;
 };

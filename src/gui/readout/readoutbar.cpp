@@ -160,25 +160,23 @@ void ReadoutBar::setCounter(int count) {
 
 void ReadoutBar::setCaptions(Language language) {
     static_cast<QGroupBox*>(control(ReadoutId::TakeGroup))
-        ->setTitle(Bilingual{"Wert übernehmen", "GET POSITION"}.in(language));
+        ->setTitle(Text::takeCaption.in(language));
     static_cast<QLabel*>(control(ReadoutId::DeleteCaption))
-        ->setText(Bilingual{"Letzten Wert löschen", "Delete last position"}.in(language));
+        ->setText(Text::deleteCaption.in(language));
 }
 
-void ReadoutBar::setTakeIconActive(bool active) {
+void ReadoutBar::setActive(bool active, int axisCount) {
     static_cast<QPushButton*>(control(ReadoutId::TakeButton))
         ->setIcon(active ? m_takeIcon : m_takeIconInactive);
     m_takeIconId = active ? 138 : 144;
+    for (int axis = AxisX; axis <= AxisW; ++axis)
+        control(labelIds[axis])->setEnabled(active && axisCount > axis);
 }
 
 void ReadoutBar::setDeleteIconDeleting(bool deleting) {
     static_cast<QPushButton*>(control(ReadoutId::DeleteButton))
         ->setIcon(deleting ? m_deleteIconClosed : m_deleteIcon);
     m_deleteIconId = deleting ? 162 : 136;
-}
-
-void ReadoutBar::setAxisLabelEnabled(int axis, bool enabled) {
-    control(labelIds[axis])->setEnabled(enabled);
 }
 
 bool ReadoutBar::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/commandids.h"
 #include "core/device/acquisitionstate.h"
 #include "core/settings/settings.h"
 
@@ -7,31 +8,6 @@
 #include <QWidget>
 
 class QEvent;
-
-// Control ids of the readout bar.
-namespace ReadoutId {
-enum : int {
-    TakeGroup = 1002,
-    TakeButton = 1003,
-    Counter = 1004,
-    DeleteCaption = 1005,
-    ZeroXButton = 1007,
-    ZeroYButton = 1008,
-    ZeroZButton = 1009,
-    DeleteButton = 1010,
-    ZeroWButton = 1012,
-    ZeroAllButton = 1033,
-    DeleteGroup = 1031,
-    ValueX = 1001,
-    ValueY = 1006,
-    ValueZ = 1011,
-    ValueW = 1013,
-    LabelX = 1047,
-    LabelY = 1039,
-    LabelZ = 1032,
-    LabelW = 1034,
-};
-} // namespace ReadoutId
 
 // The operator's panel at the right edge of the main window: the live value
 // of each axis, the point counter and the take, delete and zero buttons.
@@ -48,9 +24,11 @@ public:
     QByteArray axisText(int axis) const;
     void setCounter(int count);
     void setCaptions(Language language);
-    void setTakeIconActive(bool active);
+    // Active: the take icon shows, and the labels of the axes in use are
+    // enabled; inactive: the grey take icon and all labels greyed. The
+    // buttons are never disabled.
+    void setActive(bool active, int axisCount);
     void setDeleteIconDeleting(bool deleting);
-    void setAxisLabelEnabled(int axis, bool enabled);
     // The icon resource on the take button (138 or 144) and on the delete button (136 or 162).
     int takeIconId() const { return m_takeIconId; }
     int deleteIconId() const { return m_deleteIconId; }

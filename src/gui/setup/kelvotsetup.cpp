@@ -1,8 +1,8 @@
 #include "gui/setup/kelvotsetup.h"
 
-#include "core/common/texts.h"
+#include "core/common/userprompts.h"
+#include "core/settings/settingchoices.h"
 #include "gui/common/dialogunits.h"
-#include "gui/common/userprompts.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -13,7 +13,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -55,52 +54,23 @@ struct ControlText {
 };
 
 constexpr ControlText languageTexts[] = {
-    {Id::CancelButton, {"Abbruch", "Cancel"}},
-    {Id::Prompt,
-     {"Bitte PC-Schnittstelle und Datei-Ausgabeformat einstellen:",
-      "Please select the PC serial port settings and the output file format:"}},
-    {Id::BaudFrame, {"Baudrate", "Baud rate"}},
-    {Id::PortFrame, {"Schnittstelle", "PC Port"}},
-    {Id::FormatFrame, {"Dateiformat (für Ausgabe)", "Output file format"}},
-    {Id::AxesFrame, {"Achsen", "No. of axes"}},
+    {Id::CancelButton, Text::setupCancel},   {Id::Prompt, Text::setupPrompt},
+    {Id::BaudFrame, Text::setupBaudFrame},   {Id::PortFrame, Text::setupPortFrame},
+    {Id::FormatFrame, Text::setupFormatFrame}, {Id::AxesFrame, Text::setupAxesFrame},
 };
 
-// Entries by index: the output format's value.
-constexpr Bilingual formatEntries[] = {
-    {"Textdatei mit Dezimalpunkt", "Text file with decimal point"},
-    {"Textdatei mit Komma", "Text file with decimal comma"},
-    {"Excel kompatibel (.csv)", "Excel compatible (.csv)"},
-};
-
-struct BaudEntry {
-    const char* text;
-    qint32 rate;
-};
-
-constexpr BaudEntry baudEntries[] = {
-    {"1.200", 1200},
-    {"2.400", 2400},
-    {"4.800", 4800},
-    {"9.600 (RS232 Vexa)", 9600},
-    {"19.200", 19200},
-    {"38.400", 38400},
-    {"57.600 (RS232 VELDRIX)", 57600},
-    {"115.200", 115200},
-};
-constexpr int baudIndexOfOtherRates = 6;
-constexpr int portCount = 8;
-constexpr int maxAxes = 4;
-
-constexpr Bilingual infoText = {
-    "Der Einstellungsdialog wird nur dann angezeigt,\n"
-    "wenn (noch) keine Konfiguration vorhanden ist.\n"
-    "Die Einstellungen können jederzeit im Programm\n"
-    "geändert werden (Menü Einstellungen) und werden\n"
-    "bei Programmende automatisch gespeichert.",
-    "This setup dialog is only shown the first time\n"
-    "the Kelvot program is started, because there is no configuration data.\n"
-    "Later on the setup can be changed in the 'Kelvot' program (menu bar: 'setup'),\n"
-    "The setup will be stored when you exit the program."};
+// The entry of a baud rate; a rate that no entry carries selects 57.600.
+int baudIndex(qint32 rate) {
+    const auto choices = baudChoices();
+    const auto indexOf = [&](qint32 r) {
+        for (size_t i = 0; i < choices.size(); ++i)
+            if (choices[i].rate == r)
+                return int(i);
+        return -1;
+    };
+    const int index = indexOf(rate);
+    return index >= 0 ? index : indexOf(57600);
+}
 
 QWidget* makeControl(const ControlTemplate& t, QWidget* parent) {
     const QString text = QString::fromUtf8(t.text);
@@ -145,7 +115,7 @@ void setControlText(QWidget* control, const QString& text) {
 
 CKelvotSetup::CKelvotSetup(Settings& settings, UserPrompts& prompts, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_prompts(prompts) {
-    setWindowTitle("Kelvot Setup");
+    setWindowTitle(Text::setupCaption.in(settings.language));
     QFont font("MS Sans Serif");
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
@@ -179,8 +149,8 @@ void CKelvotSetup::CreateControls() {
             rect.setHeight(widget->sizeHint().height());
         widget->setGeometry(rect);
     }
-    for (int n = 1; n <= portCount; ++n)
-        list(PortList)->addItem(QString("COM%1").arg(n));
+    for (const PortChoice& c : portChoices())
+        list(PortList)->addItem(c.name);
 }
 
 void CKelvotSetup::OnInitDialog() {
@@ -190,20 +160,16 @@ void CKelvotSetup::OnInitDialog() {
     QComboBox* axes = list(AxesList);
     QComboBox* port = list(PortList);
 
-    for (const BaudEntry& entry : baudEntries)
-        baud->addItem(entry.text);
+    for (const BaudChoice& c : baudChoices())
+        baud->addItem(c.setupText);
     for (const ControlText& t : languageTexts)
         setControlText(control(t.id), t.text.in(language));
-    for (const Bilingual& entry : formatEntries)
-        format->addItem(entry.in(language));
-    for (int n = 1; n <= maxAxes; ++n)
-        axes->addItem(QString::number(n));
+    for (const FormatChoice& c : formatChoices())
+        format->addItem(c.setupText.in(language));
+    for (const AxesChoice& c : axesChoices())
+        axes->addItem(QString::number(c.count));
 
-    const auto rate =
-        std::find_if(std::begin(baudEntries), std::end(baudEntries),
-                     [this](const BaudEntry& e) { return e.rate == m_settings.baudRate; });
-    baud->setCurrentIndex(rate == std::end(baudEntries) ? baudIndexOfOtherRates
-                                                        : int(rate - std::begin(baudEntries)));
+    baud->setCurrentIndex(baudIndex(m_settings.baudRate));
     port->setCurrentIndex(std::max(0, port->findText(QString::fromLatin1(m_settings.portName()),
                                                      Qt::MatchExactly | Qt::MatchCaseSensitive)));
     format->setCurrentIndex(m_settings.outputFormat);
@@ -224,15 +190,15 @@ void CKelvotSetup::OnOK() {
     const int axes = list(AxesList)->currentIndex();
     const int format = list(FormatList)->currentIndex();
 
-    m_settings.baudRate = baud >= 0 ? baudEntries[baud].rate : qint32(defaults.baudRate);
-    m_settings.setPortName(port >= 0 ? list(PortList)->itemText(port).toLatin1()
-                                     : defaults.portName);
-    m_settings.axisCount = axes >= 0 ? axes + 1 : defaults.axisCount;
-    m_settings.outputFormat = format >= 0 ? format : defaults.outputFormat;
+    m_settings.baudRate = baud >= 0 ? baudChoices()[baud].rate : qint32(defaults.baudRate);
+    m_settings.setPortName(port >= 0 ? QByteArray(portChoices()[port].name) : defaults.portName);
+    m_settings.axisCount = axes >= 0 ? axesChoices()[axes].count : defaults.axisCount;
+    m_settings.outputFormat = format >= 0 ? formatChoices()[format].format : defaults.outputFormat;
     accept();
 }
 
 void CKelvotSetup::OnInfo() {
-    m_prompts.message(this, infoText.in(m_settings.language), "Info", UserPrompts::Buttons::Ok,
+    m_prompts.message(Text::setupInfo.in(m_settings.language),
+                      Text::setupInfoCaption.in(m_settings.language), UserPrompts::Buttons::Ok,
                       UserPrompts::Icon::Information);
 }

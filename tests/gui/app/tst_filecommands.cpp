@@ -65,8 +65,8 @@ class TestFileCommands : public QObject {
         if (!fx.start(settingsFileBytes(2, "COM1", 9600, format, language,
                                         QFile::encodeName(lastFile))))
             qFatal("the main window did not start");
-        fx.frame->AddPoint({"1.5", "-2", "", ""});
-        fx.frame->AddPoint({"3", "4", "", ""});
+        fx.frame->document().AddPoint({"1.5", "-2", "", ""});
+        fx.frame->document().AddPoint({"3", "4", "", ""});
         return fx;
     }
 
@@ -129,7 +129,7 @@ private slots:
             QCOMPARE(fx.prompts.messages[0].text, discardText);
         QCOMPARE(fx.prompts.openDialogs.size(), openDialogs);
         QCOMPARE(fx.prompts.saveDialogs.size(), saveDialogs);
-        QCOMPARE(fx.frame->points().size(), pointsLeft);
+        QCOMPARE(fx.frame->document().points().size(), pointsLeft);
     }
 
     // Save right after start-up and Save As both choose the file in the save
@@ -168,19 +168,19 @@ private slots:
         QCOMPARE(fx.prompts.saveDialogs[0].initial,
                  fx.frame->startDir() + (format == ExcelCsv ? "Unnamed.csv" : "Unnamed.txt"));
         QCOMPARE(fx.readFile(written), bytes);
-        QCOMPARE(fx.frame->currentPath(), path);
+        QCOMPARE(fx.frame->document().currentPath(), path);
         QCOMPARE(fx.frame->windowTitle(), "Kelvot - " + path);
-        QVERIFY(!fx.frame->modified());
-        QCOMPARE(fx.frame->recentFile(), path);
+        QVERIFY(!fx.frame->document().modified());
+        QCOMPARE(fx.frame->document().recentFile(), path);
         QVERIFY(fx.prompts.messages.isEmpty());
 
         // The next run reopens it from the settings file through the last-file entry.
         fx.close();
         QVERIFY(fx.start(QByteArray()));
-        QCOMPARE(fx.frame->recentFile(), path);
+        QCOMPARE(fx.frame->document().recentFile(), path);
         fx.frame->OnCommand(Cmd::RecentFile);
-        QCOMPARE(fx.frame->points(), (PointList{"1.5  -2", "3  4"}));
-        QCOMPARE(fx.frame->currentPath(), path);
+        QCOMPARE(fx.frame->document().points(), (PointList{"1.5  -2", "3  4"}));
+        QCOMPARE(fx.frame->document().currentPath(), path);
         QCOMPARE(fx.frame->windowTitle(), "Kelvot - " + path);
     }
 
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(fx.prompts.messages.size(), 1);
         QCOMPARE(fx.prompts.messages[0].text, QString("File already exists!\n\nOverwrite ?"));
         QCOMPARE(fx.readFile("run7.csv"), left);
-        QCOMPARE(fx.frame->modified(), modified);
+        QCOMPARE(fx.frame->document().modified(), modified);
         QVERIFY(!QFile::exists(fx.path("run7.dat")));
     }
 
@@ -239,7 +239,7 @@ private slots:
         fx.prompts.answers = {Answer::No}; // drop the points
         fx.prompts.openAnswers = {fx.path("run1.txt")};
         fx.frame->OnCommand(Cmd::FileOpen);
-        fx.frame->AddPoint({"3", "4", "", ""});
+        fx.frame->document().AddPoint({"3", "4", "", ""});
         fx.frame->settings().outputFormat = ExcelCsv;
         fx.prompts.messages.clear();
         fx.prompts.answers = answersFrom(answers);
@@ -254,8 +254,8 @@ private slots:
         }
         QCOMPARE(fx.readFile("run1.csv"), written ? QByteArray("1.5 ,-2\r\n3 ,4\r\n") : oldCsv);
         QCOMPARE(fx.readFile("run1.txt"), QByteArray("1.5 \t-2\r\n"));
-        QCOMPARE(fx.frame->currentPath(), fx.path("run1.csv"));
-        QCOMPARE(fx.frame->modified(), !written);
+        QCOMPARE(fx.frame->document().currentPath(), fx.path("run1.csv"));
+        QCOMPARE(fx.frame->document().modified(), !written);
         QCOMPARE(fx.frame->windowTitle(),
                  "Kelvot - " + fx.path("run1.csv") + (written ? "" : " *"));
         QCOMPARE(fx.frame->settings().lastFile,
@@ -313,11 +313,11 @@ private slots:
         QCOMPARE(fx.prompts.messages[0].icon, Icon::Warning);
         QCOMPARE(fx.prompts.openDialogs.size(),
                  command == Cmd::FileOpen && answer == Answer::No ? 1 : 0);
-        QCOMPARE(fx.frame->points(), points);
-        QCOMPARE(fx.frame->modified(), modified);
-        QCOMPARE(fx.frame->currentPath(), path);
+        QCOMPARE(fx.frame->document().points(), points);
+        QCOMPARE(fx.frame->document().modified(), modified);
+        QCOMPARE(fx.frame->document().currentPath(), path);
         // The title a repaint shows; an abandoned command leaves the window's as it was.
-        QCOMPARE(fx.frame->TitleText(), "Kelvot - " + path + (modified ? " *" : ""));
+        QCOMPARE(fx.frame->document().TitleText(), "Kelvot - " + path + (modified ? " *" : ""));
     }
 
     // A list whose points were all deleted is modified but empty: nothing to ask.
@@ -332,9 +332,9 @@ private slots:
     void emptiedListIsNotAsked() {
         QFETCH(int, command);
         FrameFixture& fx = startWithPoints();
-        fx.frame->DeleteLastPoint();
-        fx.frame->DeleteLastPoint();
-        QVERIFY(fx.frame->modified());
+        fx.frame->document().DeleteLastPoint();
+        fx.frame->document().DeleteLastPoint();
+        QVERIFY(fx.frame->document().modified());
         fx.frame->OnCommand(command);
         QVERIFY(fx.prompts.messages.isEmpty());
     }
@@ -372,12 +372,12 @@ private slots:
         QCOMPARE(fx.prompts.messages.size(), 2);
         QCOMPARE(fx.prompts.messages[1].text, message);
         QCOMPARE(fx.prompts.messages[1].icon, Icon::Error);
-        QVERIFY(!fx.frame->modified());
+        QVERIFY(!fx.frame->document().modified());
         const QString path = opened ? fx.path(name) : QString();
-        QCOMPARE(fx.frame->currentPath(), path);
+        QCOMPARE(fx.frame->document().currentPath(), path);
         QCOMPARE(fx.frame->windowTitle(), "Kelvot - " + path);
         // A file that cannot be opened leaves the list; a refused one empties it.
-        QCOMPARE(fx.frame->points().size(), opened ? 0 : 2);
+        QCOMPARE(fx.frame->document().points().size(), opened ? 0 : 2);
         if (!opened) {
             fx.frame->OnCommand(Cmd::FileSave);
             QCOMPARE(fx.prompts.saveDialogs.size(), 1);
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(fx.prompts.messages[0].icon, Icon::Information);
         QVERIFY(fx.prompts.saveDialogs.isEmpty());
         QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files), before);
-        QCOMPARE(fx.frame->currentPath(), fx.frame->startDir() + "Unnamed.txt");
+        QCOMPARE(fx.frame->document().currentPath(), fx.frame->startDir() + "Unnamed.txt");
     }
 
     // Closing asks about unsaved points, then ends whatever the answer.
@@ -446,8 +446,8 @@ private slots:
             fx.prompts.saveAnswers = {fx.path("run1.txt")};
             fx.frame->OnCommand(Cmd::FileSaveAs);
             QVERIFY(writeFile(fx.path("run1.txt"), "9 \t9\r\n"));
-            fx.frame->AddPoint({"5", "6", "", ""});
-            fx.frame->DeleteLastPoint();
+            fx.frame->document().AddPoint({"5", "6", "", ""});
+            fx.frame->document().DeleteLastPoint();
         }
         QVERIFY(QFile::remove(fx.path("Kelvot.cfg")));
         fx.prompts.messages.clear();
@@ -461,7 +461,7 @@ private slots:
         QCOMPARE(fx.prompts.messages[0].icon, Icon::Question);
         QCOMPARE(fx.prompts.messages.size(), answers.size());
         QVERIFY(!fx.frame->isVisible());
-        QVERIFY(fx.frame->acquisition().stopRequested);
+        QVERIFY(fx.frame->acquisition().state().stopRequested);
         QVERIFY(QFile::exists(fx.path("Kelvot.cfg")));
         QCOMPARE(fx.readFile("run1.txt"), run1);
     }
@@ -486,13 +486,13 @@ private slots:
 
         fx.frame->OnCommand(Cmd::FileNew);
         fx.frame->OnCommand(Cmd::RecentFile);
-        QCOMPARE(fx.frame->points(), (PointList{"1.5  -2", "3  4"}));
-        QVERIFY(!fx.frame->modified());
+        QCOMPARE(fx.frame->document().points(), (PointList{"1.5  -2", "3  4"}));
+        QVERIFY(!fx.frame->document().modified());
 
         QVERIFY(QFile::remove(path));
         fx.frame->OnCommand(Cmd::RecentFile);
-        QVERIFY(fx.frame->points().isEmpty());
-        QCOMPARE(fx.frame->currentPath(), path);
+        QVERIFY(fx.frame->document().points().isEmpty());
+        QCOMPARE(fx.frame->document().currentPath(), path);
         QVERIFY(fx.prompts.messages.isEmpty());
     }
 
@@ -530,7 +530,7 @@ private slots:
             fx.frame->OnCommand(Cmd::FileOpen);
         }
         for (int i = 0; i < 2000; ++i)
-            fx.frame->AddPoint({QByteArray::number(i) + ".125", "-0.5", "", ""});
+            fx.frame->document().AddPoint({QByteArray::number(i) + ".125", "-0.5", "", ""});
         const QStringList files = QDir(fx.dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
         fx.prompts.messages.clear();
         fx.prompts.answers = {Answer::Yes}; // overwrite
@@ -546,11 +546,11 @@ private slots:
         QCOMPARE(fx.readFile("run1.txt"), old);
         QVERIFY(QFileInfo(fx.path("dir.txt")).isDir());
         QCOMPARE(QDir(fx.dir.path()).entryList(QDir::AllEntries | QDir::Hidden), files);
-        QVERIFY(fx.frame->modified());
-        QCOMPARE(fx.frame->currentPath(), fx.path(target));
+        QVERIFY(fx.frame->document().modified());
+        QCOMPARE(fx.frame->document().currentPath(), fx.path(target));
         QCOMPARE(fx.frame->windowTitle(), "Kelvot - " + fx.path(target) + " *");
         QCOMPARE(fx.frame->settings().lastFile, QByteArray());
-        QCOMPARE(fx.frame->recentFile(), QString());
+        QCOMPARE(fx.frame->document().recentFile(), QString());
     }
 
     // The dialogs and the questions speak the language of the settings.

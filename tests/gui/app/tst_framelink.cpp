@@ -22,18 +22,18 @@ private slots:
         const ReadoutBar& bar = *frame.readoutBar();
         QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisX), QByteArray("      -12.345  "), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisY), QByteArray("        2.500  "), 10000);
-        QCOMPARE(frame.acquisition().portStatus.load(), PortReady);
+        QCOMPARE(frame.acquisition().state().portStatus.load(), PortReady);
 
         sim.setPosition(AxisX, 4321);
         QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisX), QByteArray("        4.321  "), 10000);
         sim.pressSaveKey();
-        QTRY_COMPARE_WITH_TIMEOUT(frame.points(), PointList{"4.321 2.500"}, 10000);
-        QVERIFY(frame.modified());
+        QTRY_COMPARE_WITH_TIMEOUT(frame.document().points(), PointList{"4.321 2.500"}, 10000);
+        QVERIFY(frame.document().modified());
 
         // Polling goes on after the point, and adds none of its own.
         const qint64 answered = sim.answeredQueries();
         QTRY_VERIFY_WITH_TIMEOUT(sim.answeredQueries() >= answered + 12, 10000);
-        QCOMPARE(frame.points().size(), 1);
+        QCOMPARE(frame.document().points().size(), 1);
 
         fixture.close();
     }

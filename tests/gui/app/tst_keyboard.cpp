@@ -11,7 +11,7 @@ class TestKeyboard : public QObject {
     Q_OBJECT
 
     static void makeReady(CMainFrame& frame) {
-        AcquisitionState& acq = frame.acquisition();
+        AcquisitionState& acq = frame.acquisition().state();
         acq.setValueText(AxisX, "1.000");
         acq.setValueText(AxisY, "2.000");
         acq.portHandle = PortHandleState::Valid;
@@ -26,9 +26,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.frame->view());
 
         pressKey(f.frame.get(), Qt::Key_Space);
-        QVERIFY(f.frame->points().isEmpty());
+        QVERIFY(f.frame->document().points().isEmpty());
         pressKey(f.frame.get(), Qt::Key_Return);
-        QCOMPARE(f.frame->points(), PointList{"1.000 2.000"});
+        QCOMPARE(f.frame->document().points(), PointList{"1.000 2.000"});
     }
 
     void menuBarKeyboardModeTakesTheKeys() {
@@ -40,8 +40,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenuBar*>(QApplication::focusWidget()), 5000);
         pressKey(f.frame.get(), Qt::Key_Return);
         pressKey(f.frame.get(), Qt::Key_0);
-        QVERIFY(f.frame->points().isEmpty());
-        QVERIFY(!f.frame->acquisition().zeroAllRequest);
+        QVERIFY(f.frame->document().points().isEmpty());
+        QVERIFY(!f.frame->acquisition().state().zeroAllRequest);
 
         // Leaving the menus gives the keys back to the window.
         if (QApplication::activePopupWidget())
@@ -49,7 +49,7 @@ private slots:
         pressKey(f.frame.get(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<QMenuBar*>(QApplication::focusWidget()), 5000);
         pressKey(f.frame.get(), Qt::Key_Return);
-        QCOMPARE(f.frame->points().size(), 1);
+        QCOMPARE(f.frame->document().points().size(), 1);
     }
 };
 

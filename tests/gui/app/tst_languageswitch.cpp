@@ -40,7 +40,7 @@ QString controlText(const QWidget* control) {
 
 QString aboutTitle(FrameFixture& f) {
     QString title;
-    f.prompts.onDialog = [&title](QDialog& dialog) {
+    f.dialogs.onDialog = [&title](QDialog& dialog) {
         title = dialog.windowTitle();
         return int(QDialog::Rejected);
     };

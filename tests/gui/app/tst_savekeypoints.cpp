@@ -31,18 +31,18 @@ private slots:
         QVERIFY(startHeld(f, 2));
         CMainFrame& frame = *f.frame;
         writeFile(f.path("run1.txt"), "1.5 \t2.5\r\n");
-        frame.AddPoint({"1", "2", "", ""});
+        frame.document().AddPoint({"1", "2", "", ""});
 
         f.prompts.answers = {UserPrompts::Answer::No}; // drop the unsaved point
         f.prompts.openAnswers = {f.path("run1.txt")};
         f.prompts.duringPrompt = [&] {
-            frame.OnSaveKeyPoint({"7", "8", "", ""});
+            frame.document().OnSaveKeyPoint({"7", "8", "", ""});
             f.prompts.duringPrompt = nullptr;
         };
         frame.OnCommand(command);
 
-        QCOMPARE(frame.points(), expected);
-        QVERIFY(frame.modified());
+        QCOMPARE(frame.document().points(), expected);
+        QVERIFY(frame.document().modified());
         QVERIFY(frame.windowTitle().endsWith(" *"));
     }
 
@@ -51,12 +51,15 @@ private slots:
         FrameFixture f;
         QVERIFY(startHeld(f, 2));
         CMainFrame& frame = *f.frame;
+        // As the acquisition thread reports it: queued to the acquisition.
+        Acquisition& acquisition = frame.acquisition();
         QMetaObject::invokeMethod(
-            &frame, [&] { frame.OnSaveKeyPoint({"7", "8", "", ""}); }, Qt::QueuedConnection);
+            &acquisition, [&] { emit acquisition.savePointReported({"7", "8", "", ""}); },
+            Qt::QueuedConnection);
         frame.close();
         QCOMPARE(f.prompts.messages.size(), 1);
         QCOMPARE(f.prompts.messages[0].text, QString("File not saved !\n\nSave ?"));
-        QCOMPARE(frame.points(), PointList{"7 8"});
+        QCOMPARE(frame.document().points(), PointList{"7 8"});
     }
 };
 

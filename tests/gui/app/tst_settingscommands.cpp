@@ -61,7 +61,7 @@ void TestSettingsCommands::storesAndReopensOnlyOnChange() {
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, filePort, fileBaud)));
     QVERIFY(stopAcquisition(*f.frame));
-    AcquisitionState& acq = f.frame->acquisition();
+    AcquisitionState& acq = f.frame->acquisition().state();
     acq.reopenRequested = false;
 
     QAction* action = f.frame->commandAction(command);

@@ -1,4 +1,5 @@
 #include "core/common/commandids.h"
+#include "core/common/recentfile.h"
 #include "framefixture.h"
 
 #include <QDialog>
@@ -113,14 +114,14 @@ private slots:
 void TestStartup::firstStartAsksBeforeShowingAndQuitWritesSettings() {
     FrameFixture f;
     bool windowShownBeforeDialog = true;
-    f.prompts.onDialog = [&](QDialog& dialog) {
+    f.dialogs.onDialog = [&](QDialog& dialog) {
         windowShownBeforeDialog = dialog.parentWidget() && dialog.parentWidget()->isVisible();
         return int(QDialog::Accepted);
     };
     QVERIFY(f.start(QByteArray()));
-    QCOMPARE(f.prompts.dialogs, QStringList{"CKelvotSetup"});
+    QCOMPARE(f.dialogs.dialogs, QStringList{"CKelvotSetup"});
     QVERIFY(!windowShownBeforeDialog);
-    QVERIFY(f.frame->acquisition().reopenRequested);
+    QVERIFY(f.frame->acquisition().state().reopenRequested);
 
     f.frame->OnCommand(Cmd::Quit);
     QVERIFY(!f.frame->isVisible());
@@ -131,12 +132,12 @@ void TestStartup::firstStartAsksBeforeShowingAndQuitWritesSettings() {
 
 void TestStartup::cancelledSetupEndsWithoutSettingsFile() {
     FrameFixture f;
-    f.prompts.onDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    f.dialogs.onDialog = [](QDialog&) { return int(QDialog::Rejected); };
     QVERIFY(!f.start(QByteArray()));
     QVERIFY(!QFile::exists(f.path("Kelvot.cfg")));
 
     QVERIFY(!f.start(QByteArray())); // asked again at the next start
-    QCOMPARE(f.prompts.dialogs, QStringList({"CKelvotSetup", "CKelvotSetup"}));
+    QCOMPARE(f.dialogs.dialogs, QStringList({"CKelvotSetup", "CKelvotSetup"}));
 }
 
 void TestStartup::validSettingsStartWithoutQuestions_data() {
@@ -150,16 +151,16 @@ void TestStartup::validSettingsStartWithoutQuestions() {
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(4, "COM3", 19200, 2, language)));
     CMainFrame& frame = *f.frame;
-    QVERIFY(f.prompts.dialogs.isEmpty());
+    QVERIFY(f.dialogs.dialogs.isEmpty());
     QVERIFY(f.prompts.messages.isEmpty());
     QCOMPARE(frame.settings().axisCount.load(), 4);
     QCOMPARE(frame.settings().portName(), QByteArray("COM3"));
     QVERIFY(frame.startDir().endsWith('/'));
-    QCOMPARE(frame.currentPath(), frame.startDir() + "Unnamed.txt");
+    QCOMPARE(frame.document().currentPath(), frame.startDir() + "Unnamed.txt");
     QCOMPARE(frame.windowTitle(), "Kelvot - " + frame.startDir() + "Unnamed.txt");
-    QVERIFY(!frame.modified());
+    QVERIFY(!frame.document().modified());
     QCOMPARE(frame.installedMenu(), language == 'D' ? frame.germanMenu() : frame.englishMenu());
-    QVERIFY(frame.acquisitionRunning());
+    QVERIFY(frame.acquisition().running());
 }
 
 void TestStartup::holdIsReleasedOnSecondTick() {
@@ -167,37 +168,37 @@ void TestStartup::holdIsReleasedOnSecondTick() {
     // No event loop runs between creation and these checks, so the timer cannot tick by itself.
     QVERIFY(f.create());
     CMainFrame& frame = *f.frame;
-    QVERIFY(frame.acquisition().holdRequested);
-    QVERIFY(frame.acquisition().reopenRequested);
-    QVERIFY(frame.holdTimerActive());
+    QVERIFY(frame.acquisition().state().holdRequested);
+    QVERIFY(frame.acquisition().state().reopenRequested);
+    QVERIFY(frame.acquisition().holdTimerActive());
 
-    frame.OnTimer();
-    QVERIFY(frame.acquisition().holdRequested);
-    QVERIFY(frame.holdTimerActive());
+    frame.acquisition().OnTimer();
+    QVERIFY(frame.acquisition().state().holdRequested);
+    QVERIFY(frame.acquisition().holdTimerActive());
 
-    frame.OnTimer();
-    QVERIFY(!frame.acquisition().holdRequested);
-    QCOMPARE(frame.holdCountdown(), -1);
-    QVERIFY(!frame.holdTimerActive());
+    frame.acquisition().OnTimer();
+    QVERIFY(!frame.acquisition().state().holdRequested);
+    QCOMPARE(frame.acquisition().holdCountdown(), -1);
+    QVERIFY(!frame.acquisition().holdTimerActive());
 
-    frame.OnTimer(); // idle: nothing changes
-    QCOMPARE(frame.holdCountdown(), -1);
+    frame.acquisition().OnTimer(); // idle: nothing changes
+    QCOMPARE(frame.acquisition().holdCountdown(), -1);
 }
 
 void TestStartup::holdIsReleasedByTheTimer() {
     FrameFixture f;
     QVERIFY(f.start());
-    QTRY_VERIFY_WITH_TIMEOUT(!f.frame->acquisition().holdRequested, 10000);
-    QVERIFY(!f.frame->holdTimerActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.frame->acquisition().state().holdRequested, 10000);
+    QVERIFY(!f.frame->acquisition().holdTimerActive());
 }
 
 void TestStartup::closingStopsTheAcquisitionThread() {
     FrameFixture f;
     QVERIFY(f.start());
-    QVERIFY(f.frame->acquisitionRunning());
+    QVERIFY(f.frame->acquisition().running());
     f.frame->close(); // the window's close box
-    QVERIFY(!f.frame->acquisitionRunning());
-    QVERIFY(f.frame->acquisition().stopRequested);
+    QVERIFY(!f.frame->acquisition().running());
+    QVERIFY(f.frame->acquisition().state().stopRequested);
     QVERIFY(QFile::exists(f.path("Kelvot.cfg")));
 }
 
@@ -217,7 +218,11 @@ void TestStartup::recentFileEntryIsGrayedWhileEmpty() {
     QVERIFY(!recent->isEnabled());
     QCOMPARE(recent->text(), "Last file");
 
-    f.frame->AddToRecentFileList("/home/operator/measurements/2026/december/run1.txt");
+    // The list is kept in the per-user store from one run to the next.
+    f.close();
+    storeRecentFile("/home/operator/measurements/2026/december/run1.txt");
+    QVERIFY(f.start());
+    recent = f.frame->commandAction(Cmd::RecentFile);
     f.frame->UpdateCommandUI(recent);
     QVERIFY(recent->isEnabled());
     QVERIFY(recent->text().size() <= 30);
@@ -237,14 +242,14 @@ void TestStartup::aboutBoxTitleFollowsLanguage() {
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, language)));
     QString shownTitle, shownText;
-    f.prompts.onDialog = [&](QDialog& dialog) {
+    f.dialogs.onDialog = [&](QDialog& dialog) {
         shownTitle = dialog.windowTitle();
         if (auto* text = dialog.findChild<QLabel*>("aboutText"))
             shownText = text->text();
         return int(QDialog::Accepted);
     };
     f.frame->OnCommand(Cmd::About);
-    QCOMPARE(f.prompts.dialogs, QStringList{"CAboutDlg"});
+    QCOMPARE(f.dialogs.dialogs, QStringList{"CAboutDlg"});
     QCOMPARE(shownTitle, title);
     QCOMPARE(shownText, "Kelvot Version 2.93");
 }
@@ -269,8 +274,8 @@ void TestStartup::vanishedStartDirectoryFallsBackToHome() {
         QTemporaryDir gone;
         QDir::setCurrent(gone.path());
     }
-    f.prompts.onDialog = [](QDialog&) { return int(QDialog::Accepted); };
-    f.frame = createMainFrame(&f.prompts);
+    f.dialogs.onDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    f.frame = createMainFrame(&f.dialogs);
     QVERIFY(f.frame);
     QCOMPARE(f.frame->startDir(), home.path() + '/');
     f.close();

@@ -39,10 +39,10 @@ QString counterText(CMainFrame* frame) {
 
 // Takes `count` points through the take command; point n has the value n.
 void takePoints(CMainFrame* frame, int count) {
-    frame->acquisition().portStatus = PortReady;
-    frame->acquisition().portHandle = PortHandleState::Valid;
+    frame->acquisition().state().portStatus = PortReady;
+    frame->acquisition().state().portHandle = PortHandleState::Valid;
     for (int n = 1; n <= count; ++n) {
-        frame->acquisition().setValueText(AxisX, QByteArray::number(frame->points().size() + 1));
+        frame->acquisition().state().setValueText(AxisX, QByteArray::number(frame->document().points().size() + 1));
         frame->OnCommand(1003);
     }
 }
@@ -65,8 +65,8 @@ bool setPageSpan(CMainFrame* frame, int span) {
         frame->resize(frame->width(), frame->height() + wanted - view->height());
         if (!QTest::qWaitFor([&] { return view->height() == wanted; }, 5000))
             return false;
-        frame->DrawPointList();
-        return frame->pageSpan() == span;
+        frame->view()->DrawPointList();
+        return frame->view()->pageSpan() == span;
     }
     return false;
 }
@@ -94,11 +94,11 @@ void TestPointList::take_data() {
 void TestPointList::noPointBeforeThePortIsOpened() {
     FrameFixture f;
     QVERIFY(f.create());
-    QVERIFY(f.frame->acquisition().holdRequested);
-    QCOMPARE(f.frame->acquisition().portStatus.load(), int(PortReady));
+    QVERIFY(f.frame->acquisition().state().holdRequested);
+    QCOMPARE(f.frame->acquisition().state().portStatus.load(), int(PortReady));
     f.frame->OnCommand(1003);
-    QVERIFY(f.frame->points().isEmpty());
-    QVERIFY(!f.frame->modified());
+    QVERIFY(f.frame->document().points().isEmpty());
+    QVERIFY(!f.frame->document().modified());
 }
 
 void TestPointList::take() {
@@ -108,7 +108,7 @@ void TestPointList::take() {
     FrameFixture f;
     QVERIFY(startHeld(f, 3));
     CMainFrame* frame = f.frame.get();
-    AcquisitionState& acq = frame->acquisition();
+    AcquisitionState& acq = frame->acquisition().state();
     const QByteArray values[] = {"12.5", "-0,25", "NaN", "7"};
     for (int axis = AxisX; axis <= AxisW; ++axis)
         acq.setValueText(axis, values[axis]);
@@ -129,8 +129,8 @@ void TestPointList::take() {
             pressKey(frame, Qt::Key_Return);
     }
 
-    QCOMPARE(frame->points(), taken ? PointList{"12.5 -0,25 0"} : PointList{});
-    QCOMPARE(frame->modified(), taken);
+    QCOMPARE(frame->document().points(), taken ? PointList{"12.5 -0,25 0"} : PointList{});
+    QCOMPARE(frame->document().modified(), taken);
     QCOMPARE(counterText(frame), taken ? QString("1") : QString("0"));
     QCOMPARE(frame->windowTitle().endsWith(" *"), taken);
 }
@@ -159,10 +159,10 @@ void TestPointList::deleteLast() {
     CMainFrame* frame = f.frame.get();
     if (pointsBefore == 0 && modifiedBefore) {
         takePoints(frame, 1); // an empty list with unsaved changes
-        frame->DeleteLastPoint();
+        frame->document().DeleteLastPoint();
     }
     takePoints(frame, pointsBefore);
-    QCOMPARE(frame->modified(), modifiedBefore);
+    QCOMPARE(frame->document().modified(), modifiedBefore);
 
     if (input == "button")
         QTest::mouseClick(frame->readoutBar()->control(ReadoutId::DeleteButton), Qt::LeftButton);
@@ -172,10 +172,10 @@ void TestPointList::deleteLast() {
         pressKey(frame, Qt::Key_Backspace, Qt::ControlModifier);
 
     const int after = std::max(pointsBefore - 1, 0);
-    QCOMPARE(frame->points(), PointList({"1", "2", "3"}).first(after));
-    QCOMPARE(frame->modified(), modifiedAfter);
+    QCOMPARE(frame->document().points(), PointList({"1", "2", "3"}).first(after));
+    QCOMPARE(frame->document().modified(), modifiedAfter);
     QCOMPARE(counterText(frame), QString::number(after));
-    QCOMPARE(frame->topRow(), 0);
+    QCOMPARE(frame->view()->topRow(), 0);
 }
 
 void TestPointList::deleteIconReturnsWithoutHoldingInput() {
@@ -189,7 +189,7 @@ void TestPointList::deleteIconReturnsWithoutHoldingInput() {
     // waited for it, and the next key is taken at once.
     QCOMPARE(frame->readoutBar()->deleteIconId(), 162);
     pressKey(frame, Qt::Key_Return);
-    QCOMPARE(frame->points(), PointList({"1", "2"}));
+    QCOMPARE(frame->document().points(), PointList({"1", "2"}));
     QTRY_COMPARE_WITH_TIMEOUT(frame->readoutBar()->deleteIconId(), 136, 5000);
 }
 
@@ -198,7 +198,7 @@ void TestPointList::newestPointInLowestRow() {
     QVERIFY(startHeld(f, 1));
     CMainFrame* frame = f.frame.get();
     CKelvotView* view = frame->view();
-    AcquisitionState& acq = frame->acquisition();
+    AcquisitionState& acq = frame->acquisition().state();
     acq.portStatus = PortReady;
     acq.portHandle = PortHandleState::Valid;
     int span = 0;
@@ -206,10 +206,10 @@ void TestPointList::newestPointInLowestRow() {
     for (int count = 1; count <= span + 4; ++count) {
         acq.setValueText(AxisX, QByteArray::number(count));
         pressKey(frame, Qt::Key_Return);
-        span = frame->pageSpan(); // known once the list has been drawn with the window laid out
+        span = frame->view()->pageSpan(); // known once the list has been drawn with the window laid out
         QVERIFY(span > 0);
         const int lowest = std::min(count - 1, span);
-        QCOMPARE(frame->topRow(), std::max(count - 1 - span, 0));
+        QCOMPARE(frame->view()->topRow(), std::max(count - 1 - span, 0));
         QCOMPARE(view->rowTexts(lowest), QStringList({QString::number(count) + ": ",
                                                       QString::number(count)}));
         QCOMPARE(counterText(frame), QString::number(count));
@@ -238,12 +238,12 @@ void TestPointList::downAndUpStopAtTheEnds() {
 
     for (int i = 0; i < points + 3; ++i)
         pressKey(frame, Qt::Key_Down);
-    QCOMPARE(frame->topRow(), points);
+    QCOMPARE(frame->view()->topRow(), points);
     QCOMPARE(frame->view()->rowTexts(0), QStringList());
 
     for (int i = 0; i < points + 3; ++i)
         pressKey(frame, Qt::Key_Up);
-    QCOMPARE(frame->topRow(), 0);
+    QCOMPARE(frame->view()->topRow(), 0);
     QCOMPARE(frame->view()->rowTexts(0).value(0), points ? QString("1: ") : QString());
 }
 
@@ -254,7 +254,7 @@ void TestPointList::pageKeys() {
     QVERIFY(setPageSpan(frame, 20));
     takePoints(frame, 50);
     frame->view()->scrollBar()->setSliderPosition(0);
-    QCOMPARE(frame->topRow(), 0);
+    QCOMPARE(frame->view()->topRow(), 0);
 
     const struct {
         int key;
@@ -263,7 +263,7 @@ void TestPointList::pageKeys() {
                  {Qt::Key_PageDown, 38}, {Qt::Key_PageDown, 50}, {Qt::Key_PageUp, 31}};
     for (const auto& s : steps) {
         pressKey(frame, s.key);
-        QCOMPARE(frame->topRow(), s.topRow);
+        QCOMPARE(frame->view()->topRow(), s.topRow);
         QCOMPARE(frame->view()->scrollBar()->value(), std::min(s.topRow, 49));
     }
 }
@@ -295,13 +295,13 @@ void TestPointList::scrollBarRequests() {
     takePoints(frame, 50);
     QScrollBar* bar = frame->view()->scrollBar();
     bar->setSliderPosition(from);
-    QCOMPARE(frame->topRow(), from);
+    QCOMPARE(frame->view()->topRow(), from);
 
     if (action < 0)
         bar->setSliderPosition(-action);
     else
         bar->triggerAction(QAbstractSlider::SliderAction(action));
-    QCOMPARE(frame->topRow(), topRow);
+    QCOMPARE(frame->view()->topRow(), topRow);
     QCOMPARE(bar->value(), topRow);
     QCOMPARE(frame->view()->rowTexts(0).value(0), QString::number(topRow + 1) + ": ");
 }
@@ -326,7 +326,7 @@ void TestPointList::scrollRange() {
     CMainFrame* frame = f.frame.get();
     takePoints(frame, points);
     if (thenNew) {
-        frame->OnFileNew();
+        frame->document().OnFileNew();
         QCOMPARE(counterText(frame), QString("0"));
         QCOMPARE(frame->view()->rowTexts(0), QStringList());
     }
@@ -368,9 +368,9 @@ void TestPointList::rowTexts() {
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(axesTaken)));
     CMainFrame* frame = f.frame.get();
-    frame->AddPoint({values[0], values[1], values[2], values[3]});
+    frame->document().AddPoint({values[0], values[1], values[2], values[3]});
     frame->settings().axisCount = axesShown;
-    frame->DrawPointList();
+    frame->view()->DrawPointList();
 
     QCOMPARE(frame->view()->rowTexts(0), cells);
     QVERIFY(!frame->view()->grab().isNull());
@@ -419,11 +419,11 @@ void TestPointList::pointNumbersFitTheirCell() {
     QVERIFY(f.start(settingsFileBytes(4)));
     CMainFrame* frame = f.frame.get();
     for (int n = 0; n < points; ++n)
-        frame->AddPoint({"1", "2", "3", "4"});
+        frame->document().AddPoint({"1", "2", "3", "4"});
     CKelvotView* view = frame->view();
     const PointListLayout& l = view->layout();
     const QFontMetrics fm(view->font());
-    const int lowest = std::min(points - 1, frame->pageSpan());
+    const int lowest = std::min(points - 1, frame->view()->pageSpan());
     const QString number = view->rowTexts(lowest).value(0);
 
     QCOMPARE(number, QString::number(points) + ": ");

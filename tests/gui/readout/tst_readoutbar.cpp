@@ -130,7 +130,7 @@ void TestReadoutBar::zeroRequests() {
     QFETCH(QString, requested);
     FrameFixture f;
     QVERIFY(startHeld(f, axisCount));
-    AcquisitionState& acq = f.frame->acquisition();
+    AcquisitionState& acq = f.frame->acquisition().state();
     for (auto& r : acq.zeroRequest)
         r = false;
     acq.zeroAllRequest = false;

@@ -35,7 +35,7 @@ bool mainWindowVisible() {
 // Runs the program's start-up in the fixture's directory without showing the window.
 void create(FrameFixture& f) {
     QDir::setCurrent(f.dir.path());
-    f.frame = createMainFrame(&f.prompts);
+    f.frame = createMainFrame(&f.dialogs);
 }
 
 } // namespace
@@ -45,7 +45,7 @@ void TestKelvotSetup::okUntouchedStoresDefaults() {
     bool ownedByFrame = false;
     bool windowSeen = true;
     QStringList shown;
-    f.prompts.onDialog = [&](QDialog& dialog) {
+    f.dialogs.onDialog = [&](QDialog& dialog) {
         auto* setup = qobject_cast<CKelvotSetup*>(&dialog);
         if (!setup)
             return int(QDialog::Rejected);
@@ -61,13 +61,13 @@ void TestKelvotSetup::okUntouchedStoresDefaults() {
     create(f);
 
     QVERIFY(f.frame);
-    QCOMPARE(f.prompts.dialogs, QStringList{"CKelvotSetup"});
+    QCOMPARE(f.dialogs.dialogs, QStringList{"CKelvotSetup"});
     QVERIFY(ownedByFrame);
     QVERIFY(!windowSeen);
     QCOMPARE(shown,
              (QStringList{"COM1", "9.600 (RS232 Vexa)", "2", "Text file with decimal point"}));
-    QVERIFY(f.frame->acquisition().holdRequested); // the thread has not run yet
-    QVERIFY(f.frame->acquisition().reopenRequested);
+    QVERIFY(f.frame->acquisition().state().holdRequested); // the thread has not run yet
+    QVERIFY(f.frame->acquisition().state().reopenRequested);
     const SettingsValues defaults{2, 9600, "COM1", TextDecimalPoint, English, {}};
     QVERIFY(f.frame->settings().values() == defaults);
     QVERIFY(!QFile::exists(f.path("Kelvot.cfg")));
@@ -76,9 +76,9 @@ void TestKelvotSetup::okUntouchedStoresDefaults() {
     f.frame->commandAction(Cmd::Quit)->trigger();
     QCOMPARE(f.readFile("Kelvot.cfg"), formatSettingsFile(defaults));
 
-    f.prompts.dialogs.clear();
+    f.dialogs.dialogs.clear();
     QVERIFY(f.start(QByteArray()));
-    QCOMPARE(f.prompts.dialogs, QStringList{});
+    QCOMPARE(f.dialogs.dialogs, QStringList{});
 }
 
 void TestKelvotSetup::okStoresSelectedEntries_data() {
@@ -123,7 +123,7 @@ void TestKelvotSetup::okStoresSelectedEntries() {
     QFETCH(QList<int>, checked);
 
     FrameFixture f;
-    f.prompts.onDialog = [&](QDialog& dialog) {
+    f.dialogs.onDialog = [&](QDialog& dialog) {
         auto& setup = static_cast<CKelvotSetup&>(dialog);
         dialog.show();
         const int ids[] = {CKelvotSetup::PortList, CKelvotSetup::BaudList, CKelvotSetup::AxesList,
@@ -165,7 +165,7 @@ void TestKelvotSetup::otherWaysOutEndStartUp() {
 
     FrameFixture f;
     bool windowSeen = false;
-    f.prompts.onDialog = [&](QDialog& dialog) {
+    f.dialogs.onDialog = [&](QDialog& dialog) {
         auto& setup = static_cast<CKelvotSetup&>(dialog);
         dialog.show();
         list(setup, CKelvotSetup::PortList)->setCurrentIndex(4);
@@ -190,9 +190,9 @@ void TestKelvotSetup::otherWaysOutEndStartUp() {
     QVERIFY(!mainWindowVisible());
     QVERIFY(!QFile::exists(f.path("Kelvot.cfg")));
 
-    f.prompts.onDialog = nullptr; // rejects
+    f.dialogs.onDialog = nullptr; // rejects
     QVERIFY(!f.start(QByteArray()));
-    QCOMPARE(f.prompts.dialogs, (QStringList{"CKelvotSetup", "CKelvotSetup"}));
+    QCOMPARE(f.dialogs.dialogs, (QStringList{"CKelvotSetup", "CKelvotSetup"}));
 }
 
 QTEST_MAIN(TestKelvotSetup)

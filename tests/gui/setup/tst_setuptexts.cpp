@@ -59,7 +59,7 @@ void TestSetupTexts::initTestCase() {
     QCOMPARE(QLocale::system().language() == QLocale::German, m_language == German);
 
     FrameFixture f;
-    f.prompts.onDialog = [this](QDialog& dialog) {
+    f.dialogs.onDialog = [this](QDialog& dialog) {
         auto& setup = static_cast<CKelvotSetup&>(dialog);
         dialog.show();
         m_texts = textsOf(setup);

@@ -1,9 +1,7 @@
 #include "scriptedprompts.h"
 
-#include <QDialog>
-
-UserPrompts::Answer ScriptedPrompts::message(QWidget*, const QString& text,
-                                             const QString& caption, Buttons buttons, Icon icon) {
+UserPrompts::Answer ScriptedPrompts::message(const QString& text, const QString& caption,
+                                             Buttons buttons, Icon icon) {
     if (duringPrompt)
         duringPrompt();
     messages.append({text, caption, buttons, icon});
@@ -12,7 +10,7 @@ UserPrompts::Answer ScriptedPrompts::message(QWidget*, const QString& text,
     return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
 }
 
-QString ScriptedPrompts::openFileName(QWidget*, const QString& title, const QString& filter,
+QString ScriptedPrompts::openFileName(const QString& title, const QString& filter,
                                       const QString& initialName) {
     if (duringPrompt)
         duringPrompt();
@@ -20,17 +18,10 @@ QString ScriptedPrompts::openFileName(QWidget*, const QString& title, const QStr
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
-QString ScriptedPrompts::saveFileName(QWidget*, const QString& title, const QString& filter,
+QString ScriptedPrompts::saveFileName(const QString& title, const QString& filter,
                                       const QString& initialPath) {
     if (duringPrompt)
         duringPrompt();
     saveDialogs.append({title, filter, initialPath});
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
-}
-
-int ScriptedPrompts::execDialog(QDialog& dialog) {
-    if (duringPrompt)
-        duringPrompt();
-    dialogs.append(dialog.metaObject()->className());
-    return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
 }

@@ -1,4 +1,4 @@
-#include "core/record/filetexts.h"
+#include "core/record/filefilter.h"
 
 #include <QStringList>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/app/kelvotapp.h"
+#include "scripteddialogs.h"
 #include "scriptedprompts.h"
 
 #include <QByteArray>
@@ -31,6 +32,7 @@ public:
 
     QTemporaryDir dir;
     ScriptedPrompts prompts;
+    ScriptedDialogs dialogs{prompts};
     std::unique_ptr<CMainFrame> frame;
 
     ~FrameFixture();

@@ -1,17 +1,23 @@
-#include "gui/common/userprompts.h"
+#include "gui/common/widgetprompts.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
-UserPrompts::Answer WidgetPrompts::message(QWidget* owner, const QString& text,
-                                           const QString& caption, Buttons buttons, Icon icon) {
+QWidget* WidgetPrompts::owner() const {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : m_owner;
+}
+
+UserPrompts::Answer WidgetPrompts::message(const QString& text, const QString& caption,
+                                           Buttons buttons, Icon icon) {
     static constexpr QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
                                                   QMessageBox::Critical, QMessageBox::Question};
     QMessageBox box(icons[int(icon)], caption, text,
                     buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                               : QMessageBox::Ok,
-                    owner);
+                    owner());
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -22,15 +28,15 @@ UserPrompts::Answer WidgetPrompts::message(QWidget* owner, const QString& text,
     }
 }
 
-QString WidgetPrompts::openFileName(QWidget* owner, const QString& title, const QString& filter,
+QString WidgetPrompts::openFileName(const QString& title, const QString& filter,
                                     const QString& initialName) {
-    return QFileDialog::getOpenFileName(owner, title, initialName, filter, nullptr,
+    return QFileDialog::getOpenFileName(owner(), title, initialName, filter, nullptr,
                                         QFileDialog::ReadOnly);
 }
 
-QString WidgetPrompts::saveFileName(QWidget* owner, const QString& title, const QString& filter,
+QString WidgetPrompts::saveFileName(const QString& title, const QString& filter,
                                     const QString& initialPath) {
-    return QFileDialog::getSaveFileName(owner, title, initialPath, filter);
+    return QFileDialog::getSaveFileName(owner(), title, initialPath, filter);
 }
 
 int WidgetPrompts::execDialog(QDialog& dialog) { return dialog.exec(); }

@@ -34,7 +34,7 @@ bool FrameFixture::create(const QByteArray& settings) {
             return false;
     }
     QDir::setCurrent(dir.path());
-    frame = createMainFrame(&prompts);
+    frame = createMainFrame(&dialogs);
     return frame != nullptr;
 }
 

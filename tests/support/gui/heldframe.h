@@ -13,9 +13,9 @@
 inline bool startHeld(FrameFixture& f, int axisCount, char language = 'E') {
     if (!f.start(settingsFileBytes(axisCount, "COM1", 9600, 0, language)))
         return false;
-    if (!QTest::qWaitFor([&] { return f.frame->holdCountdown() == -1; }, 10000))
+    if (!QTest::qWaitFor([&] { return f.frame->acquisition().holdCountdown() == -1; }, 10000))
         return false;
-    f.frame->acquisition().holdRequested = true;
+    f.frame->acquisition().state().holdRequested = true;
     f.frame->activateWindow();
     return QTest::qWaitForWindowActive(f.frame.get());
 }

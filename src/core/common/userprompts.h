@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The questions the program asks the operator: message boxes and the file
+// dialogs. The windows answer them with the real dialogs; tests answer them
+// from a script.
+class UserPrompts {
+public:
+    enum class Buttons { Ok, YesNo };
+    enum class Icon { Information, Warning, Error, Question };
+    enum class Answer { Ok, Yes, No };
+
+    virtual ~UserPrompts() = default;
+
+    virtual Answer message(const QString& text, const QString& caption, Buttons buttons,
+                           Icon icon) = 0;
+
+    // The chosen file's full path, or an empty text when the dialog was cancelled.
+    // `filter` is in Qt's notation ("Name (*.txt);;Other (*.csv)").
+    virtual QString openFileName(const QString& title, const QString& filter,
+                                 const QString& initialName) = 0;
+    virtual QString saveFileName(const QString& title, const QString& filter,
+                                 const QString& initialPath) = 0;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/common/texts.h"
+#include "core/common/userprompts.h"
+#include "core/device/acquisitionstate.h"
+#include "core/record/pointlist.h"
+
+#include <QObject>
+#include <QString>
+
+class Settings;
+
+// The measured points as one document: the point list, the file it belongs
+// to and whether it holds changes that are in no file, with the file
+// commands and the questions that protect unsaved points. It shows nothing
+// itself: it asks through the prompts, and the views follow its signals.
+class PointDocument : public QObject {
+    Q_OBJECT
+public:
+    PointDocument(Settings& settings, UserPrompts& prompts, QObject* parent = nullptr);
+
+    // The folder of a new, unnamed list: the start-up directory.
+    void setStartDir(const QString& dir) { m_startDir = dir; }
+
+    const PointList& points() const { return m_points; }
+    const QString& currentPath() const { return m_currentPath; }
+    bool modified() const { return m_modified; }
+    // The window title: the product name, " - ", the path, and " *" while modified.
+    QString TitleText() const;
+    // The one entry of the recent-file list, kept from one run to the next.
+    const QString& recentFile() const { return m_recentFile; }
+
+    void AddPoint(const AxisTexts& valueTexts);
+    void DeleteLastPoint();
+    // A point from the controller's save key. While a file command runs (its
+    // questions and dialogs let queued calls through) it waits for the
+    // command's end, so that a command that replaces the list cannot drop it.
+    void OnSaveKeyPoint(const AxisTexts& valueTexts);
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnLastFile();
+    // The question before the program ends: offers to save unsaved points.
+    // It has no Cancel.
+    void OfferSaveOnClose();
+
+    bool ConfirmDiscard();
+    bool CheckHasData();
+    bool WritePointFile();
+    void ReadPointFile();
+
+signals:
+    // A point was appended to a list of `countBefore` points.
+    void pointAdded(int countBefore);
+    void lastPointDeleted();
+    // The list was replaced: it is shown from its first point.
+    void listReplaced();
+    // The list is the same and is shown again.
+    void redrawRequested();
+    // The path or the modified mark changed.
+    void titleChanged();
+
+private:
+    class CommandScope;
+
+    void setModified(bool modified);
+    void setCurrentPath(const QString& path);
+    void replacePoints(PointList points);
+    void AddToRecentFileList(const QString& path);
+    void showMessage(const Bilingual& text, UserPrompts::Icon icon);
+    bool mayOverwrite(const QString& path);
+
+    Settings& m_settings;
+    UserPrompts& m_prompts;
+    PointList m_points;
+    QString m_currentPath;
+    QString m_startDir;
+    QString m_recentFile;
+    bool m_modified = false;
+    int m_commandDepth = 0;
+    QList<AxisTexts> m_pendingPoints;
+};

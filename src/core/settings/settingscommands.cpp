@@ -1,0 +1,39 @@
+#include "core/settings/settingscommands.h"
+
+#include "core/settings/settingchoices.h"
+
+std::optional<SettingChange> runSettingsCommand(Settings& settings, int command) {
+    SettingChange change;
+    if (const auto* c = findChoice(portChoices(), command)) {
+        const QByteArray previous = settings.portName();
+        settings.setPortName(c->name); // stored before the reopen is requested
+        change.reopenPort = previous != c->name;
+    } else if (const auto* c = findChoice(baudChoices(), command)) {
+        change.reopenPort = settings.baudRate.exchange(c->rate) != c->rate;
+    } else if (const auto* c = findChoice(formatChoices(), command)) {
+        settings.outputFormat = c->format;
+    } else if (const auto* c = findChoice(axesChoices(), command)) {
+        settings.axisCount = c->count;
+        change.axes = true;
+    } else if (const auto* c = findChoice(languageChoices(), command)) {
+        settings.language = c->language;
+        change.language = true;
+    } else {
+        return std::nullopt;
+    }
+    return change;
+}
+
+std::optional<bool> settingsCommandChecked(const Settings& settings, int command) {
+    if (const auto* c = findChoice(portChoices(), command))
+        return settings.portName() == c->name;
+    if (const auto* c = findChoice(baudChoices(), command))
+        return settings.baudRate == c->rate;
+    if (const auto* c = findChoice(formatChoices(), command))
+        return settings.outputFormat == c->format;
+    if (const auto* c = findChoice(axesChoices(), command))
+        return settings.axisCount == c->count;
+    if (const auto* c = findChoice(languageChoices(), command))
+        return settings.language == c->language;
+    return std::nullopt;
+}

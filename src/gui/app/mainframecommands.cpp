@@ -1,0 +1,152 @@
+#include "gui/app/mainframe.h"
+
+#include "core/common/commandids.h"
+#include "core/common/recentfile.h"
+#include "core/common/texts.h"
+#include "core/settings/settingscommands.h"
+#include "gui/app/aboutdlg.h"
+#include "gui/common/widgetprompts.h"
+#include "gui/listview/kelvotview.h"
+#include "gui/readout/readoutbar.h"
+
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <clocale>
+
+namespace {
+
+// How long the delete button shows its closed mouth after a delete.
+constexpr int deleteIconMs = 100;
+
+bool belongsTo(const QAction* action, const QObject* menuBar) {
+    const QObject* p = action->parent();
+    while (p && p != menuBar)
+        p = p->parent();
+    return p;
+}
+
+void setCheck(QAction* action, bool checked) {
+    action->setCheckable(true);
+    action->setChecked(checked);
+}
+
+} // namespace
+
+void CMainFrame::OnCommand(int id) {
+    if (const std::optional<SettingChange> change = runSettingsCommand(m_settings, id))
+        OnSettingChange(*change);
+    else
+        RunCommand(id);
+}
+
+void CMainFrame::RunCommand(int id) {
+    switch (id) {
+    case Cmd::TakeValue: OnTakeValue(); break;
+    case Cmd::ZeroX: OnZeroAxis(AxisX); break;
+    case Cmd::ZeroY: OnZeroAxis(AxisY); break;
+    case Cmd::ZeroZ: OnZeroAxis(AxisZ); break;
+    case Cmd::ZeroW: OnZeroAxis(AxisW); break;
+    case Cmd::ZeroAll: m_acquisition.state().zeroAllRequest = true; break;
+    case Cmd::DeleteLast: m_document.DeleteLastPoint(); break;
+    case Cmd::LineDown:
+    case Cmd::LineUp:
+    case Cmd::PageDown:
+    case Cmd::PageUp: m_view->OnNavigate(id); break;
+    case Cmd::FileNew:
+    case Cmd::StdFileNew: m_document.OnFileNew(); break;
+    case Cmd::FileOpen:
+    case Cmd::StdFileOpen: m_document.OnFileOpen(); break;
+    case Cmd::FileSave:
+    case Cmd::StdFileSave: m_document.OnFileSave(); break;
+    case Cmd::FileSaveAs:
+    case Cmd::StdFileSaveAs: m_document.OnFileSaveAs(); break;
+    case Cmd::RecentFile: m_document.OnLastFile(); break;
+    case Cmd::Quit: close(); break;
+    case Cmd::About: OnAbout(); break;
+    case Cmd::ViewToolbar: m_toolBar->setVisible(!m_toolBar->isVisible()); break;
+    case Cmd::ViewStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); break;
+    default: break;
+    }
+}
+
+// A new port or rate reaches the line through a reopen; a number of axes,
+// changed or not, rebuilds the readout bar and the list.
+void CMainFrame::OnSettingChange(const SettingChange& change) {
+    if (change.reopenPort)
+        m_acquisition.state().reopenRequested = true;
+    if (change.axes) {
+        SetReadoutState(true);
+        m_view->DrawPointList();
+    }
+    if (change.language)
+        ApplyLanguage();
+}
+
+void CMainFrame::UpdateCommandUI(QAction* action) {
+    const int id = action->data().toInt();
+    if (const std::optional<bool> checked = settingsCommandChecked(m_settings, id)) {
+        setCheck(action, *checked);
+        return;
+    }
+    switch (id) {
+    case Cmd::ViewToolbar: setCheck(action, m_toolBar && m_toolBar->isVisible()); break;
+    case Cmd::ViewStatusBar: setCheck(action, statusBar()->isVisible()); break;
+    case Cmd::RecentFile: {
+        const QString& recent = m_document.recentFile();
+        const Language language = belongsTo(action, m_germanMenu) ? German : English;
+        action->setText(recent.isEmpty() ? Text::lastFile.in(language) : abbreviatePath(recent));
+        action->setEnabled(!recent.isEmpty());
+        break;
+    }
+    default: break;
+    }
+}
+
+void CMainFrame::ApplyLanguage() {
+    QMenuBar* target = m_settings.language == German ? m_germanMenu : m_englishMenu;
+    if (target != m_installedMenu) {
+        InstallMenuBar(target);
+        setProcessLocale(m_settings.language);
+        m_readoutBar->setCaptions(m_settings.language);
+    }
+    std::setlocale(LC_NUMERIC, "C"); // numbers always with a decimal point
+    update();
+}
+
+void CMainFrame::SetReadoutState(bool active) {
+    m_readoutBar->setActive(active, m_settings.axisCount);
+}
+
+void CMainFrame::OnTakeValue() {
+    if (m_acquisition.readyForPoint())
+        m_document.AddPoint(m_acquisition.state().valueTexts());
+    else
+        m_view->DrawPointList();
+}
+
+void CMainFrame::OnZeroAxis(int axis) {
+    // Z and W are requested only when they are in use; X and Y always.
+    if (axis <= AxisY || m_settings.axisCount > axis)
+        m_acquisition.state().zeroRequest[axis] = true;
+}
+
+void CMainFrame::FlashDeleteIcon() {
+    m_readoutBar->setDeleteIconDeleting(true);
+    // A timer, not a wait: keys and the acquisition's updates go on meanwhile.
+    QTimer::singleShot(deleteIconMs, m_readoutBar,
+                       [bar = m_readoutBar] { bar->setDeleteIconDeleting(false); });
+}
+
+void CMainFrame::ShowAxisReadout(int axis, const QByteArray& text) {
+    if (!m_acquisition.state().stopRequested)
+        m_readoutBar->setAxisText(axis, text);
+}
+
+void CMainFrame::OnAbout() {
+    CAboutDlg about(m_settings.language, this);
+    m_prompts.execDialog(about);
+}
