@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+
 #include <termios.h>
 #include <unistd.h>
 
