@@ -1,5 +1,7 @@
 #include "core/settings/settingsfile.h"
 
+#include "core/settings/settingchoices.h"
+
 #include <QSaveFile>
 
 #include <array>
@@ -171,11 +173,17 @@ void readLine(QByteArray line, Reading& r) {
     r.tally += items;
 }
 
+// Every value within the range its choices span; a rate between two offered
+// ones (14400) is valid too.
 bool isValid(const Reading& r) {
     const SettingsValues& v = r.values;
-    return r.tally >= 10 && v.axisCount >= 1 && v.axisCount <= 4 &&
-           (v.language == German || v.language == English) && v.outputFormat >= 0 &&
-           v.outputFormat <= 2 && v.baudRate >= 1200 && v.baudRate <= 115200 &&
+    const auto axes = axesChoices();
+    const auto bauds = baudChoices();
+    const auto formats = formatChoices();
+    return r.tally >= 10 && v.axisCount >= axes.front().count && v.axisCount <= axes.back().count &&
+           (v.language == German || v.language == English) &&
+           v.outputFormat >= formats.front().format && v.outputFormat <= formats.back().format &&
+           v.baudRate >= bauds.front().rate && v.baudRate <= bauds.back().rate &&
            v.portName.contains("COM");
 }
 

@@ -1,10 +1,9 @@
-#include "gui/app/mainframe.h"
-
 #include "core/common/commandids.h"
 #include "core/common/recentfile.h"
 #include "core/common/texts.h"
 #include "core/settings/settingscommands.h"
 #include "gui/app/aboutdlg.h"
+#include "gui/app/mainframe.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/kelvotview.h"
 #include "gui/readout/readoutbar.h"

@@ -4,8 +4,10 @@
 
 #include <QTest>
 
-// The Settings menu commands on the running main window: what they store,
-// when they ask for the port to be reopened, and the check marks.
+// The Settings menu on the running main window: its items reach the
+// settings commands, a change of port or rate asks the acquisition for a
+// reopen, the check marks follow the settings in both menu bars, and a
+// number of axes rebuilds the readout bar.
 class TestSettingsCommands : public QObject {
     Q_OBJECT
 private slots:
@@ -31,19 +33,8 @@ void TestSettingsCommands::storesAndReopensOnlyOnChange_data() {
                                       << QByteArray("COM3") << 9600 << 0 << 2;
     QTest::newRow("another port") << QByteArray("COM3") << 9600 << int(Cmd::Port8) << true
                                   << QByteArray("COM8") << 9600 << 0 << 2;
-    QTest::newRow("port no item carries") << QByteArray("COM12") << 9600 << int(Cmd::Port1) << true
-                                          << QByteArray("COM1") << 9600 << 0 << 2;
-    QTest::newRow("port written another way")
-        << QByteArray("\\\\.\\COM1") << 9600 << int(Cmd::Port1) << true << QByteArray("COM1")
-        << 9600 << 0 << 2;
-    QTest::newRow("rate already set") << QByteArray("COM1") << 19200 << int(Cmd::Baud19200) << false
-                                      << QByteArray("COM1") << 19200 << 0 << 2;
     QTest::newRow("another rate") << QByteArray("COM1") << 19200 << int(Cmd::Baud115200) << true
                                   << QByteArray("COM1") << 115200 << 0 << 2;
-    QTest::newRow("rate no item carries") << QByteArray("COM1") << 14400 << int(Cmd::Baud9600)
-                                          << true << QByteArray("COM1") << 9600 << 0 << 2;
-    QTest::newRow("format") << QByteArray("COM1") << 9600 << int(Cmd::FormatExcelCsv) << false
-                            << QByteArray("COM1") << 9600 << 2 << 2;
     QTest::newRow("axes") << QByteArray("COM1") << 9600 << int(Cmd::Axes4) << false
                           << QByteArray("COM1") << 9600 << 0 << 4;
 }
@@ -136,10 +127,6 @@ void TestSettingsCommands::axesRebuildReadoutBar() {
     QVERIFY(f.start(settingsFileBytes(fileAxes)));
     const int labels[] = {ReadoutId::LabelX, ReadoutId::LabelY, ReadoutId::LabelZ,
                           ReadoutId::LabelW};
-    for (int id : labels)
-        if (!f.frame->readoutBar()->control(id))
-            QSKIP("the readout bar carries no axis labels yet");
-
     // A bar left inactive shows whether the command rebuilds it.
     f.frame->SetReadoutState(false);
     f.frame->commandAction(command)->trigger();

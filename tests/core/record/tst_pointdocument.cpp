@@ -1,0 +1,610 @@
+#include "core/common/recentfile.h"
+#include "core/record/pointdocument.h"
+#include "core/settings/settings.h"
+#include "scriptedprompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
+
+using Answer = UserPrompts::Answer;
+using Icon = UserPrompts::Icon;
+
+namespace {
+
+const QString cantOpen = "Can't open file!";
+const QString discardText = "Data not saved.\n\nCurrent data will be lost!\n\nSave data first ?";
+const QString overwriteQuestion = "File already exists!\n\nOverwrite ?";
+const QString notSaved = "Data not saved!\n\nStorage device full or write protected.";
+const QString closeText = "File not saved !\n\nSave ?";
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Files beyond `limit` bytes cannot grow, for root as for anyone: a full
+// medium that fails a write after the file was created.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit reduced = m_old;
+        reduced.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &reduced);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+QList<Answer> answersFrom(const QStringList& words) {
+    QList<Answer> answers;
+    for (const QString& w : words)
+        answers << (w == "yes" ? Answer::Yes : Answer::No);
+    return answers;
+}
+
+// A document in a fresh start-up directory, after New, with two unsaved points.
+struct Document {
+    explicit Document(int format = TextDecimalPoint, Language language = English,
+                      const QString& lastFile = {}) {
+        settings.assign({2, 9600, "COM1", format, language, QFile::encodeName(lastFile)});
+        document.setStartDir(dir.path() + '/');
+        document.OnFileNew();
+        document.AddPoint({"1.5", "-2", "", ""});
+        document.AddPoint({"3", "4", "", ""});
+    }
+
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    QString unnamed() const { return path("Unnamed.txt"); }
+    QByteArray readFile(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    Settings settings;
+    ScriptedPrompts prompts;
+    PointDocument document{settings, prompts};
+};
+
+} // namespace
+
+// The file commands' flow with scripted answers: no window, no acquisition.
+class TestPointDocument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { storeRecentFile(QString()); }
+
+    // Save right after start-up and Save As both choose the file in the save
+    // dialog; the format's extension replaces a typed one.
+    void saveAsWritesTheChosenFile_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("bytes");
+
+        const QByteArray text = "1.5 \t-2\r\n3 \t4\r\n";
+        QTest::newRow("typed extension replaced") << int(ExcelCsv) << "run7.dat" << "run7.csv"
+                                                  << QByteArray("1.5 ,-2\r\n3 ,4\r\n");
+        QTest::newRow("blanks") << int(TextDecimalPoint) << "run with  blanks.txt"
+                                << "run with  blanks.txt" << text;
+        QTest::newRow("non-ASCII")
+            << int(TextDecimalComma) << "Prüfung Ä ß µ.txt" << "Prüfung Ä ß µ.txt"
+            << QByteArray("1,5 \t-2\r\n3 \t4\r\n");
+        const QString longName = QString(60, QChar(0x00E9)) + QString(100, 'n');
+        QTest::newRow("long name") << int(TextDecimalPoint) << longName + ".txt"
+                                   << longName + ".txt" << text;
+    }
+
+    void saveAsWritesTheChosenFile() {
+        QFETCH(int, format);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, bytes);
+
+        Document d(format);
+        const QString path = d.path(written);
+        d.prompts.saveAnswers = {d.path(chosen)};
+        d.document.OnFileSave();
+
+        QCOMPARE(d.prompts.saveDialogs.size(), 1);
+        QCOMPARE(d.prompts.saveDialogs[0].initial,
+                 d.path(format == ExcelCsv ? "Unnamed.csv" : "Unnamed.txt"));
+        QCOMPARE(d.readFile(written), bytes);
+        QCOMPARE(d.document.currentPath(), path);
+        QCOMPARE(d.document.TitleText(), "Kelvot - " + path);
+        QVERIFY(!d.document.modified());
+        QCOMPARE(d.document.recentFile(), path);
+        QCOMPARE(d.settings.lastFile, QFile::encodeName(path));
+        QVERIFY(d.prompts.messages.isEmpty());
+
+        // A later run reopens it through the last-file entry.
+        ScriptedPrompts prompts;
+        PointDocument next(d.settings, prompts);
+        QCOMPARE(next.recentFile(), path);
+        next.OnLastFile();
+        QCOMPARE(next.points(), (PointList{"1.5  -2", "3  4"}));
+        QCOMPARE(next.currentPath(), path);
+        QVERIFY(!next.modified());
+    }
+
+    // The save dialog asked about the name as typed; a file that already
+    // stands under the format's extension is replaced only on Yes.
+    void saveAsAsksBeforeReplacingUnderTheFormatsExtension_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("yes") << "yes" << QByteArray("1.5 ,-2\r\n3 ,4\r\n") << false;
+        QTest::newRow("no") << "no" << QByteArray("old data\r\n") << true;
+    }
+
+    void saveAsAsksBeforeReplacingUnderTheFormatsExtension() {
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, left);
+        QFETCH(bool, modified);
+        Document d(ExcelCsv);
+        QVERIFY(writeFile(d.path("run7.csv"), "old data\r\n"));
+
+        d.prompts.saveAnswers = {d.path("run7.dat")};
+        d.prompts.answers = answersFrom({answer});
+        d.document.OnFileSaveAs();
+
+        QCOMPARE(d.prompts.messages.size(), 1);
+        QCOMPARE(d.prompts.messages[0].text, overwriteQuestion);
+        QCOMPARE(d.readFile("run7.csv"), left);
+        QCOMPARE(d.document.modified(), modified);
+        QVERIFY(!QFile::exists(d.path("run7.dat")));
+    }
+
+    // A list opened from run1.txt and saved as CSV goes to run1.csv, asking
+    // first when that file is already there.
+    void saveOpenedFileInAnotherFormat_data() {
+        QTest::addColumn<bool>("csvExists");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("written");
+
+        QTest::newRow("new file: no question") << false << QStringList() << true;
+        QTest::newRow("existing file, Yes") << true << QStringList{"yes"} << true;
+        QTest::newRow("existing file, No") << true << QStringList{"no"} << false;
+    }
+
+    void saveOpenedFileInAnotherFormat() {
+        QFETCH(bool, csvExists);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, written);
+
+        Document d;
+        const QByteArray oldCsv = "9 ,9\r\n";
+        QVERIFY(writeFile(d.path("run1.txt"), "1.5 \t-2\r\n"));
+        QVERIFY(!csvExists || writeFile(d.path("run1.csv"), oldCsv));
+        d.prompts.answers = {Answer::No}; // drop the points
+        d.prompts.openAnswers = {d.path("run1.txt")};
+        d.document.OnFileOpen();
+        d.document.AddPoint({"3", "4", "", ""});
+        d.settings.outputFormat = ExcelCsv;
+        d.prompts.messages.clear();
+        d.prompts.answers = answersFrom(answers);
+
+        d.document.OnFileSave();
+
+        QCOMPARE(d.prompts.messages.size(), answers.size());
+        if (csvExists) {
+            QCOMPARE(d.prompts.messages[0].text, overwriteQuestion);
+            QCOMPARE(d.prompts.messages[0].buttons, UserPrompts::Buttons::YesNo);
+            QCOMPARE(d.prompts.messages[0].icon, Icon::Warning);
+        }
+        QCOMPARE(d.readFile("run1.csv"), written ? QByteArray("1.5 ,-2\r\n3 ,4\r\n") : oldCsv);
+        QCOMPARE(d.readFile("run1.txt"), QByteArray("1.5 \t-2\r\n"));
+        QCOMPARE(d.document.currentPath(), d.path("run1.csv"));
+        QCOMPARE(d.document.modified(), !written);
+        QCOMPARE(d.document.TitleText(), "Kelvot - " + d.path("run1.csv") + (written ? "" : " *"));
+        QCOMPARE(d.settings.lastFile, written ? QFile::encodeName(d.path("run1.csv")) : QByteArray());
+    }
+
+    // New, Open and the last-file entry ask before unsaved points go.
+    void discardQuestion_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<PointList>("points");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QString>("file");
+
+        const PointList kept{"1.5 -2", "3 4"};
+        QTest::newRow("New, Yes") << "New" << Answer::Yes << "" << kept << true << "Unnamed.txt";
+        QTest::newRow("New, No") << "New" << Answer::No << "" << PointList{} << false
+                                 << "Unnamed.txt";
+        QTest::newRow("Open, Yes") << "Open" << Answer::Yes << "" << kept << true << "Unnamed.txt";
+        QTest::newRow("Open, No, file chosen") << "Open" << Answer::No << "other.txt"
+                                               << PointList{"7  8"} << false << "other.txt";
+        QTest::newRow("Open, No, cancelled") << "Open" << Answer::No << "" << kept << false
+                                             << "Unnamed.txt";
+        QTest::newRow("Last file, Yes") << "Last file" << Answer::Yes << "" << kept << true
+                                        << "Unnamed.txt";
+        QTest::newRow("Last file, No") << "Last file" << Answer::No << "" << PointList{"5  6"}
+                                       << false << "last.txt";
+    }
+
+    void discardQuestion() {
+        QFETCH(QString, command);
+        QFETCH(Answer, answer);
+        QFETCH(QString, chosen);
+        QFETCH(PointList, points);
+        QFETCH(bool, modified);
+        QFETCH(QString, file);
+
+        QTemporaryDir files;
+        const auto inFiles = [&](const QString& name) { return QDir(files.path()).filePath(name); };
+        QVERIFY(writeFile(inFiles("other.txt"), "7 \t8\r\n"));
+        QVERIFY(writeFile(inFiles("last.txt"), "5 \t6\r\n"));
+        Document d(TextDecimalPoint, English, inFiles("last.txt"));
+        const QString path = file == "Unnamed.txt" ? d.unnamed() : inFiles(file);
+        d.prompts.answers = {answer};
+        d.prompts.openAnswers = {chosen.isEmpty() ? QString() : inFiles(chosen)};
+
+        if (command == "New")
+            d.document.OnFileNew();
+        else if (command == "Open")
+            d.document.OnFileOpen();
+        else
+            d.document.OnLastFile();
+
+        QCOMPARE(d.prompts.messages.size(), 1);
+        QCOMPARE(d.prompts.messages[0].text, discardText);
+        QCOMPARE(d.prompts.messages[0].buttons, UserPrompts::Buttons::YesNo);
+        QCOMPARE(d.prompts.messages[0].icon, Icon::Warning);
+        QCOMPARE(d.prompts.openDialogs.size(), command == "Open" && answer == Answer::No ? 1 : 0);
+        QCOMPARE(d.document.points(), points);
+        QCOMPARE(d.document.modified(), modified);
+        QCOMPARE(d.document.currentPath(), path);
+        QCOMPARE(d.document.TitleText(), "Kelvot - " + path + (modified ? " *" : ""));
+    }
+
+    // A list whose points were all deleted is modified but empty: nothing to ask.
+    void emptiedListIsNotAsked() {
+        Document d;
+        d.document.DeleteLastPoint();
+        d.document.DeleteLastPoint();
+        QVERIFY(d.document.modified());
+        d.document.OnFileNew();
+        d.document.OnFileOpen();
+        d.document.OnLastFile();
+        d.document.OfferSaveOnClose();
+        QVERIFY(d.prompts.messages.isEmpty());
+    }
+
+    void openFailures_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("opened");
+
+        QTest::newRow("missing file") << English << "gone.txt" << cantOpen << false;
+        QTest::newRow("a directory") << German << "folder.txt" << "Fehler beim Öffnen der Datei!"
+                                     << false;
+        QTest::newRow("letter in the file") << English << "words.txt"
+                                            << "File error !\n\nData not valid." << true;
+        QTest::newRow("letter in the file, German") << German << "words.txt"
+                                                    << "Dateifehler !\n\nUngültiges Datenformat."
+                                                    << true;
+    }
+
+    void openFailures() {
+        QFETCH(Language, language);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(bool, opened);
+
+        Document d(TextDecimalPoint, language);
+        QVERIFY(QDir(d.dir.path()).mkdir("folder.txt"));
+        QVERIFY(writeFile(d.path("words.txt"), "1 2\r\n3 4\r\nX 5\r\n"));
+        d.prompts.answers = {Answer::No};
+        d.prompts.openAnswers = {d.path(name)};
+
+        d.document.OnFileOpen();
+
+        QCOMPARE(d.prompts.messages.size(), 2);
+        QCOMPARE(d.prompts.messages[1].text, message);
+        QCOMPARE(d.prompts.messages[1].icon, Icon::Error);
+        QVERIFY(!d.document.modified());
+        const QString path = opened ? d.path(name) : QString();
+        QCOMPARE(d.document.currentPath(), path);
+        QCOMPARE(d.document.TitleText(), "Kelvot - " + path);
+        // A file that cannot be opened leaves the list; a refused one empties it.
+        QCOMPARE(d.document.points().size(), opened ? 0 : 2);
+        if (!opened) {
+            d.document.OnFileSave();
+            QCOMPARE(d.prompts.saveDialogs.size(), 1);
+        }
+    }
+
+    void saveWithoutPoints_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("Save As") << English << true << "No data to save.";
+        QTest::newRow("Save of an unnamed list") << English << false << "No data to save.";
+        QTest::newRow("German")
+            << German << true
+            << "Keine Daten vorhanden.\n\nLeerer Datensatz wurde nicht gespeichert.";
+    }
+
+    void saveWithoutPoints() {
+        QFETCH(Language, language);
+        QFETCH(bool, saveAs);
+        QFETCH(QString, message);
+
+        Document d(TextDecimalPoint, language);
+        d.prompts.answers = {Answer::No};
+        d.document.OnFileNew();
+        const QStringList before = QDir(d.dir.path()).entryList(QDir::Files);
+        d.prompts.messages.clear();
+
+        if (saveAs)
+            d.document.OnFileSaveAs();
+        else
+            d.document.OnFileSave();
+
+        QCOMPARE(d.prompts.messages.size(), 1);
+        QCOMPARE(d.prompts.messages[0].text, message);
+        QCOMPARE(d.prompts.messages[0].icon, Icon::Information);
+        QVERIFY(d.prompts.saveDialogs.isEmpty());
+        QCOMPARE(QDir(d.dir.path()).entryList(QDir::Files), before);
+        QCOMPARE(d.document.currentPath(), d.unnamed());
+    }
+
+    // The question before the end: No saves nothing, Yes saves as Save does.
+    void closeQuestion_data() {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("saveAs");
+        QTest::addColumn<QByteArray>("run1");
+
+        const QByteArray old = "9 \t9\r\n", saved = "1.5 \t-2\r\n3 \t4\r\n";
+        QTest::newRow("No") << true << QStringList{"no"} << "" << old;
+        QTest::newRow("Yes, overwrite Yes") << true << QStringList{"yes", "yes"} << "" << saved;
+        QTest::newRow("Yes, overwrite No") << true << QStringList{"yes", "no"} << "" << old;
+        QTest::newRow("Yes, unnamed, Save As") << false << QStringList{"yes"} << "run1.txt"
+                                               << saved;
+        QTest::newRow("Yes, unnamed, Save As cancelled") << false << QStringList{"yes"} << ""
+                                                         << old;
+    }
+
+    void closeQuestion() {
+        QFETCH(bool, named);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, saveAs);
+        QFETCH(QByteArray, run1);
+
+        Document d;
+        QVERIFY(writeFile(d.path("run1.txt"), "9 \t9\r\n"));
+        if (named) {
+            d.prompts.saveAnswers = {d.path("run1.txt")};
+            d.document.OnFileSaveAs();
+            QVERIFY(writeFile(d.path("run1.txt"), "9 \t9\r\n"));
+            d.document.AddPoint({"5", "6", "", ""});
+            d.document.DeleteLastPoint();
+        }
+        d.prompts.messages.clear();
+        d.prompts.answers = answersFrom(answers);
+        d.prompts.saveAnswers = {saveAs.isEmpty() ? QString() : d.path(saveAs)};
+
+        d.document.OfferSaveOnClose();
+
+        QCOMPARE(d.prompts.messages[0].text, closeText);
+        QCOMPARE(d.prompts.messages[0].buttons, UserPrompts::Buttons::YesNo);
+        QCOMPARE(d.prompts.messages[0].icon, Icon::Question);
+        QCOMPARE(d.prompts.messages.size(), answers.size());
+        QCOMPARE(d.readFile("run1.txt"), run1);
+    }
+
+    // The last file reopens; a file that is gone leaves an empty list without a message.
+    void lastFile() {
+        Document d;
+        const QString path = d.path("run1.txt");
+        d.prompts.saveAnswers = {path};
+        d.document.OnFileSaveAs();
+        d.document.OnFileNew();
+        d.document.OnLastFile();
+        QCOMPARE(d.document.points(), (PointList{"1.5  -2", "3  4"}));
+        QVERIFY(!d.document.modified());
+
+        QVERIFY(QFile::remove(path));
+        d.document.OnLastFile();
+        QVERIFY(d.document.points().isEmpty());
+        QCOMPARE(d.document.currentPath(), path);
+        QVERIFY(d.prompts.messages.isEmpty());
+    }
+
+    // A write that fails keeps the old file, the modified mark and the last file.
+    void failedWrite_data() {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("mediumFull");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("Save, medium full") << false << "run1.txt" << true << notSaved;
+        QTest::newRow("Save As over a file, medium full") << true << "run1.txt" << true << notSaved;
+        QTest::newRow("Save, target is a directory") << false << "dir.txt" << false << notSaved;
+        QTest::newRow("Save As, target is a directory") << true << "dir.txt" << false << cantOpen;
+    }
+
+    void failedWrite() {
+        QFETCH(bool, saveAs);
+        QFETCH(QString, target);
+        QFETCH(bool, mediumFull);
+        QFETCH(QString, message);
+
+        const QByteArray old = "9 \t9\r\n";
+        Document d;
+        QVERIFY(writeFile(d.path("run1.txt"), old));
+        QVERIFY(writeFile(d.path("dir.csv"), old));
+        QVERIFY(QDir(d.dir.path()).mkdir("dir.txt"));
+        if (!saveAs) {
+            // Name the list after the target: open dir.csv or run1.txt, add the points again.
+            d.prompts.answers = {Answer::No};
+            d.prompts.openAnswers = {d.path(target == "dir.txt" ? "dir.csv" : target)};
+            d.document.OnFileOpen();
+        }
+        for (int i = 0; i < 2000; ++i)
+            d.document.AddPoint({QByteArray::number(i) + ".125", "-0.5", "", ""});
+        const QStringList files = QDir(d.dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        d.prompts.messages.clear();
+        d.prompts.answers = {Answer::Yes}; // overwrite
+        d.prompts.saveAnswers = {d.path(target)};
+        {
+            std::optional<FileSizeLimit> full;
+            if (mediumFull)
+                full.emplace(4096);
+            if (saveAs)
+                d.document.OnFileSaveAs();
+            else
+                d.document.OnFileSave();
+        }
+
+        QCOMPARE(d.prompts.messages.last().text, message);
+        QCOMPARE(d.readFile("run1.txt"), old);
+        QVERIFY(QFileInfo(d.path("dir.txt")).isDir());
+        QCOMPARE(QDir(d.dir.path()).entryList(QDir::AllEntries | QDir::Hidden), files);
+        QVERIFY(d.document.modified());
+        QCOMPARE(d.document.currentPath(), d.path(target));
+        QCOMPARE(d.document.TitleText(), "Kelvot - " + d.path(target) + " *");
+        QCOMPARE(d.settings.lastFile, QByteArray());
+        QCOMPARE(d.document.recentFile(), QString());
+    }
+
+    // The dialogs and the questions speak the language of the settings.
+    void dialogTexts_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("openTitle");
+        QTest::addColumn<QString>("openFilter");
+        QTest::addColumn<QString>("saveTitle");
+        QTest::addColumn<QString>("saveFilter");
+        QTest::addColumn<QString>("saveName");
+
+        const QString openEnglish =
+            "Text Files (*.txt);;Excel Files (*.csv);;Kelvot Files (*.txt *.csv);;All (*.*)";
+        const QString openGerman = "Textdateien (*.txt);;Excel-Dateien (*.csv);;"
+                                   "Kelvot Daten (*.txt *.csv);;Alle Dateien (*.*)";
+        const QString questionGerman = "Der aktuelle Datensatz wurde noch nicht gesichert!\n\n"
+                                       "Die Daten gehen verloren.\n\nErst sichern ?";
+        QTest::newRow("English, text") << English << int(TextDecimalPoint) << discardText
+                                       << "Kelvot Open file ..." << openEnglish
+                                       << "Kelvot File save as ..." << "Text file(*.txt)"
+                                       << "Unnamed.txt";
+        QTest::newRow("English, csv") << English << int(ExcelCsv) << discardText
+                                      << "Kelvot Open file ..." << openEnglish
+                                      << "Kelvot File save as ..." << "Excel file (*.csv)"
+                                      << "Unnamed.csv";
+        QTest::newRow("German, comma") << German << int(TextDecimalComma) << questionGerman
+                                       << "Kelvot Datei öffnen ..." << openGerman
+                                       << "Kelvot Datei speichern unter ..." << "Text-Datei(*.txt)"
+                                       << "Unnamed.txt";
+        QTest::newRow("German, csv") << German << int(ExcelCsv) << questionGerman
+                                     << "Kelvot Datei öffnen ..." << openGerman
+                                     << "Kelvot Datei speichern unter ..." << "Excel-Datei (*.csv)"
+                                     << "Unnamed.csv";
+    }
+
+    void dialogTexts() {
+        QFETCH(Language, language);
+        QFETCH(int, format);
+        QFETCH(QString, question);
+        QFETCH(QString, openTitle);
+        QFETCH(QString, openFilter);
+        QFETCH(QString, saveTitle);
+        QFETCH(QString, saveFilter);
+        QFETCH(QString, saveName);
+
+        Document d(format, language);
+        d.document.OnFileSaveAs();
+        d.document.OnFileOpen();
+
+        QCOMPARE(d.prompts.saveDialogs.size(), 1);
+        QCOMPARE(d.prompts.saveDialogs[0].title, saveTitle);
+        QCOMPARE(d.prompts.saveDialogs[0].filter, saveFilter);
+        QCOMPARE(d.prompts.saveDialogs[0].initial, d.path(saveName));
+        QCOMPARE(d.prompts.messages.size(), 1);
+        QCOMPARE(d.prompts.messages[0].text, question);
+        QCOMPARE(d.prompts.openDialogs.size(), 1);
+        QCOMPARE(d.prompts.openDialogs[0].title, openTitle);
+        QCOMPARE(d.prompts.openDialogs[0].filter, openFilter);
+        QCOMPARE(d.prompts.openDialogs[0].initial, QString("*.txt"));
+    }
+
+    // Open and New replace the list; a save-key point that came during their
+    // questions and dialogs joins the new list, marked unsaved.
+    void saveKeyPointDuringAReplacingCommand_data() {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<PointList>("expected");
+        QTest::newRow("Open") << true << PointList{"1.5  2.5", "7 8"};
+        QTest::newRow("New") << false << PointList{"7 8"};
+    }
+
+    void saveKeyPointDuringAReplacingCommand() {
+        QFETCH(bool, open);
+        QFETCH(PointList, expected);
+        Document d;
+        QVERIFY(writeFile(d.path("run1.txt"), "1.5 \t2.5\r\n"));
+        d.prompts.answers = {Answer::No}; // drop the unsaved points
+        d.prompts.openAnswers = {d.path("run1.txt")};
+        d.prompts.duringPrompt = [&] {
+            d.document.OnSaveKeyPoint({"7", "8", "", ""});
+            d.prompts.duringPrompt = nullptr;
+        };
+        if (open)
+            d.document.OnFileOpen();
+        else
+            d.document.OnFileNew();
+
+        QCOMPARE(d.document.points(), expected);
+        QVERIFY(d.document.modified());
+        QVERIFY(d.document.TitleText().endsWith(" *"));
+    }
+
+    // What the views are told: an added point with the count before it, a
+    // deleted one, a replaced list, and the title whenever it changes.
+    void tellsTheViews() {
+        Document d;
+        QSignalSpy added(&d.document, &PointDocument::pointAdded);
+        QSignalSpy deleted(&d.document, &PointDocument::lastPointDeleted);
+        QSignalSpy replaced(&d.document, &PointDocument::listReplaced);
+        QSignalSpy title(&d.document, &PointDocument::titleChanged);
+
+        d.document.AddPoint({"5", "6", "", ""});
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added[0][0].toInt(), 2);
+        QCOMPARE(title.size(), 0); // already modified
+
+        d.document.DeleteLastPoint();
+        QCOMPARE(deleted.size(), 1);
+
+        d.prompts.answers = {Answer::No};
+        d.document.OnFileNew();
+        QCOMPARE(replaced.size(), 1);
+        QCOMPARE(title.size(), 1); // modified cleared
+        QCOMPARE(d.document.TitleText(), "Kelvot - " + d.unnamed());
+
+        d.document.DeleteLastPoint(); // nothing to delete
+        QCOMPARE(deleted.size(), 1);
+        QVERIFY(!d.document.modified());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPointDocument)
+#include "tst_pointdocument.moc"
