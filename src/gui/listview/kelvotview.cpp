@@ -42,7 +42,7 @@ void CKelvotView::DrawPointList() {
 
 void CKelvotView::SetTopRow() {
     // The count itself is allowed: the table then shows no point.
-    m_topRow = std::clamp(m_topRow, 0, std::max(0, m_cachedCount));
+    m_topRow = std::clamp(m_topRow, 0, m_cachedCount);
     m_scrollBar->setValue(m_topRow);
     DrawPointList();
 }

@@ -36,7 +36,6 @@ public:
 
     int topRow() const { return m_topRow; }
     int pageSpan() const { return m_layout.pageSpan; }
-    int cachedPointCount() const { return m_cachedCount; }
     const PointListLayout& layout() const { return m_layout; }
     // The texts of a row: the number cell and one cell per axis; empty when
     // the row shows no point.

@@ -2,6 +2,7 @@
 #include "core/record/pointdocument.h"
 #include "core/settings/settings.h"
 #include "scriptedprompts.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
-
 #include <csignal>
 #include <optional>
+#include <sys/resource.h>
 
 using Answer = UserPrompts::Answer;
 using Icon = UserPrompts::Icon;
@@ -24,11 +24,6 @@ const QString discardText = "Data not saved.\n\nCurrent data will be lost!\n\nSa
 const QString overwriteQuestion = "File already exists!\n\nOverwrite ?";
 const QString notSaved = "Data not saved!\n\nStorage device full or write protected.";
 const QString closeText = "File not saved !\n\nSave ?";
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Files beyond `limit` bytes cannot grow, for root as for anyone: a full
 // medium that fails a write after the file was created.
@@ -67,10 +62,7 @@ struct Document {
 
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
     QString unnamed() const { return path("Unnamed.txt"); }
-    QByteArray readFile(const QString& name) const {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray readFile(const QString& name) const { return ::readFile(path(name)); }
 
     QTemporaryDir dir;
     Settings settings;

@@ -1,6 +1,7 @@
 #include "core/common/commandids.h"
 #include "core/common/recentfile.h"
 #include "framefixture.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QFile>
@@ -13,11 +14,6 @@ using Answer = UserPrompts::Answer;
 namespace {
 
 const QString discardText = "Data not saved.\n\nCurrent data will be lost!\n\nSave data first ?";
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 

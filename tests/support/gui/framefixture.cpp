@@ -1,6 +1,7 @@
 #include "framefixture.h"
 
 #include "core/common/product.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QSettings>
@@ -51,10 +52,7 @@ void FrameFixture::close() {
     frame.reset();
 }
 
-QByteArray FrameFixture::readFile(const QString& name) const {
-    QFile file(path(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QByteArray FrameFixture::readFile(const QString& name) const { return ::readFile(path(name)); }
 
 FrameFixture::~FrameFixture() {
     close();
