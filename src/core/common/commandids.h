@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's resource ids by name.
+
 // Command ids: every menu item, toolbar button, accelerator and readout-bar
 // button arrives at the main frame as one of these numbers.
 namespace Cmd {
@@ -89,3 +91,16 @@ enum : int {
     LabelW = 1034,
 };
 } // namespace ReadoutId
+
+// Icon resource ids.
+namespace IconId {
+enum : int {
+    Program = 128,
+    Delete = 136,
+    About = 137,
+    Take = 138,
+    TakeInactive = 144,
+    DeleteClosed = 162,
+    Info = 165,
+};
+} // namespace IconId

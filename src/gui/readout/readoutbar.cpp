@@ -168,7 +168,7 @@ void ReadoutBar::setCaptions(Language language) {
 void ReadoutBar::setActive(bool active, int axisCount) {
     static_cast<QPushButton*>(control(ReadoutId::TakeButton))
         ->setIcon(active ? m_takeIcon : m_takeIconInactive);
-    m_takeIconId = active ? 138 : 144;
+    m_takeIconId = active ? IconId::Take : IconId::TakeInactive;
     for (int axis = AxisX; axis <= AxisW; ++axis)
         control(labelIds[axis])->setEnabled(active && axisCount > axis);
 }
@@ -176,7 +176,7 @@ void ReadoutBar::setActive(bool active, int axisCount) {
 void ReadoutBar::setDeleteIconDeleting(bool deleting) {
     static_cast<QPushButton*>(control(ReadoutId::DeleteButton))
         ->setIcon(deleting ? m_deleteIconClosed : m_deleteIcon);
-    m_deleteIconId = deleting ? 162 : 136;
+    m_deleteIconId = deleting ? IconId::DeleteClosed : IconId::Delete;
 }
 
 bool ReadoutBar::eventFilter(QObject* watched, QEvent* event) {
