@@ -1,9 +1,34 @@
 #include "gui/common/widgetprompts.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+
+namespace {
+
+// A Yes/No box stays up until Yes or No is pressed: neither Escape nor the
+// close button answers it, so that a habitual Escape never drops points.
+class YesNoBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->matches(QKeySequence::Cancel))
+            QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (clickedButton())
+            QMessageBox::closeEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+} // namespace
 
 QWidget* WidgetPrompts::owner() const {
     QWidget* modal = QApplication::activeModalWidget();
@@ -14,18 +39,13 @@ UserPrompts::Answer WidgetPrompts::message(const QString& text, const QString& c
                                            Buttons buttons, Icon icon) {
     static constexpr QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
                                                   QMessageBox::Critical, QMessageBox::Question};
-    QMessageBox box(icons[int(icon)], caption, text,
-                    buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                              : QMessageBox::Ok,
-                    owner());
-    switch (box.exec()) {
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    default:
-        return Answer::Ok;
+    if (buttons == Buttons::YesNo) {
+        YesNoBox box(icons[int(icon)], caption, text, QMessageBox::Yes | QMessageBox::No, owner());
+        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
     }
+    QMessageBox box(icons[int(icon)], caption, text, QMessageBox::Ok, owner());
+    box.exec();
+    return Answer::Ok;
 }
 
 QString WidgetPrompts::openFileName(const QString& title, const QString& filter,
