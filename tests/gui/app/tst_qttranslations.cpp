@@ -1,13 +1,13 @@
 #include "framefixture.h"
 #include "gui/app/kelvotapp.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 
 #include <memory>
