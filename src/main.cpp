@@ -1,6 +1,9 @@
+#include "gui/app/commandline.h"
 #include "gui/app/kelvotapp.h"
 
 int main(int argc, char** argv) {
+    if (const auto answered = answerCommandLine(argc, argv))
+        return *answered;
     CKelvotApp app(argc, argv);
     if (!app.InitInstance())
         return 0;

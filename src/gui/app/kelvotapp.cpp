@@ -2,6 +2,9 @@
 
 #include "core/common/product.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 std::unique_ptr<CMainFrame> createMainFrame(DialogPrompts* prompts) {
     auto frame = std::make_unique<CMainFrame>(prompts);
     frame->PreCreateWindow();
@@ -14,6 +17,11 @@ CKelvotApp::CKelvotApp(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(Product::organisation);
     setApplicationName(Product::name);
     setApplicationVersion(Product::version);
+    // Qt's own texts (standard buttons, file dialogs, context menus) follow the system's
+    // language; the program's own texts follow its language setting and are not Qt's.
+    if (m_qtTexts.load(QLocale::system(), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_qtTexts);
 }
 
 CKelvotApp::~CKelvotApp() = default;

@@ -3,6 +3,7 @@
 #include "gui/app/mainframe.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <memory>
 
@@ -19,5 +20,6 @@ public:
     bool InitInstance();
 
 private:
+    QTranslator m_qtTexts;
     std::unique_ptr<CMainFrame> m_frame;
 };

@@ -1,0 +1,48 @@
+#include "gui/app/commandline.h"
+
+#include "core/common/product.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+const char description[] =
+    "Reads up to four axes (X, Y, Z, W) from a Vexa position-display controller on a\n"
+    "serial line, shows them live and takes points into a numbered list.\n\n"
+    "The settings are kept in Kelvot.cfg in the directory Kelvot is started from.\n"
+    "The ports COM1 to COM8 open the device named by KELVOT_COM1 to KELVOT_COM8 when\n"
+    "it is set, otherwise /dev/ttyS0 to /dev/ttyS7.\n\n"
+    "Qt's own options, such as -platform and -style, are taken as well.";
+
+} // namespace
+
+std::optional<int> answerCommandLine(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(Product::name);
+    QCoreApplication::setApplicationVersion(Product::version);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description);
+    // Qt's own options are single-dash words; read as bundles of letters, -reverse would ask
+    // for the version.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // Not addHelpOption(): its --help-all would promise Qt's options, which only the window
+    // system's application knows.
+    const QCommandLineOption help({"h", "?", "help"}, "Displays this help.");
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(QCoreApplication::arguments());
+
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", Product::name, Product::version);
+        return 0;
+    }
+    return std::nullopt;
+}
