@@ -1,6 +1,9 @@
 // Times one take, one delete and one page scroll (each with the redraw and
-// the paint of the list) on the real main window holding a long point list,
-// and the memory the list takes per point. Prints the figures.
+// the paint of the list, and the take and the delete with their journal
+// record on the disk) on the real main window holding a long point list
+// opened from a file; the first change after the Open, which writes the
+// whole list to the journal; and the memory the list takes per point.
+// Prints the figures.
 
 #include "core/common/commandids.h"
 #include "core/settings/settingsfile.h"
@@ -11,6 +14,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #ifdef __GLIBC__
@@ -18,6 +23,7 @@
 #endif
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -54,21 +60,58 @@ template <typename Step> void timeSteps(const char* name, CMainFrame& frame, Ste
     std::printf("  %-34s median %8.1f us   max %8.1f us\n", name, us[us.size() / 2], us.back());
 }
 
-void measure(CMainFrame& frame, int points) {
-    const qint64 before = frame.document().points().size();
+// Answers every question with No and cancels every dialog, so that closing
+// the window with unsaved points does not wait for anyone.
+class NoPrompts : public DialogPrompts {
+public:
+    QString openPath; // the file the open dialog chooses
+
+    Answer message(const QString&, const QString&, Buttons buttons, Icon) override {
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+    QString openFileName(const QString&, const QString&, const QString&) override {
+        return openPath;
+    }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    int execDialog(QDialog&) override { return 0; }
+};
+
+
+// Opens a file of `points` four-axis points in the window.
+void openPoints(CMainFrame& frame, NoPrompts& prompts, const QString& path, int points) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QByteArray chunk;
+    for (int n = 0; n < points; ++n) {
+        const AxisTexts v = valuesOf(n);
+        chunk += v[0] + " \t" + v[1] + " \t" + v[2] + " \t" + v[3] + "\r\n";
+        if (chunk.size() > (1 << 20))
+            file.write(std::exchange(chunk, {}));
+    }
+    file.write(chunk);
+    file.close();
+    prompts.openPath = path;
+    frame.OnCommand(Cmd::FileOpen);
+}
+
+void measure(CMainFrame& frame, NoPrompts& prompts, const QString& path, int points) {
     const size_t heapBefore = heapInUse();
-    QElapsedTimer fill;
-    fill.start();
-    while (frame.document().points().size() < before + points)
-        frame.document().AddPoint(valuesOf(frame.document().points().size()));
-    const double fillMs = fill.nsecsElapsed() / 1e6;
+    QElapsedTimer clock;
+    clock.start();
+    openPoints(frame, prompts, path, points);
+    const double openMs = clock.nsecsElapsed() / 1e6;
     const double perPoint = double(heapInUse() - heapBefore) / points;
 
     std::printf("%lld points, %d axes, page of %d rows\n", qlonglong(frame.document().points().size()),
                 int(frame.settings().axisCount), frame.view()->pageSpan() + 1);
-    std::printf("  filling by AddPoint: %.0f ms; list memory %.1f bytes per point "
-                "(line of %lld bytes)\n",
-                fillMs, perPoint, qlonglong(frame.document().points().last().size()));
+    std::printf("  open: %.0f ms; list memory %.1f bytes per point (line of %lld bytes)\n",
+                openMs, perPoint, qlonglong(frame.document().points().last().size()));
+
+    clock.start();
+    frame.OnCommand(Cmd::DeleteLast);
+    const QString journal = QDir::current().filePath("Kelvot.journal");
+    std::printf("  first change after the open: %.1f ms, journal of %.1f MB written\n",
+                clock.nsecsElapsed() / 1e6, QFileInfo(journal).size() / 1e6);
 
     frame.acquisition().state().holdRequested = true; // the cycle leaves the state as set here
     frame.acquisition().state().portHandle = PortHandleState::Valid;
@@ -84,18 +127,6 @@ void measure(CMainFrame& frame, int points) {
     timeSteps("page scroll (redraw, paint)", frame,
               [&](int i) { frame.OnCommand(i % 2 ? Cmd::PageUp : Cmd::PageDown); });
 }
-
-// Answers every question with No and cancels every dialog, so that closing
-// the window with unsaved points does not wait for anyone.
-class NoPrompts : public DialogPrompts {
-public:
-    Answer message(const QString&, const QString&, Buttons buttons, Icon) override {
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    int execDialog(QDialog&) override { return 0; }
-};
 
 } // namespace
 
@@ -117,8 +148,8 @@ int main(int argc, char** argv) {
     frame->show();
     QCoreApplication::processEvents();
 
-    measure(*frame, 1000);
-    measure(*frame, 1000000 - 1000);
+    measure(*frame, prompts, dir.filePath("points-1000.txt"), 1000);
+    measure(*frame, prompts, dir.filePath("points-1000000.txt"), 1000000);
     frame->close();
     return 0;
 }

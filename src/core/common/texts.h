@@ -72,6 +72,16 @@ inline constexpr Bilingual saveFilterCsv{"Excel-Datei (*.csv) |*.csv||",
 inline constexpr Bilingual saveFilterText{"Text-Datei(*.txt) |*.txt||",
                                           "Text file(*.txt) |*.txt||"};
 
+// The journal of unsaved points
+inline constexpr Bilingual recover{
+    "Kelvot wurde nicht ordnungsgemäß beendet.\n\n"
+    "Nicht gesicherte Werte gefunden: %1 (letzte Änderung %2).\n\nWiederherstellen ?",
+    "Kelvot was not ended properly.\n\n"
+    "Unsaved points found: %1 (last change %2).\n\nRestore them ?"};
+inline constexpr Bilingual journalFailed{
+    "Nicht gesicherte Werte sind nicht vor Abstürzen geschützt: %1 kann nicht geschrieben werden.",
+    "Unsaved points are not protected against a crash: %1 cannot be written."};
+
 // The first-run setup dialog
 inline constexpr Bilingual setupCaption{"Kelvot Setup", "Kelvot Setup"};
 inline constexpr Bilingual setupCancel{"Abbruch", "Cancel"};

@@ -1,5 +1,6 @@
 #include "core/record/pointdocument.h"
 
+#include "core/common/filesync.h"
 #include "core/common/product.h"
 #include "core/common/recentfile.h"
 #include "core/record/filefilter.h"
@@ -8,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <utility>
@@ -53,6 +55,21 @@ PointDocument::PointDocument(Settings& settings, UserPrompts& prompts, QObject* 
     : QObject(parent), m_settings(settings), m_prompts(prompts),
       m_recentFile(loadRecentFile()) {}
 
+void PointDocument::setStartDir(const QString& dir) {
+    m_startDir = dir;
+    journaled(m_journal.open(dir));
+}
+
+QString PointDocument::unnamedPath() const {
+    return m_startDir + (m_startDir.endsWith('/') ? "" : "/") + "Unnamed.txt";
+}
+
+// A journal that cannot be written says so once; the program goes on without it.
+void PointDocument::journaled(bool written) {
+    if (!written)
+        emit journalFailed(m_journal.fileName());
+}
+
 QString PointDocument::TitleText() const {
     return QString("%1 - %2").arg(Product::name, m_currentPath) + (m_modified ? " *" : "");
 }
@@ -63,12 +80,15 @@ void PointDocument::setModified(bool modified) {
 }
 
 void PointDocument::setCurrentPath(const QString& path) {
-    if (std::exchange(m_currentPath, path) != path)
-        emit titleChanged();
+    if (std::exchange(m_currentPath, path) == path)
+        return;
+    journaled(m_journal.recordPath(path));
+    emit titleChanged();
 }
 
 void PointDocument::replacePoints(PointList points) {
     m_points = std::move(points);
+    journaled(m_journal.startAfresh(m_currentPath));
     emit listReplaced();
 }
 
@@ -78,7 +98,9 @@ void PointDocument::showMessage(const Bilingual& text, UserPrompts::Icon icon) {
 
 void PointDocument::AddPoint(const AxisTexts& valueTexts) {
     const int before = int(m_points.size());
-    m_points.append(makePointLine(valueTexts, m_settings.axisCount));
+    const QByteArray line = makePointLine(valueTexts, m_settings.axisCount);
+    journaled(m_journal.recordAdd(m_points, line));
+    m_points.append(line);
     setModified(true);
     emit pointAdded(before);
 }
@@ -86,6 +108,7 @@ void PointDocument::AddPoint(const AxisTexts& valueTexts) {
 void PointDocument::DeleteLastPoint() {
     if (m_points.isEmpty())
         return;
+    journaled(m_journal.recordDelete(m_points));
     m_points.removeLast();
     setModified(true);
     emit lastPointDeleted();
@@ -122,7 +145,7 @@ void PointDocument::OnFileNew() {
     if (!ConfirmDiscard())
         return;
     setModified(false);
-    setCurrentPath(m_startDir + (m_startDir.endsWith('/') ? "" : "/") + "Unnamed.txt");
+    setCurrentPath(unnamedPath());
     replacePoints({});
 }
 
@@ -192,8 +215,34 @@ void PointDocument::OfferSaveOnClose() {
     if (m_modified && !m_points.isEmpty() &&
         m_prompts.message(Text::closeUnsaved.in(m_settings.language), Product::name,
                           UserPrompts::Buttons::YesNo,
-                          UserPrompts::Icon::Question) == UserPrompts::Answer::Yes)
+                          UserPrompts::Icon::Question) == UserPrompts::Answer::Yes) {
         OnFileSave();
+        if (m_modified)
+            return; // not saved after all: the journal keeps the points for the next start
+    }
+    m_journal.remove();
+}
+
+void PointDocument::OfferRecovery() {
+    const CommandScope command(*this);
+    if (!m_journal.recovery())
+        return;
+    JournalRecovery found = *m_journal.recovery();
+    const Language language = m_settings.language;
+    const QString when = QLocale(language == German ? QLocale::German : QLocale::English)
+                             .toString(found.lastChange, QLocale::ShortFormat);
+    const QString question = Text::recover.in(language).arg(found.unsaved).arg(when);
+    if (m_prompts.message(question, Product::name, UserPrompts::Buttons::YesNo,
+                          UserPrompts::Icon::Question) != UserPrompts::Answer::Yes) {
+        m_journal.dropRecovery();
+        journaled(m_journal.startAfresh(m_currentPath));
+        return;
+    }
+    journaled(m_journal.resume());
+    setCurrentPath(found.path.isEmpty() ? unnamedPath() : found.path);
+    m_points = std::move(found.points);
+    setModified(true);
+    emit listReplaced();
 }
 
 bool PointDocument::CheckHasData() {
@@ -222,6 +271,9 @@ bool PointDocument::WritePointFile() {
         emit redrawRequested();
         return false;
     }
+    // The new name must stay too before the journal forgets the points.
+    syncDirectory(QFileInfo(m_currentPath).absolutePath());
+    journaled(m_journal.startAfresh(m_currentPath));
     m_settings.lastFile = QFile::encodeName(m_currentPath);
     setModified(false);
     AddToRecentFileList(m_currentPath);

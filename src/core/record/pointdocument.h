@@ -3,6 +3,7 @@
 #include "core/common/texts.h"
 #include "core/common/userprompts.h"
 #include "core/device/acquisitionstate.h"
+#include "core/record/pointjournal.h"
 #include "core/record/pointlist.h"
 
 #include <QObject>
@@ -19,8 +20,9 @@ class PointDocument : public QObject {
 public:
     PointDocument(Settings& settings, UserPrompts& prompts, QObject* parent = nullptr);
 
-    // The folder of a new, unnamed list: the start-up directory.
-    void setStartDir(const QString& dir) { m_startDir = dir; }
+    // The start-up directory: the folder of a new, unnamed list and of the
+    // journal that keeps unsaved points safe.
+    void setStartDir(const QString& dir);
 
     const PointList& points() const { return m_points; }
     const QString& currentPath() const { return m_currentPath; }
@@ -43,8 +45,11 @@ public:
     void OnFileSaveAs();
     void OnLastFile();
     // The question before the program ends: offers to save unsaved points.
-    // It has no Cancel.
+    // It has no Cancel. The journal goes once the points are saved or given up.
     void OfferSaveOnClose();
+    // After a start: offers the unsaved points that a run which did not end
+    // properly left in the journal.
+    void OfferRecovery();
 
     bool ConfirmDiscard();
     bool CheckHasData();
@@ -61,6 +66,8 @@ signals:
     void redrawRequested();
     // The path or the modified mark changed.
     void titleChanged();
+    // The journal cannot be written: unsaved points are not protected against a crash.
+    void journalFailed(const QString& journal);
 
 private:
     class CommandScope;
@@ -68,6 +75,8 @@ private:
     void setModified(bool modified);
     void setCurrentPath(const QString& path);
     void replacePoints(PointList points);
+    QString unnamedPath() const;
+    void journaled(bool written);
     void AddToRecentFileList(const QString& path);
     void showMessage(const Bilingual& text, UserPrompts::Icon icon);
     bool mayOverwrite(const QString& path);
@@ -81,4 +90,5 @@ private:
     bool m_modified = false;
     int m_commandDepth = 0;
     QList<AxisTexts> m_pendingPoints;
+    PointJournal m_journal;
 };

@@ -24,6 +24,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -234,6 +235,9 @@ void CMainFrame::WireDocument() {
     connect(&m_document, &PointDocument::redrawRequested, m_view, &CKelvotView::SetTopRow);
     connect(&m_document, &PointDocument::titleChanged, this,
             [this] { setWindowTitle(m_document.TitleText()); });
+    connect(&m_document, &PointDocument::journalFailed, this, [this](const QString& journal) {
+        statusBar()->showMessage(Text::journalFailed.in(m_settings.language).arg(journal));
+    });
     connect(m_view, &CKelvotView::counted, m_readoutBar, &ReadoutBar::setCounter);
     connect(&m_acquisition, &Acquisition::readoutTextChanged, this, &CMainFrame::ShowAxisReadout);
     connect(&m_acquisition, &Acquisition::savePointReported, &m_document,
@@ -312,6 +316,14 @@ void CMainFrame::ShutDown() {
     SaveSettings();
     m_acquisition.EndAcquisition();
     m_shutDown = true;
+}
+
+// Once the window is shown, unsaved points that a run which did not end
+// properly left behind are offered back.
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!std::exchange(m_shown, true))
+        QTimer::singleShot(0, &m_document, &PointDocument::OfferRecovery);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

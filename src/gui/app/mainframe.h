@@ -55,6 +55,7 @@ public:
     QAction* commandAction(int id) const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -106,5 +107,6 @@ private:
     QMenuBar* m_installedMenu = nullptr;
     QStackedWidget* m_menuStack = nullptr;
     QString m_startDir;
+    bool m_shown = false;
     bool m_shutDown = false;
 };

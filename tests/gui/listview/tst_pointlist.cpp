@@ -1,6 +1,8 @@
+#include "core/common/commandids.h"
 #include "gui/listview/kelvotview.h"
 #include "gui/readout/readoutbar.h"
 #include "heldframe.h"
+#include "testfiles.h"
 
 #include <QAbstractSlider>
 #include <QLabel>
@@ -418,8 +420,16 @@ void TestPointList::pointNumbersFitTheirCell() {
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(4)));
     CMainFrame* frame = f.frame.get();
-    for (int n = 0; n < points; ++n)
-        frame->document().AddPoint({"1", "2", "3", "4"});
+    // A long list comes from a file, as it does for the operator; the point
+    // taken last shows in the lowest row.
+    QByteArray lines;
+    for (int n = 1; n < points; ++n)
+        lines += "1 \t2 \t3 \t4\r\n";
+    QVERIFY(writeFile(f.path("long.txt"), lines));
+    f.prompts.openAnswers = {f.path("long.txt")};
+    frame->OnCommand(Cmd::FileOpen);
+    frame->document().AddPoint({"1", "2", "3", "4"});
+    QCOMPARE(frame->document().points().size(), points);
     CKelvotView* view = frame->view();
     const PointListLayout& l = view->layout();
     const QFontMetrics fm(view->font());

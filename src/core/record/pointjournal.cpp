@@ -1,0 +1,257 @@
+#include "core/record/pointjournal.h"
+
+#include "core/common/filesync.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+// Record: "KJ", its type, a zero byte, the payload's length and a CRC-32 of
+// the type and the payload (both little-endian), then the payload.
+constexpr qsizetype headerSize = 12;
+constexpr char startRecord = 'S'; // time, path: a new generation, nothing unsaved
+constexpr char pathRecord = 'P';  // path
+constexpr char baseRecord = 'B';  // point lines, each ended by a line feed
+constexpr char addRecord = 'A';   // time, point line
+constexpr char deleteRecord = 'D'; // time
+// A base is written in records of about this size.
+constexpr qsizetype baseChunk = 1 << 20;
+// How many Kelvot may keep a journal in one directory at once.
+constexpr int slotCount = 8;
+
+quint32 crc32(char type, QByteArrayView payload) {
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    const auto add = [&](char byte) { crc = table[(crc ^ uchar(byte)) & 0xFF] ^ (crc >> 8); };
+    add(type);
+    for (char byte : payload)
+        add(byte);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray timeBytes() {
+    QByteArray bytes(8, Qt::Uninitialized);
+    qToLittleEndian<qint64>(QDateTime::currentMSecsSinceEpoch(), bytes.data());
+    return bytes;
+}
+
+QDateTime timeOf(QByteArrayView payload) {
+    return QDateTime::fromMSecsSinceEpoch(qFromLittleEndian<qint64>(payload.data()));
+}
+
+QString slotName(const QString& dir, int slot) {
+    const QString name = slot == 1 ? QStringLiteral("Kelvot.journal")
+                                   : QString("Kelvot-%1.journal").arg(slot);
+    return QDir(dir).filePath(name);
+}
+
+JournalReplay readJournal(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? replayJournal(file.readAll()) : JournalReplay{};
+}
+
+// The list the records rebuild, with which of its points are unsaved.
+class Replayer {
+public:
+    bool apply(char type, QByteArrayView payload) {
+        const bool timed = type == startRecord || type == addRecord || type == deleteRecord;
+        if (timed && payload.size() < 8)
+            return false;
+        switch (type) {
+        case startRecord:
+            m_state.points.clear();
+            m_added.clear();
+            m_state.path = QString::fromUtf8(payload.sliced(8));
+            break;
+        case pathRecord: m_state.path = QString::fromUtf8(payload); break;
+        case baseRecord: addBase(payload); break;
+        case addRecord:
+            m_state.points.append(payload.sliced(8).toByteArray());
+            m_added.push_back(true);
+            break;
+        case deleteRecord:
+            if (!m_state.points.isEmpty()) {
+                m_state.points.removeLast();
+                m_added.pop_back();
+            }
+            break;
+        default: return false;
+        }
+        if (timed)
+            m_state.lastChange = timeOf(payload);
+        return true;
+    }
+
+    JournalRecovery finish() {
+        m_state.unsaved = int(std::count(m_added.begin(), m_added.end(), true));
+        return std::move(m_state);
+    }
+
+private:
+    void addBase(QByteArrayView lines) {
+        while (!lines.isEmpty()) {
+            const qsizetype end = lines.indexOf('\n');
+            m_state.points.append(lines.first(end).toByteArray());
+            m_added.push_back(false);
+            lines = lines.sliced(end + 1);
+        }
+    }
+
+    JournalRecovery m_state;
+    std::vector<bool> m_added;
+};
+
+bool validBase(QByteArrayView payload) { return payload.isEmpty() || payload.endsWith('\n'); }
+
+} // namespace
+
+JournalReplay replayJournal(QByteArrayView bytes) {
+    Replayer replayer;
+    qint64 pos = 0;
+    while (bytes.size() - pos >= headerSize) {
+        const char* header = bytes.data() + pos;
+        const char type = header[2];
+        const qint64 length = qFromLittleEndian<quint32>(header + 4);
+        if (header[0] != 'K' || header[1] != 'J' || header[3] != 0 ||
+            length > bytes.size() - pos - headerSize)
+            break;
+        const QByteArrayView payload = bytes.sliced(pos + headerSize, length);
+        if (qFromLittleEndian<quint32>(header + 8) != crc32(type, payload) ||
+            (type == baseRecord && !validBase(payload)) || !replayer.apply(type, payload))
+            break;
+        pos += headerSize + length;
+    }
+    return {replayer.finish(), pos};
+}
+
+PointJournal::PointJournal() = default;
+PointJournal::~PointJournal() = default;
+
+bool PointJournal::open(const QString& dir) {
+    JournalReplay found;
+    for (int slot = 1; slot <= slotCount; ++slot) {
+        const QString name = slotName(dir, slot);
+        auto lock = std::make_unique<QLockFile>(name + ".lock");
+        lock->setStaleLockTime(0); // held as long as its Kelvot runs, however long
+        if (!lock->tryLock(0))
+            continue;
+        JournalReplay replay = readJournal(name);
+        const bool recoverable = replay.state.unsaved > 0;
+        if (recoverable || !m_lock) {
+            m_lock = std::move(lock);
+            m_file.setFileName(name);
+            found = std::move(replay);
+        }
+        if (recoverable)
+            break;
+    }
+    if (!m_lock)
+        return fail();
+    if (found.state.unsaved > 0) {
+        m_recovery = std::move(found.state);
+        m_recoveredSize = found.validSize;
+    }
+    return true;
+}
+
+bool PointJournal::resume() {
+    if (!m_recovery)
+        return true;
+    m_recovery.reset();
+    m_hasBase = true;
+    // A record cut off at the end goes; new records follow the whole ones.
+    return (openFile() && m_file.resize(m_recoveredSize) && syncFile(m_file)) || fail();
+}
+
+bool PointJournal::startAfresh(const QString& path) {
+    if (!writing())
+        return true;
+    m_path = path;
+    m_hasBase = false;
+    if (!m_file.exists())
+        return true;
+    return (openFile() && m_file.resize(0) && syncFile(m_file)) || fail();
+}
+
+bool PointJournal::recordPath(const QString& path) {
+    if (!writing())
+        return true;
+    m_path = path;
+    return !m_hasBase || append(pathRecord, path.toUtf8());
+}
+
+bool PointJournal::recordAdd(const PointList& before, QByteArrayView line) {
+    return !writing() || (writeBase(before) && append(addRecord, timeBytes() + line.toByteArray()));
+}
+
+bool PointJournal::recordDelete(const PointList& before) {
+    return !writing() || (writeBase(before) && append(deleteRecord, timeBytes()));
+}
+
+void PointJournal::remove() {
+    m_file.close();
+    if (m_lock)
+        m_file.remove();
+    m_lock.reset();
+}
+
+// The first change of a generation writes its start and the list it changes.
+bool PointJournal::writeBase(const PointList& points) {
+    if (m_hasBase)
+        return true;
+    m_hasBase = true;
+    if (!append(startRecord, timeBytes() + m_path.toUtf8()))
+        return false;
+    QByteArray chunk;
+    for (const QByteArray& line : points) {
+        chunk += line;
+        chunk += '\n';
+        if (chunk.size() >= baseChunk && !append(baseRecord, std::exchange(chunk, {})))
+            return false;
+    }
+    return chunk.isEmpty() || append(baseRecord, chunk);
+}
+
+bool PointJournal::append(char type, QByteArrayView payload) {
+    QByteArray record(headerSize, Qt::Uninitialized);
+    record[0] = 'K';
+    record[1] = 'J';
+    record[2] = type;
+    record[3] = 0;
+    qToLittleEndian<quint32>(quint32(payload.size()), record.data() + 4);
+    qToLittleEndian<quint32>(crc32(type, payload), record.data() + 8);
+    record += payload;
+    if (openFile() && m_file.write(record) == record.size() && syncFile(m_file))
+        return true;
+    return fail();
+}
+
+// Made at its first record; a new file's name is made durable too.
+bool PointJournal::openFile() {
+    if (m_file.isOpen())
+        return true;
+    const bool existed = m_file.exists();
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Append) &&
+           (existed || syncDirectory(QFileInfo(m_file).absolutePath()));
+}
+
+// A journal that cannot be written is given up: the program goes on without it.
+bool PointJournal::fail() {
+    m_failed = true;
+    m_file.close();
+    return false;
+}

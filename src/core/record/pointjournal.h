@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/record/pointlist.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// What a run that did not end properly left in its journal.
+struct JournalRecovery {
+    PointList points;
+    QString path;
+    int unsaved = 0; // points taken since the list was last saved or replaced
+    QDateTime lastChange;
+};
+
+// A journal of the point list in the start-up directory, so that points not
+// yet saved survive a crash, a kill or a power cut. Every change is appended
+// as a record and flushed to the disk before the call returns. A generation
+// begins when the list is saved or replaced; its first change writes the
+// whole list as it was before it, so that the records alone rebuild the list.
+// Records carry a checksum: a record cut off by a crash ends the journal, and
+// every whole record before it counts.
+//
+// Each running Kelvot holds its own journal file under a lock, so a second
+// one started in the same directory takes another and never touches the
+// first one's.
+class PointJournal {
+public:
+    PointJournal();
+    ~PointJournal();
+
+    // Takes a journal in `dir` that no running Kelvot holds, preferring one
+    // that a run which did not end properly left with unsaved points. False
+    // when no journal can be kept there.
+    bool open(const QString& dir);
+    // The unsaved points found by open(). Nothing is written until resume()
+    // or dropRecovery() settles them, so that they survive until then.
+    const std::optional<JournalRecovery>& recovery() const { return m_recovery; }
+    // The recovered points are the list again: records go on from them.
+    bool resume();
+    // The recovered points are given up; startAfresh() follows.
+    void dropRecovery() { m_recovery.reset(); }
+
+    // The list at `path` was saved or replaced and holds nothing unsaved.
+    // This and the records below return false when the journal could not be
+    // written; it is then given up and later calls write nothing.
+    bool startAfresh(const QString& path);
+    bool recordPath(const QString& path);
+    // `before` is the list before the change.
+    bool recordAdd(const PointList& before, QByteArrayView line);
+    bool recordDelete(const PointList& before);
+    // The list is safe (saved, or given up by the operator): the journal goes.
+    void remove();
+
+    QString fileName() const { return m_file.fileName(); }
+
+private:
+    bool writing() const { return m_lock && !m_failed && !m_recovery; }
+    bool writeBase(const PointList& points);
+    bool append(char type, QByteArrayView payload);
+    bool openFile();
+    bool fail();
+
+    std::unique_ptr<QLockFile> m_lock;
+    QFile m_file; // opened at the first record
+    QString m_path;
+    std::optional<JournalRecovery> m_recovery;
+    qint64 m_recoveredSize = 0;
+    bool m_hasBase = false;
+    bool m_failed = false;
+};
+
+// Replays journal bytes: the list they rebuild and where the whole records end.
+struct JournalReplay {
+    JournalRecovery state;
+    qint64 validSize = 0;
+};
+JournalReplay replayJournal(QByteArrayView bytes);

@@ -1,0 +1,300 @@
+#include "core/record/pointdocument.h"
+#include "core/record/pointjournal.h"
+#include "core/settings/settings.h"
+#include "scriptedprompts.h"
+#include "testfiles.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+
+using Answer = UserPrompts::Answer;
+
+namespace {
+
+// A Kelvot's document in a start-up directory, after New.
+struct Run {
+    explicit Run(const QString& dir) {
+        settings.assign({2, 9600, "COM1", TextDecimalPoint, English, {}});
+        document.setStartDir(dir + '/');
+        document.OnFileNew();
+    }
+    void take(int from, int to) {
+        for (int n = from; n <= to; ++n)
+            document.AddPoint({QByteArray::number(n), QByteArray::number(-n), "", ""});
+    }
+
+    Settings settings;
+    ScriptedPrompts prompts;
+    PointDocument document{settings, prompts};
+    QSignalSpy journalFailures{&document, &PointDocument::journalFailed};
+};
+
+// Points n to m as the runs take them.
+PointList pointsFrom(int n, int m) {
+    PointList points;
+    for (int i = n; i <= m; ++i)
+        points.append(QByteArray::number(i) + " " + QByteArray::number(-i));
+    return points;
+}
+
+// Files beyond `limit` bytes cannot grow, for root as for anyone.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit reduced = m_old;
+        reduced.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &reduced);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+} // namespace
+
+// The journal keeps the points not yet saved through an end without the
+// close sequence: a crash, a kill, a power cut.
+class TestPointJournal : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_tempDir;
+    QString dir() const { return m_tempDir->path(); }
+    QString path(const QString& name) const { return QDir(dir()).filePath(name); }
+
+private slots:
+    void init() { m_tempDir = std::make_unique<QTemporaryDir>(); }
+
+    // Yes restores the list as it was, in order, with its path, marked
+    // modified; No drops the journal.
+    void offeredAfterAnEndWithoutTheCloseSequence_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("Yes") << Answer::Yes;
+        QTest::newRow("No") << Answer::No;
+    }
+
+    void offeredAfterAnEndWithoutTheCloseSequence() {
+        QFETCH(Answer, answer);
+        {
+            Run crashed(dir());
+            crashed.take(1, 5);
+            crashed.document.DeleteLastPoint();
+            crashed.take(6, 6);
+        } // ends without the close sequence
+
+        {
+            Run next(dir());
+            next.prompts.answers = {answer};
+            next.document.OfferRecovery();
+
+            QCOMPARE(next.prompts.messages.size(), 1);
+            const QString question = next.prompts.messages[0].text;
+            QVERIFY2(question.startsWith(
+                         "Kelvot was not ended properly.\n\nUnsaved points found: 5 "),
+                     qPrintable(question));
+            QVERIFY(question.endsWith("\n\nRestore them ?"));
+            QVERIFY(question.contains(QLocale(QLocale::English)
+                                          .toString(QDate::currentDate(), QLocale::ShortFormat)));
+            QCOMPARE(next.prompts.messages[0].caption, QString("Kelvot"));
+            QCOMPARE(next.prompts.messages[0].buttons, UserPrompts::Buttons::YesNo);
+            if (answer == Answer::Yes) {
+                QCOMPARE(next.document.points(), pointsFrom(1, 4) + pointsFrom(6, 6));
+                QVERIFY(next.document.modified());
+                QCOMPARE(next.document.TitleText(), "Kelvot - " + path("Unnamed.txt") + " *");
+            } else {
+                QVERIFY(next.document.points().isEmpty());
+                QVERIFY(!next.document.modified());
+            }
+            // Restored points stay protected; dropped ones are not offered again.
+            next.take(7, 7);
+        }
+        Run third(dir());
+        third.prompts.answers = {Answer::Yes};
+        third.document.OfferRecovery();
+        const PointList expected = answer == Answer::Yes
+                                       ? pointsFrom(1, 4) + pointsFrom(6, 7)
+                                       : pointsFrom(7, 7);
+        QCOMPARE(third.document.points(), expected);
+    }
+
+    // After a save only what came later is unsaved; the path is the saved file's.
+    void savedPointsAreNotOffered() {
+        {
+            Run crashed(dir());
+            crashed.take(1, 3);
+            crashed.prompts.saveAnswers = {path("run1.txt")};
+            crashed.document.OnFileSaveAs();
+        }
+        {
+            Run next(dir());
+            next.document.OfferRecovery();
+            QVERIFY(next.prompts.messages.isEmpty());
+            next.prompts.answers = {Answer::No};
+            next.prompts.openAnswers = {path("run1.txt")};
+            next.document.OnFileOpen();
+            next.take(4, 4);
+        }
+        Run last(dir());
+        last.prompts.answers = {Answer::Yes};
+        last.document.OfferRecovery();
+        QVERIFY(last.prompts.messages[0].text.contains("Unsaved points found: 1 "));
+        QCOMPARE(last.document.points(),
+                 (PointList{"1  -1", "2  -2", "3  -3"}) + pointsFrom(4, 4));
+        QCOMPARE(last.document.currentPath(), path("run1.txt"));
+        QVERIFY(last.document.modified());
+    }
+
+    // The close sequence removes the journal once the points are saved or
+    // given up; a save that did not happen keeps it for the next start.
+    void closeSequence_data() {
+        QTest::addColumn<QList<Answer>>("answers");
+        QTest::addColumn<QString>("saveAs");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("No") << QList<Answer>{Answer::No} << "" << false;
+        QTest::newRow("Yes, saved") << QList<Answer>{Answer::Yes} << "run1.txt" << false;
+        QTest::newRow("Yes, Save As cancelled") << QList<Answer>{Answer::Yes} << "" << true;
+    }
+
+    void closeSequence() {
+        QFETCH(QList<Answer>, answers);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, kept);
+        {
+            Run run(dir());
+            run.take(1, 2);
+            run.prompts.answers = answers;
+            run.prompts.saveAnswers = {saveAs.isEmpty() ? QString() : path(saveAs)};
+            run.document.OfferSaveOnClose();
+            QCOMPARE(QFile::exists(path("Kelvot.journal")), kept);
+        }
+        Run next(dir());
+        next.prompts.answers = {Answer::Yes};
+        next.document.OfferRecovery();
+        QCOMPARE(next.document.points(), kept ? pointsFrom(1, 2) : PointList{});
+    }
+
+    // A second Kelvot in the same directory keeps a journal of its own and
+    // never touches the first one's.
+    void aSecondKelvotKeepsItsOwnJournal() {
+        Run first(dir());
+        first.take(1, 2);
+        const QByteArray firstJournal = readFile(path("Kelvot.journal"));
+        {
+            Run second(dir());
+            second.document.OfferRecovery(); // the first one's points are not offered
+            QVERIFY(second.prompts.messages.isEmpty());
+            second.take(10, 11);
+            QCOMPARE(readFile(path("Kelvot.journal")), firstJournal);
+            QVERIFY(QFile::exists(path("Kelvot-2.journal")));
+        } // the second one ends without the close sequence
+        first.take(3, 3);
+
+        Run third(dir());
+        third.prompts.answers = {Answer::Yes};
+        third.document.OfferRecovery();
+        QCOMPARE(third.document.points(), pointsFrom(10, 11));
+        QCOMPARE(first.document.points(), pointsFrom(1, 3));
+    }
+
+    // A real process killed after its points: the next start finds them.
+    void pointsOfAKilledKelvot() {
+        QProcess writer;
+        writer.start(QCoreApplication::applicationDirPath() + "/journalwriter",
+                     {dir(), "250"});
+        QVERIFY(writer.waitForStarted(30000));
+        QByteArray output;
+        const QDeadlineTimer deadline(60000);
+        while (!output.contains("taken") && writer.state() == QProcess::Running &&
+               !deadline.hasExpired()) {
+            writer.waitForReadyRead(1000);
+            output += writer.readAllStandardOutput();
+        }
+        QVERIFY(output.contains("taken"));
+        writer.kill();
+        QVERIFY(writer.waitForFinished(30000));
+
+        Run next(dir());
+        next.prompts.answers = {Answer::Yes};
+        next.document.OfferRecovery();
+        QCOMPARE(next.prompts.messages.size(), 1);
+        QCOMPARE(next.document.points(), pointsFrom(1, 250));
+    }
+
+    // A journal that cannot be written says so once; points are taken as before.
+    void unwritableJournal_data() {
+        QTest::addColumn<bool>("mediumFull");
+        QTest::newRow("the journal's name is taken by a folder") << false;
+        QTest::newRow("the medium is full") << true;
+    }
+
+    void unwritableJournal() {
+        QFETCH(bool, mediumFull);
+        if (!mediumFull)
+            QVERIFY(QDir(dir()).mkdir("Kelvot.journal"));
+        Run run(dir());
+        const QSignalSpy& failed = run.journalFailures;
+        {
+            std::optional<FileSizeLimit> full;
+            if (mediumFull)
+                full.emplace(4096);
+            run.take(1, 300);
+        }
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed[0][0].toString(), path("Kelvot.journal"));
+        QCOMPARE(run.document.points(), pointsFrom(1, 300));
+    }
+
+    // Cut anywhere (a crash in the middle of a record), the journal gives
+    // every whole record before the cut; a damaged record ends it.
+    void everyCutKeepsTheWholeRecordsBeforeIt() {
+        {
+            PointJournal journal;
+            QVERIFY(journal.open(dir()));
+            PointList points;
+            QVERIFY(journal.startAfresh("/data/run1.txt"));
+            for (const QByteArray line : {"1 -1", "2 -2", "3 -3"}) {
+                QVERIFY(journal.recordAdd(points, line));
+                points.append(line);
+            }
+            QVERIFY(journal.recordDelete(points));
+            QVERIFY(journal.recordPath("/data/run2.txt"));
+            QVERIFY(journal.recordAdd(points, "4 -4"));
+        }
+        const QByteArray bytes = readFile(path("Kelvot.journal"));
+        const JournalReplay whole = replayJournal(bytes);
+        QCOMPARE(whole.validSize, bytes.size());
+        QCOMPARE(whole.state.points, (PointList{"1 -1", "2 -2", "4 -4"}));
+        QCOMPARE(whole.state.path, QString("/data/run2.txt"));
+        QCOMPARE(whole.state.unsaved, 3);
+
+        qint64 lastValid = 0;
+        for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+            const JournalReplay replay = replayJournal(QByteArrayView(bytes).first(cut));
+            QVERIFY(replay.validSize <= cut && replay.validSize >= lastValid);
+            lastValid = replay.validSize;
+            const JournalReplay wholeRecords =
+                replayJournal(QByteArrayView(bytes).first(replay.validSize));
+            QCOMPARE(replay.state.points, wholeRecords.state.points);
+        }
+
+        QByteArray damaged = bytes;
+        damaged[damaged.size() - 3] ^= 0x01; // in the last record
+        const JournalReplay replay = replayJournal(damaged);
+        QCOMPARE(replay.state.points, (PointList{"1 -1", "2 -2"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPointJournal)
+#include "tst_pointjournal.moc"
