@@ -10,7 +10,7 @@
 namespace {
 
 // Tick values need at least this much room between them, in pixels.
-constexpr qreal leastTickSpacing = 70;
+constexpr qreal leastTickSpacing = 50;
 constexpr qreal tickLength = 4;
 constexpr qreal labelGap = 6;
 // The width the left margin is laid out for.

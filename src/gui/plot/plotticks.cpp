@@ -23,8 +23,9 @@ double niceStep(double least) {
 
 AxisTicks axisTicks(double low, double high, double step) {
     AxisTicks ticks{step, {}};
-    const double first = std::ceil(low / step);
-    const double last = std::floor(high / step);
+    // A tick on an end of the span belongs to it, even when the division rounds.
+    const double first = std::ceil(low / step - 1e-9);
+    const double last = std::floor(high / step + 1e-9);
     if (!std::isfinite(first) || !std::isfinite(last) || !(last - first < mostTicks))
         return ticks;
     // Counting whole steps from zero keeps every value on the grid, where

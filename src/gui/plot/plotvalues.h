@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -44,13 +45,18 @@ private:
 };
 
 template <typename Visit> void PlotValues::forEachShown(AxisPair pair, Visit visit) const {
-    for (qsizetype start = 0; start < m_size; start += blockSize) {
-        const qsizetype end = std::min(m_size, start + blockSize);
-        for (qsizetype i = start; i < end; ++i) {
-            const double x = value(i, pair.horizontal);
-            const double y = value(i, pair.vertical);
+    // Block by block, so that the inner loop runs over plain arrays.
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        const qsizetype start = qsizetype(b) << blockBits;
+        const qsizetype count = std::min(blockSize, m_size - start);
+        const bool numbered = pair.horizontal == PointNumberAxis;
+        const double* xs = numbered ? nullptr : m_blocks[b]->values[pair.horizontal];
+        const double* ys = m_blocks[b]->values[pair.vertical];
+        for (qsizetype k = 0; k < count; ++k) {
+            const double x = numbered ? double(start + k + 1) : xs[k];
+            const double y = ys[k];
             if (!std::isnan(x) && !std::isnan(y))
-                visit(i, x, y);
+                visit(start + k, x, y);
         }
     }
 }

@@ -11,6 +11,9 @@ namespace {
 // Point numbers are tried for at most this many markers; more markers than
 // this leave no room for numbers anyway, and the tries would cost time.
 constexpr std::size_t mostLabelled = 1000;
+// Beyond this many markers a drawing holds the picture of the area instead
+// of a circle per marker, which would make a file of many megabytes.
+constexpr std::size_t mostVectorMarkers = 20000;
 constexpr qreal labelGap = 2;
 
 // The pixels of a filled disc of `radius` around (0, 0).
@@ -33,6 +36,7 @@ void PointLayer::rebuild(const PlotModel& model, const PlotViewport& viewport,
     m_style = style;
     m_raster.rebuild(model, viewport, ratio);
     m_stampOffsets = discOffsets(markerRadius * ratio);
+    m_stampReach = int(markerRadius * ratio);
     m_labels.clear();
 
     m_image = QImage(m_raster.size(), QImage::Format_RGB32);
@@ -46,8 +50,7 @@ void PointLayer::rebuild(const PlotModel& model, const PlotViewport& viewport,
     drawGrid(painter, viewport, ticks, style);
 
     const std::vector<int>& taken = m_raster.taken();
-    for (const int pixel : taken)
-        stamp(pixel);
+    stamp(taken);
     if (taken.size() > mostLabelled)
         return;
     // The newest points get their numbers first.
@@ -66,7 +69,7 @@ void PointLayer::add(const PlotModel& model, qsizetype index) {
     if (m_image.isNull() || !value || !m_raster.place(index, *value))
         return;
     const int pixel = m_raster.taken().back();
-    stamp(pixel);
+    stamp({pixel});
     if (m_raster.taken().size() > mostLabelled)
         return;
     QPainter painter(&m_image);
@@ -75,6 +78,10 @@ void PointLayer::add(const PlotModel& model, qsizetype index) {
 }
 
 void PointLayer::paintVectors(QPainter& painter) const {
+    if (m_raster.taken().size() > mostVectorMarkers) {
+        painter.drawImage(m_viewport.area().topLeft(), m_image);
+        return;
+    }
     painter.save();
     painter.setClipRect(m_viewport.area());
     drawGrid(painter, m_viewport, m_ticks, m_style);
@@ -89,15 +96,30 @@ void PointLayer::paintVectors(QPainter& painter) const {
     painter.restore();
 }
 
-void PointLayer::stamp(int pixel) {
+void PointLayer::stamp(const std::vector<int>& pixels) {
+    // One access to the bits for all markers: each access checks whether
+    // the image is shared.
+    auto* bits = reinterpret_cast<QRgb*>(m_image.bits());
+    const qsizetype stride = m_image.bytesPerLine() / qsizetype(sizeof(QRgb));
     const int width = m_image.width();
     const int height = m_image.height();
-    const QPoint centre(pixel % width, pixel / width);
+    const int reach = m_stampReach;
     const QRgb colour = m_style.marker.rgb();
-    for (const QPoint offset : m_stampOffsets) {
-        const QPoint p = centre + offset;
-        if (p.x() >= 0 && p.y() >= 0 && p.x() < width && p.y() < height)
-            reinterpret_cast<QRgb*>(m_image.scanLine(p.y()))[p.x()] = colour;
+    for (const int pixel : pixels) {
+        const int x = pixel % width;
+        const int y = pixel / width;
+        QRgb* centre = bits + y * stride + x;
+        if (x >= reach && y >= reach && x < width - reach && y < height - reach) {
+            for (const QPoint offset : m_stampOffsets)
+                centre[offset.y() * stride + offset.x()] = colour;
+            continue;
+        }
+        for (const QPoint offset : m_stampOffsets) {
+            const int px = x + offset.x();
+            const int py = y + offset.y();
+            if (px >= 0 && py >= 0 && px < width && py < height)
+                centre[offset.y() * stride + offset.x()] = colour;
+        }
     }
 }
 

@@ -23,7 +23,8 @@ public:
 
     const QImage& image() const { return m_image; }
     const PointRaster& raster() const { return m_raster; }
-    // The same picture drawn with the painter, as lines, circles and texts.
+    // The same picture drawn with the painter, as lines, circles and texts;
+    // where markers crowd, as the picture itself.
     void paintVectors(QPainter& painter) const;
 
 private:
@@ -32,7 +33,8 @@ private:
         QString text;
     };
 
-    void stamp(int pixel);
+    // Draws the markers centred on `pixels` into the image.
+    void stamp(const std::vector<int>& pixels);
     void placeLabel(QPoint pixel, qsizetype index, QPainter* painter);
     bool roomFor(const QRectF& rect) const;
     void markTaken(const QRectF& rect);
@@ -44,6 +46,7 @@ private:
     PlotStyle m_style;
     QImage m_image;
     std::vector<QPoint> m_stampOffsets;
+    int m_stampReach = 0;
     std::vector<bool> m_labelTaken; // device pixels under a label
     QList<Label> m_labels;
 };
