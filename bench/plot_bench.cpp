@@ -1,6 +1,7 @@
 // Times the plot at 1,000,000 points: adding one point, a redraw after a
-// zoom and after a pan, and a move of the cross-hair, each with the paint
-// that follows. Prints the median and the slowest run next to the bounds.
+// zoom and after a pan, a move of the cross-hair, a fit and a delete, each
+// with the paint that follows. Prints the median and the slowest run next to
+// the bounds, and what reading the list costs in time and memory.
 
 #include "gui/plot/plotview.h"
 
@@ -44,8 +45,8 @@ size_t heapInUse() {
 #endif
 }
 
-template <typename Step> void timeSteps(const char* name, const char* bound, PlotView& view,
-                                        Step step) {
+template <typename Step>
+void timeSteps(const char* name, const char* bound, PlotView& view, Step step) {
     std::vector<double> ms;
     QElapsedTimer clock;
     for (int i = 0; i < repeats; ++i) {
@@ -59,7 +60,9 @@ template <typename Step> void timeSteps(const char* name, const char* bound, Plo
                 ms.back(), bound);
 }
 
-void send(QWidget& widget, QEvent&& event) { QApplication::sendEvent(&widget, &event); }
+void send(QWidget& widget, QEvent&& event) {
+    QApplication::sendEvent(&widget, &event);
+}
 
 QMouseEvent mouse(QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
     return QMouseEvent(type, pos, pos, Qt::LeftButton, buttons, Qt::NoModifier);
@@ -124,8 +127,18 @@ int main(int argc, char** argv) {
         view.setReadout(AxisY, "   " + QByteArray::number(-50 + i * 0.21, 'f', 3) + "  ");
     });
 
-    view.zoomToFit();
-    timeSteps("redraw after zoom to fit, cross-hair shown", "50 ms", view,
-              [&](int) { view.zoomToFit(); });
+    timeSteps("redraw after zoom to fit", "50 ms", view, [&](int) { view.zoomToFit(); });
+    timeSteps("delete the last point (fit, redraw)", "none", view, [&](int) {
+        points.removeLast();
+        view.lastPointRemoved();
+    });
+
+    // One axis: X against the point number, where each point lies beyond the last.
+    view.setAxisCount(1);
+    view.repaint();
+    timeSteps("add a point, X by point number", "1 ms", view, [&](int i) {
+        points << pointLine(i * 7919);
+        view.pointAdded();
+    });
     return 0;
 }

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 qsizetype skipDigits(QByteArrayView text, qsizetype pos) {
     while (pos < text.size() && isDigit(text[pos]))
@@ -16,7 +18,9 @@ qsizetype skipDigits(QByteArrayView text, qsizetype pos) {
     return pos;
 }
 
-bool isSign(char c) { return c == '+' || c == '-'; }
+bool isSign(char c) {
+    return c == '+' || c == '-';
+}
 
 // Where the decimal mark is, -1 for none; nothing when the text is not of the
 // pattern. The check comes first because from_chars also takes inf, nan and
@@ -61,7 +65,8 @@ std::optional<double> pointFieldValue(QByteArrayView field) {
         text[*mark] = '.';
     const std::size_t start = text[0] == '+' ? 1 : 0;
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+    const auto [end, error] =
+        std::from_chars(text.data() + start, text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;

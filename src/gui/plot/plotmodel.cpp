@@ -64,7 +64,8 @@ bool PlotModel::setPair(AxisPair pair) {
 std::optional<QPointF> PlotModel::position(qsizetype index) const {
     if (index < 0 || index >= m_values.size() || !shown(index))
         return std::nullopt;
-    return QPointF(m_values.value(index, m_pair.horizontal), m_values.value(index, m_pair.vertical));
+    return QPointF(m_values.value(index, m_pair.horizontal),
+                   m_values.value(index, m_pair.vertical));
 }
 
 ValueBounds PlotModel::bounds() const {

@@ -32,10 +32,10 @@ PlotTicks plotTicks(const PlotViewport& viewport, const QFontMetricsF& metrics, 
     double stepX = stepFor(low.x(), high.x(), viewport.scaleX(), metrics);
     if (wholeX)
         stepX = std::max(stepX, 1.0);
-    const double stepY = viewport.equalScale()
-                             ? stepX
-                             : niceStep(std::max(leastTickSpacing / 2, 2 * metrics.height()) /
-                                        viewport.scaleY());
+    const double stepY =
+        viewport.equalScale()
+            ? stepX
+            : niceStep(std::max(leastTickSpacing / 2, 2 * metrics.height()) / viewport.scaleY());
     return {axisTicks(low.x(), high.x(), stepX), axisTicks(low.y(), high.y(), stepY)};
 }
 

@@ -44,15 +44,19 @@ void PlotView::pointAdded() {
         zoomToFit();
         return;
     }
-    bool widened = false;
+    // While all points are shown, a point whose marker would not show whole
+    // widens the view. The margin left by fitting takes many points before
+    // that happens, so a long list is seldom drawn anew.
+    const qreal reach = markerRadius + 1;
+    const QRectF shown = m_viewport.area().adjusted(reach, reach, -reach, -reach);
+    bool outside = m_fitBounds.empty; // nothing fitted yet: the first points are fitted in
     for (qsizetype i = first; i < m_model.size(); ++i) {
-        const std::optional<QPointF> p = m_model.position(i);
-        if (p && !m_fitBounds.contains(p->x(), p->y())) {
+        if (const std::optional<QPointF> p = m_model.position(i)) {
             m_fitBounds.include(p->x(), p->y());
-            widened = true;
+            outside = outside || !shown.contains(m_viewport.toPixel(*p));
         }
     }
-    if (m_followsFit && widened) {
+    if (m_followsFit && outside) {
         m_viewport.fit(m_fitBounds);
         invalidate();
         return;
@@ -74,7 +78,8 @@ void PlotView::lastPointRemoved() {
 void PlotView::setReadout(int axis, const QByteArray& displayText) {
     if (axis < 0 || axis >= AxisCount)
         return;
-    const double value = readoutValue(displayText).value_or(std::numeric_limits<double>::quiet_NaN());
+    const double value =
+        readoutValue(displayText).value_or(std::numeric_limits<double>::quiet_NaN());
     if (value == m_live[axis] || (std::isnan(value) && std::isnan(m_live[axis])))
         return;
     m_live[axis] = value;
@@ -184,8 +189,8 @@ void PlotView::paintPlot(QPainter& painter, bool vectors, bool live) {
 
 std::optional<QPointF> PlotView::livePosition() const {
     const AxisPair pair = m_model.pair();
-    const double x = pair.horizontal == PointNumberAxis ? double(m_model.size() + 1)
-                                                        : m_live[pair.horizontal];
+    const double x =
+        pair.horizontal == PointNumberAxis ? double(m_model.size() + 1) : m_live[pair.horizontal];
     const double y = m_live[pair.vertical];
     if (std::isnan(x) || std::isnan(y))
         return std::nullopt;

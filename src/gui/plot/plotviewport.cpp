@@ -17,7 +17,9 @@ double clampScale(double scale) {
 }
 
 // A span of no width is shown as one unit.
-double usableSpan(double span) { return span > 0 ? span : 1.0; }
+double usableSpan(double span) {
+    return span > 0 ? span : 1.0;
+}
 
 } // namespace
 

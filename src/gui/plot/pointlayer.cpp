@@ -48,6 +48,7 @@ void PointLayer::rebuild(const PlotModel& model, const PlotViewport& viewport,
     QPainter painter(&m_image);
     painter.translate(-viewport.area().topLeft());
     drawGrid(painter, viewport, ticks, style);
+    painter.end();
 
     const std::vector<int>& taken = m_raster.taken();
     stamp(taken);
@@ -57,11 +58,12 @@ void PointLayer::rebuild(const PlotModel& model, const PlotViewport& viewport,
     std::vector<QPoint> pixels;
     for (const int pixel : taken)
         pixels.emplace_back(pixel % m_image.width(), pixel / m_image.width());
-    std::sort(pixels.begin(), pixels.end(), [this](QPoint a, QPoint b) {
-        return m_raster.owner(a) > m_raster.owner(b);
-    });
+    std::sort(pixels.begin(), pixels.end(),
+              [this](QPoint a, QPoint b) { return m_raster.owner(a) > m_raster.owner(b); });
+    painter.begin(&m_image);
+    painter.translate(-viewport.area().topLeft());
     for (const QPoint pixel : pixels)
-        placeLabel(pixel, m_raster.owner(pixel), &painter);
+        placeLabel(pixel, m_raster.owner(pixel), painter);
 }
 
 void PointLayer::add(const PlotModel& model, qsizetype index) {
@@ -74,7 +76,7 @@ void PointLayer::add(const PlotModel& model, qsizetype index) {
         return;
     QPainter painter(&m_image);
     painter.translate(-m_viewport.area().topLeft());
-    placeLabel(QPoint(pixel % m_image.width(), pixel / m_image.width()), index, &painter);
+    placeLabel(QPoint(pixel % m_image.width(), pixel / m_image.width()), index, painter);
 }
 
 void PointLayer::paintVectors(QPainter& painter) const {
@@ -123,7 +125,7 @@ void PointLayer::stamp(const std::vector<int>& pixels) {
     }
 }
 
-void PointLayer::placeLabel(QPoint pixel, qsizetype index, QPainter* painter) {
+void PointLayer::placeLabel(QPoint pixel, qsizetype index, QPainter& painter) {
     const QString text = QString::number(index + 1);
     const QFontMetricsF metrics(m_style.labelFont);
     const QSizeF size(metrics.horizontalAdvance(text) + 2, metrics.height());
@@ -141,9 +143,9 @@ void PointLayer::placeLabel(QPoint pixel, qsizetype index, QPainter* painter) {
             continue;
         markTaken(rect);
         m_labels.append({rect, text});
-        painter->setPen(m_style.text);
-        painter->setFont(m_style.labelFont);
-        painter->drawText(rect, Qt::AlignCenter, text);
+        painter.setPen(m_style.text);
+        painter.setFont(m_style.labelFont);
+        painter.drawText(rect, Qt::AlignCenter, text);
         return;
     }
 }

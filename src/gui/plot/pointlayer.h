@@ -35,7 +35,8 @@ private:
 
     // Draws the markers centred on `pixels` into the image.
     void stamp(const std::vector<int>& pixels);
-    void placeLabel(QPoint pixel, qsizetype index, QPainter* painter);
+    // Writes the point's number beside its marker where there is room.
+    void placeLabel(QPoint pixel, qsizetype index, QPainter& painter);
     bool roomFor(const QRectF& rect) const;
     void markTaken(const QRectF& rect);
     QRect toDeviceRect(const QRectF& rect) const;

@@ -42,8 +42,8 @@ void TestPointValue::pointField_data() {
     QTest::newRow("no digits after the mark") << QByteArray("-7.") << std::optional(-7.0);
     QTest::newRow("exponent") << QByteArray("1.5e3") << std::optional(1500.0);
     QTest::newRow("exponent with sign, comma") << QByteArray("-2,5E-2") << std::optional(-0.025);
-    QTest::newRow("long decimals") << QByteArray("0.1234567890123")
-                                   << std::optional(0.1234567890123);
+    QTest::newRow("long decimals")
+        << QByteArray("0.1234567890123") << std::optional(0.1234567890123);
 
     QTest::newRow("empty") << QByteArray() << none;
     QTest::newRow("N") << QByteArray("N") << none;
@@ -62,10 +62,17 @@ void TestPointValue::pointField_data() {
     QTest::newRow("hex") << QByteArray("0x1A") << none;
     QTest::newRow("beyond a double") << QByteArray("1e999") << none;
     QTest::newRow("micro sign") << QByteArray("5\xb5") << none;
-    QTest::newRow("byte 0xff first") << QByteArray("\xff" "1") << none;
-    QTest::newRow("non-breaking space") << QByteArray("\xa0" "1.0") << none;
+    QTest::newRow("byte 0xff first") << QByteArray("\xff"
+                                                   "1")
+                                     << none;
+    QTest::newRow("non-breaking space") << QByteArray("\xa0"
+                                                      "1.0")
+                                        << none;
     QTest::newRow("superscript two") << QByteArray("1\xb2") << none;
-    QTest::newRow("NUL inside") << QByteArray("1\0" "2", 3) << none;
+    QTest::newRow("NUL inside") << QByteArray("1\0"
+                                              "2",
+                                              3)
+                                << none;
 }
 
 void TestPointValue::pointField() {

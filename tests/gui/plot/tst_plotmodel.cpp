@@ -43,8 +43,8 @@ void TestPlotModel::offeredPairs_data() {
     QTest::newRow("three") << 3 << QStringList{"X-Y", "X-Z", "Y-Z"};
     QTest::newRow("four") << 4 << QStringList{"X-Y", "X-Z", "X-W", "Y-Z", "Y-W", "Z-W"};
     QTest::newRow("below one counts as one") << 0 << QStringList{"X against point number"};
-    QTest::newRow("above four counts as four") << 5
-                                               << QStringList{"X-Y", "X-Z", "X-W", "Y-Z", "Y-W", "Z-W"};
+    QTest::newRow("above four counts as four")
+        << 5 << QStringList{"X-Y", "X-Z", "X-W", "Y-Z", "Y-W", "Z-W"};
 }
 
 void TestPlotModel::offeredPairs() {
@@ -91,11 +91,11 @@ void TestPlotModel::leftOut_data() {
     QTest::addColumn<AxisPair>("pair");
     QTest::addColumn<int>("leftOut");
 
-    const PointList mixed{"1.0 2.0 N 4",  "1,5 ERR 3 4", "0 0 0 0",       "W 1 2 3",
-                          "2 3 4 \xb5", "-1 -2 -3 -4", "1e2 2E-1 3 W", ""};
-    QTest::newRow("X-Y") << mixed << 4 << xy << 2;   // ERR, W; the empty line is 0 0
-    QTest::newRow("X-Z") << mixed << 4 << xz << 2;   // N, W
-    QTest::newRow("Z-W") << mixed << 4 << zw << 3;   // N, the micro sign, W
+    const PointList mixed{"1.0 2.0 N 4", "1,5 ERR 3 4", "0 0 0 0",      "W 1 2 3",
+                          "2 3 4 \xb5",  "-1 -2 -3 -4", "1e2 2E-1 3 W", ""};
+    QTest::newRow("X-Y") << mixed << 4 << xy << 2;               // ERR, W; the empty line is 0 0
+    QTest::newRow("X-Z") << mixed << 4 << xz << 2;               // N, W
+    QTest::newRow("Z-W") << mixed << 4 << zw << 3;               // N, the micro sign, W
     QTest::newRow("X by number") << mixed << 1 << byNumber << 1; // W
     QTest::newRow("none") << PointList{"1 2", "3,5 -4", "0 0"} << 2 << xy << 0;
     QTest::newRow("all") << PointList{"N N", "W 1", "1 ERR"} << 2 << xy << 3;
@@ -125,7 +125,9 @@ void TestPlotModel::followsTheList() {
     model.setAxisCount(3);
     model.setPoints(&points);
     QCOMPARE(model.leftOut(), 1);
-    points << "4 W 6" << "7 8 9" << "ERR 1 1";
+    points << "4 W 6"
+           << "7 8 9"
+           << "ERR 1 1";
     model.readAdded();
     QCOMPARE(model.size(), 5);
     QCOMPARE(model.leftOut(), 3);

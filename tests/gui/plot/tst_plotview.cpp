@@ -54,8 +54,7 @@ namespace {
 const PlotStyle style = PlotStyle::of(QPalette(), QFont());
 
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, pos, widget->mapToGlobal(pos), Qt::LeftButton, buttons,
-                      Qt::NoModifier);
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -109,7 +108,7 @@ QString TestPlotView::svgText() {
 }
 
 void TestPlotView::clickOnMarkerReportsThePoint_data() {
-    QTest::addColumn<int>("target");  // the point clicked at
+    QTest::addColumn<int>("target"); // the point clicked at
     QTest::addColumn<QPoint>("offset");
     QTest::addColumn<int>("reported"); // -1: no signal
 
@@ -180,7 +179,11 @@ void TestPlotView::doubleClickFitsAllPoints() {
 void TestPlotView::newPointsWidenTheFittedView() {
     showPoints({});
     const QRectF area = m_view->viewport().area();
-    for (const char* line : {"100 100", "101 100", "150 -40", "-300 20"}) {
+    // The first point, though inside the empty plot's span, is fitted in.
+    m_points << "1 1";
+    m_view->pointAdded();
+    QCOMPARE(m_view->pointPosition(0), area.center());
+    for (const char* line : {"101 100", "150 -40", "-300 20"}) {
         m_points << line;
         m_view->pointAdded();
         for (qsizetype i = 0; i < m_points.size(); ++i)

@@ -34,7 +34,9 @@ ValueBounds boundsOf(std::initializer_list<QPointF> points) {
     return bounds;
 }
 
-qreal length(QPointF v) { return std::hypot(v.x(), v.y()); }
+qreal length(QPointF v) {
+    return std::hypot(v.x(), v.y());
+}
 
 } // namespace
 
@@ -43,12 +45,12 @@ void TestPlotViewport::squareStaysSquare_data() {
     QTest::addColumn<QPointF>("low");
     QTest::addColumn<QPointF>("high");
 
-    QTest::newRow("wide area, wide points") << QRectF(50, 10, 900, 200) << QPointF(-5, 0)
-                                            << QPointF(95, 3);
-    QTest::newRow("tall area, wide points") << QRectF(0, 0, 150, 700) << QPointF(0, 0)
-                                            << QPointF(40, 1);
-    QTest::newRow("square area, tall points") << QRectF(0, 0, 300, 300) << QPointF(10, -100)
-                                              << QPointF(10.5, 250);
+    QTest::newRow("wide area, wide points")
+        << QRectF(50, 10, 900, 200) << QPointF(-5, 0) << QPointF(95, 3);
+    QTest::newRow("tall area, wide points")
+        << QRectF(0, 0, 150, 700) << QPointF(0, 0) << QPointF(40, 1);
+    QTest::newRow("square area, tall points")
+        << QRectF(0, 0, 300, 300) << QPointF(10, -100) << QPointF(10.5, 250);
     QTest::newRow("large values") << QRectF(20, 20, 640, 480) << QPointF(12000.125, -8000.5)
                                   << QPointF(12000.375, -8000.25);
 }
@@ -101,8 +103,9 @@ void TestPlotViewport::fitShowsAllPoints() {
 
     QVERIFY(std::isfinite(viewport.scaleX()) && viewport.scaleX() > 0);
     QCOMPARE(viewport.scaleX(), viewport.scaleY());
-    const QRectF inner = area.adjusted(PlotViewport::fitMargin - 0.01, PlotViewport::fitMargin - 0.01,
-                                       0.01 - PlotViewport::fitMargin, 0.01 - PlotViewport::fitMargin);
+    const QRectF inner =
+        area.adjusted(PlotViewport::fitMargin - 0.01, PlotViewport::fitMargin - 0.01,
+                      0.01 - PlotViewport::fitMargin, 0.01 - PlotViewport::fitMargin);
     for (const QPointF p : points)
         if (std::abs(p.x()) < 1e100)
             QVERIFY2(inner.contains(viewport.toPixel(p)), "a point outside the fitted area");
@@ -196,10 +199,10 @@ void TestPlotViewport::axisTicks_data() {
     QTest::newRow("across zero") << -1.3 << 1.1 << 0.5 << QList<double>{-1, -0.5, 0, 0.5, 1};
     QTest::newRow("ends on ticks") << 10.0 << 30.0 << 10.0 << QList<double>{10, 20, 30};
     QTest::newRow("none inside") << 0.1 << 0.4 << 0.5 << QList<double>{};
-    QTest::newRow("no drift") << 0.0 << 0.3 << 0.1 << QList<double>{0, 0.1, 0.2, 0.30000000000000004};
+    QTest::newRow("no drift") << 0.0 << 0.3 << 0.1
+                              << QList<double>{0, 0.1, 0.2, 0.30000000000000004};
     QTest::newRow("too many") << 0.0 << 1e9 << 1.0 << QList<double>{};
-    QTest::newRow("beyond a double's resolution")
-        << 1e22 << 1e22 + 1e7 << 1e-3 << QList<double>{};
+    QTest::newRow("beyond a double's resolution") << 1e22 << 1e22 + 1e7 << 1e-3 << QList<double>{};
 }
 
 void TestPlotViewport::axisTicks() {
