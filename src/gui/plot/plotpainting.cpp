@@ -42,7 +42,9 @@ PlotTicks plotTicks(const PlotViewport& viewport, const QFontMetricsF& metrics, 
 QMargins plotMargins(const QFontMetricsF& metrics) {
     const int label = int(std::ceil(metrics.horizontalAdvance(referenceLabel)));
     const int line = int(std::ceil(metrics.height()));
-    return QMargins(label + int(labelGap + tickLength), line / 2 + 4, label / 2 + 4,
+    // Above the area: the vertical axis' name and the note; at its right, the
+    // horizontal axis' name and room for the last tick value.
+    return QMargins(label + int(labelGap + tickLength), line + 6, label / 2 + 4,
                     line + int(labelGap + tickLength));
 }
 
@@ -93,10 +95,10 @@ void drawAxes(QPainter& painter, const PlotViewport& viewport, const PlotTicks& 
         freeFrom = py - metrics.height() / 2;
     }
 
-    painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(horizontalName) - 4,
-                             area.bottom() - metrics.descent() - 3),
+    // The names stay outside the area, where they cover no marker.
+    painter.drawText(QPointF(area.right() + 4, area.bottom() - metrics.descent() - 2),
                      horizontalName);
-    painter.drawText(QPointF(area.left() + 4, area.top() + metrics.ascent() + 2), verticalName);
+    painter.drawText(QPointF(area.left(), area.top() - metrics.descent() - 3), verticalName);
 }
 
 void drawMarker(QPainter& painter, QPointF centre, const PlotStyle& style) {
@@ -124,12 +126,9 @@ void drawCrossHair(QPainter& painter, const QRectF& area, QPointF live, const Pl
 
 void drawNote(QPainter& painter, const QRectF& area, const QString& note, const PlotStyle& style) {
     const QFontMetricsF metrics(style.labelFont);
-    const QSizeF size(metrics.horizontalAdvance(note) + 8, metrics.height() + 4);
-    const QRectF box(area.right() - size.width() - 2, area.top() + 2, size.width(), size.height());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(style.background);
-    painter.drawRect(box);
     painter.setPen(style.text);
     painter.setFont(style.labelFont);
-    painter.drawText(box, Qt::AlignCenter, note);
+    painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(note),
+                             area.top() - metrics.descent() - 3),
+                     note);
 }

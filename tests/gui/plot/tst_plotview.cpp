@@ -11,6 +11,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 Q_DECLARE_METATYPE(AxisPair)
@@ -24,6 +25,7 @@ private slots:
     void cleanup();
     void clickOnMarkerReportsThePoint_data();
     void clickOnMarkerReportsThePoint();
+    void toolTipNamesThePoint();
     void dragPansWithoutClicking();
     void wheelZoomsAboutThePointer();
     void doubleClickFitsAllPoints();
@@ -134,6 +136,21 @@ void TestPlotView::clickOnMarkerReportsThePoint() {
     QCOMPARE(clicked.first().first().toInt(), reported);
 }
 
+void TestPlotView::toolTipNamesThePoint() {
+    showPoints({"0 0 5", "10,5 0 \xb5", "0 N 1"}, 3);
+    m_view->setLanguage(German);
+    const auto hover = [this](QPoint pos) {
+        QHelpEvent event(QEvent::ToolTip, pos, m_view->mapToGlobal(pos));
+        QApplication::sendEvent(m_view.get(), &event);
+    };
+    hover(at(1) + QPoint(1, 1));
+    QTRY_VERIFY(QToolTip::isVisible());
+    // The number as in the list, and the texts of the point line as they are.
+    QCOMPARE(QToolTip::text(), QStringLiteral("Punkt 2\nX 10,5   Y 0   Z \u00b5"));
+    hover(at(0) + QPoint(40, -40));
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
 void TestPlotView::dragPansWithoutClicking() {
     showPoints({"0 0", "10 10"});
     QSignalSpy clicked(m_view.get(), &PlotView::pointClicked);
@@ -163,6 +180,17 @@ void TestPlotView::wheelZoomsAboutThePointer() {
     sendWheel(m_view.get(), pointer, -240);
     QVERIFY(m_view->viewport().scaleX() < scale);
     QVERIFY(QLineF(m_view->viewport().toPixel(value), pointer).length() < 1e-6);
+
+    // From the keyboard: + and - zoom about the middle of the area.
+    const QPointF middle = m_view->viewport().area().center();
+    const QPointF atMiddle = m_view->viewport().toValue(middle);
+    const double before = m_view->viewport().scaleX();
+    QTest::keyClick(m_view.get(), Qt::Key_Plus);
+    QCOMPARE(m_view->viewport().scaleX(), before * 1.25);
+    QTest::keyClick(m_view.get(), Qt::Key_Minus);
+    QTest::keyClick(m_view.get(), Qt::Key_Minus);
+    QCOMPARE(m_view->viewport().scaleX(), before / 1.25);
+    QVERIFY(QLineF(m_view->viewport().toPixel(atMiddle), middle).length() < 1e-6);
 }
 
 void TestPlotView::doubleClickFitsAllPoints() {
