@@ -116,7 +116,10 @@ void drawNewest(QPainter& painter, QPointF centre, const PlotStyle& style) {
     painter.drawEllipse(centre, markerRadius + 0.5, markerRadius + 0.5);
 }
 
-void drawCrossHair(QPainter& painter, const QRectF& area, QPointF live, const PlotStyle& style) {
+void drawCrossHair(QPainter& painter, const QRectF& area, QPointF position,
+                   const PlotStyle& style) {
+    // On the middle of the pixel the position falls in, so the lines are one pixel wide.
+    const QPointF live(std::floor(position.x()) + 0.5, std::floor(position.y()) + 0.5);
     painter.setPen(QPen(style.crossHair, 0));
     if (live.x() >= area.left() && live.x() <= area.right())
         painter.drawLine(QPointF(live.x(), area.top()), QPointF(live.x(), area.bottom()));

@@ -14,6 +14,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <cmath>
+
 Q_DECLARE_METATYPE(AxisPair)
 
 // The plot as the operator uses it: a real widget, offscreen, driven by
@@ -304,7 +306,8 @@ void TestPlotView::crossHairFollowsTheReadout() {
     m_view->setReadout(AxisY, y);
     m_view->setReadout(AxisZ, "   7  "); // an axis beside the pair changes nothing
     const QImage image = m_view->grab().toImage();
-    const QPoint live = m_view->viewport().toPixel(QPointF(2.5, -1.5)).toPoint();
+    const QPointF position = m_view->viewport().toPixel(QPointF(2.5, -1.5));
+    const QPoint live(int(std::floor(position.x())), int(std::floor(position.y())));
     const int height = int(m_view->viewport().area().height());
     const int width = int(m_view->viewport().area().width());
     if (shown) {
