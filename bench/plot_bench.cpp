@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -45,19 +46,30 @@ size_t heapInUse() {
 #endif
 }
 
+// CPU time of this thread in milliseconds: what a step costs when other
+// programs on a busy machine take turns with it.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 template <typename Step>
 void timeSteps(const char* name, const char* bound, PlotView& view, Step step) {
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     QElapsedTimer clock;
     for (int i = 0; i < repeats; ++i) {
+        const double cpuStart = threadCpuMs();
         clock.start();
         step(i);
         view.repaint();
         ms.push_back(clock.nsecsElapsed() / 1e6);
+        cpuMs.push_back(threadCpuMs() - cpuStart);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("  %-38s median %7.3f ms   max %7.3f ms   bound %s\n", name, ms[ms.size() / 2],
-                ms.back(), bound);
+    std::printf("  %-38s median %7.3f ms   max %7.3f ms (CPU %7.3f ms)   bound %s\n", name,
+                ms[ms.size() / 2], ms.back(), *std::max_element(cpuMs.begin(), cpuMs.end()), bound);
 }
 
 void send(QWidget& widget, QEvent&& event) {
