@@ -1,0 +1,152 @@
+#include "gui/plot/plotview.h"
+
+#include "core/common/words.h"
+#include "gui/common/windows1252.h"
+#include "gui/listview/pointlistlayout.h"
+#include "gui/plot/plottexts.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+// One notch of the wheel, or one key press, zooms by this factor.
+constexpr double zoomStep = 1.25;
+
+} // namespace
+
+bool PlotView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const qsizetype index = pointAt(help->pos());
+    if (index >= 0)
+        QToolTip::showText(help->globalPos(), toolTipFor(index), this);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+void PlotView::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches != 0)
+        zoomAbout(event->position(), std::pow(zoomStep, notches));
+    event->accept();
+}
+
+void PlotView::keyPressEvent(QKeyEvent* event) {
+    const QPointF centre = m_viewport.area().center();
+    switch (event->key()) {
+    case Qt::Key_Plus:
+        zoomAbout(centre, zoomStep);
+        break;
+    case Qt::Key_Minus:
+        zoomAbout(centre, 1 / zoomStep);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PlotView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPos = event->position().toPoint();
+    m_lastPos = event->position();
+}
+
+void PlotView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressed)
+        return;
+    const QPointF pos = event->position();
+    if (!m_dragging &&
+        (pos.toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    if (!m_dragging)
+        setCursor(Qt::ClosedHandCursor);
+    m_dragging = true;
+    m_viewport.pan(pos - m_lastPos);
+    m_lastPos = pos;
+    m_followsFit = false;
+    invalidate();
+}
+
+void PlotView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    const bool click = !m_dragging;
+    m_pressed = false;
+    m_dragging = false;
+    unsetCursor();
+    if (!click)
+        return;
+    const qsizetype index = pointAt(event->position());
+    if (index >= 0)
+        emit pointClicked(int(index));
+}
+
+void PlotView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        zoomToFit();
+}
+
+void PlotView::contextMenuEvent(QContextMenuEvent* event) {
+    buildMenu();
+    m_menu->popup(event->globalPos());
+}
+
+qsizetype PlotView::pointAt(QPointF pos) {
+    if (!m_viewport.area().contains(pos))
+        return -1;
+    ensureLayer();
+    return m_layer.raster().pointNear(pos, hitRadius);
+}
+
+QString PlotView::toolTipFor(qsizetype index) const {
+    QString text = PlotText::pointTip.in(m_language).arg(index + 1);
+    const PointList* points = m_model.points();
+    if (!points || index >= points->size())
+        return text;
+    const int axes = m_model.axisCount();
+    const Words words = splitWords(points->at(index), axes, shownWordMax);
+    for (int axis = 0; axis < axes; ++axis) {
+        text += axis == 0 ? QStringLiteral("\n") : QStringLiteral("   ");
+        text += axisName(axis, m_language) + ' ';
+        text += axis < words.count ? decodeWindows1252(words.words[axis]) : QStringLiteral("0");
+    }
+    return text;
+}
+
+void PlotView::buildMenu() {
+    qDeleteAll(m_menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+    m_menu->clear();
+    auto* pairs = new QActionGroup(m_menu);
+    for (const AxisPair pair : m_model.pairs()) {
+        QAction* action = m_menu->addAction(pairName(pair, m_language));
+        action->setCheckable(true);
+        action->setChecked(pair == m_model.pair());
+        pairs->addAction(action);
+        connect(action, &QAction::triggered, this, [this, pair] { setAxisPair(pair); });
+    }
+    m_menu->addSeparator();
+    connect(m_menu->addAction(PlotText::zoomToFit.in(m_language)), &QAction::triggered, this,
+            &PlotView::zoomToFit);
+    m_menu->addSeparator();
+    connect(m_menu->addAction(PlotText::saveAsPng.in(m_language)), &QAction::triggered, this,
+            [this] { emit saveImageRequested(QStringLiteral("png")); });
+    connect(m_menu->addAction(PlotText::saveAsSvg.in(m_language)), &QAction::triggered, this,
+            [this] { emit saveImageRequested(QStringLiteral("svg")); });
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/common/language.h"
+#include "core/device/acquisitionstate.h"
+#include "core/record/pointlist.h"
+#include "gui/plot/axispair.h"
+#include "gui/plot/plotmodel.h"
+#include "gui/plot/plotpainting.h"
+#include "gui/plot/plotstyle.h"
+#include "gui/plot/plotviewport.h"
+#include "gui/plot/pointlayer.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QIODevice;
+class QMenu;
+
+// The points of the list as markers in the plane of two axes, at equal
+// scale, with the newest point highlighted and the live position as a
+// cross-hair. The wheel zooms about the pointer, dragging pans, a double
+// click fits all points in; a click on a marker reports the point. The
+// context menu chooses the axes, fits, and asks for the picture to be saved.
+class PlotView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlotView(QWidget* parent = nullptr);
+
+    // The list to show; it stays valid while it is set, and the view only reads it.
+    void setPoints(const PointList* points);
+    void setAxisCount(int axisCount);
+    // The whole list changed: read it again and fit it in.
+    void pointsReplaced();
+    // Points were appended at the end.
+    void pointAdded();
+    void lastPointRemoved();
+    // The text the readout bar shows for an axis; a blank one hides the cross-hair.
+    void setReadout(int axis, const QByteArray& displayText);
+    void setLanguage(Language language);
+    // Writes the picture as PNG or SVG, chosen by the file name's extension.
+    bool saveImage(const QString& path);
+
+    // False when `pair` is not offered with the number of axes set.
+    bool setAxisPair(AxisPair pair);
+    AxisPair axisPair() const { return m_model.pair(); }
+    QList<AxisPair> axisPairs() const { return m_model.pairs(); }
+    // Points not shown because a value of the pair is no number.
+    qsizetype leftOutCount() const { return m_model.leftOut(); }
+    void zoomToFit();
+    const PlotViewport& viewport() const { return m_viewport; }
+    // Where a point is drawn, in widget pixels; nothing when it is left out.
+    std::optional<QPointF> pointPosition(qsizetype index) const;
+
+    QSize sizeHint() const override { return QSize(400, 300); }
+    QSize minimumSizeHint() const override { return QSize(200, 150); }
+
+signals:
+    void pointClicked(int index);
+    // "png" or "svg"
+    void saveImageRequested(const QString& format);
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void layOut();
+    void zoomAbout(QPointF pixel, double factor);
+    // The points must be drawn again at the next paint.
+    void invalidate();
+    void ensureLayer();
+    void paintPlot(QPainter& painter, bool vectors, bool live);
+    std::optional<QPointF> livePosition() const;
+    qsizetype pointAt(QPointF pos);
+    QString toolTipFor(qsizetype index) const;
+    QString noteText() const;
+    void buildMenu();
+    bool writePng(QIODevice& device);
+    bool writeSvg(QIODevice& device);
+
+    PlotModel m_model;
+    PlotViewport m_viewport;
+    PointLayer m_layer;
+    PlotStyle m_style;
+    PlotTicks m_ticks;
+    bool m_layerValid = false;
+    // While the view shows all points, new points outside it widen it.
+    bool m_followsFit = true;
+    ValueBounds m_fitBounds;
+    std::array<double, AxisCount> m_live;
+    Language m_language = English;
+    QMenu* m_menu;
+
+    bool m_pressed = false;
+    bool m_dragging = false;
+    QPoint m_pressPos;
+    QPointF m_lastPos;
+};
