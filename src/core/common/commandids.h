@@ -37,6 +37,7 @@ enum : int {
     // Display menu
     ViewToolbar = 59392,
     ViewStatusBar = 59393,
+    ViewPlot = 33001, // the plot is ours: an id apart from the others
 
     // Settings menu
     LanguageEnglish = 32776,

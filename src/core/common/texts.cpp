@@ -40,6 +40,9 @@ constexpr Prompt prompts[] = {
     {Cmd::ViewStatusBar,
      {"Blendet die Statusleiste ein oder aus.\nStatusleiste",
       "Show or hide the status bar.\nStatus bar"}},
+    {Cmd::ViewPlot,
+     {"Blendet die Grafik der Punkte ein oder aus.\nGrafik",
+      "Show or hide the plot of the points.\nPlot"}},
 };
 
 } // namespace

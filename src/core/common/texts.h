@@ -105,3 +105,25 @@ inline constexpr Bilingual setupInfo{
     "The setup will be stored when you exit the program."};
 
 } // namespace Text
+
+// The plot of the points, German first.
+namespace PlotText {
+
+inline constexpr Bilingual valueByNumber{"X über Punktnummer", "X against point number"};
+inline constexpr Bilingual numberAxis{"Nr.", "No."};
+inline constexpr Bilingual zoomToFit{"&Alles zeigen", "Zoom to &fit"};
+inline constexpr Bilingual saveAsPng{"Als &PNG speichern...", "Save as &PNG..."};
+inline constexpr Bilingual saveAsSvg{"Als &SVG speichern...", "Save as &SVG..."};
+inline constexpr Bilingual oneLeftOut{"1 Punkt ohne Zahlenwert nicht gezeigt",
+                                      "1 point without a number not shown"};
+inline constexpr Bilingual leftOut{"%1 Punkte ohne Zahlenwert nicht gezeigt",
+                                   "%1 points without a number not shown"};
+inline constexpr Bilingual pointTip{"Punkt %1", "Point %1"};
+inline constexpr Bilingual title{"Grafik", "Plot"};
+inline constexpr Bilingual saveTitle{"Kelvot Grafik speichern unter ...", "Kelvot Save plot as ..."};
+inline constexpr Bilingual pngFilter{"PNG-Bild (*.png) |*.png||", "PNG image (*.png) |*.png||"};
+inline constexpr Bilingual svgFilter{"SVG-Bild (*.svg) |*.svg||", "SVG image (*.svg) |*.svg||"};
+inline constexpr Bilingual notSaved{"Grafik nicht gespeichert!\n\nDatenträger voll oder Schreibgeschützt.",
+                                    "Plot not saved!\n\nStorage device full or write protected."};
+
+} // namespace PlotText

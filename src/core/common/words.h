@@ -20,6 +20,9 @@ struct Words {
 
 Words splitWords(QByteArrayView text, int maxWords, qsizetype maxLength);
 
+// A word the list and the plot show holds at most 39 characters.
+constexpr int shownWordMax = 39;
+
 inline bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }

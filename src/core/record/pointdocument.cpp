@@ -2,7 +2,7 @@
 
 #include "core/common/filesync.h"
 #include "core/common/product.h"
-#include "core/common/recentfile.h"
+#include "core/common/userstore.h"
 #include "core/record/filefilter.h"
 #include "core/record/pointfile.h"
 #include "core/settings/settings.h"

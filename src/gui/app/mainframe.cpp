@@ -1,12 +1,14 @@
 #include "gui/app/mainframe.h"
 
 #include "core/common/texts.h"
+#include "core/common/userstore.h"
 #include "core/settings/settingchoices.h"
 #include "core/settings/settingsfile.h"
 #include "gui/app/accelerators.h"
 #include "gui/app/menutable.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/kelvotview.h"
+#include "gui/plot/plotview.h"
 #include "gui/readout/readoutbar.h"
 #include "gui/setup/kelvotsetup.h"
 
@@ -58,6 +60,7 @@ int CMainFrame::OnCreate() {
     m_view->setFocus();
     setWindowIcon(QIcon(":/icons/program.svg"));
     CreateReadoutBar();
+    CreatePlot();
     SetReadoutState(false);
     CreateToolBar();
     CreateStatusBar();
@@ -77,6 +80,9 @@ int CMainFrame::OnCreate() {
     FitToReadoutBar();
     SetReadoutState(true);
     ApplyLanguage();
+    m_plot->setAxisCount(m_settings.axisCount);
+    if (loadPlotShown())
+        ShowPlot(true);
     if (m_acquisition.StartAcquisition())
         return 0;
 
@@ -102,6 +108,21 @@ void CMainFrame::CreateReadoutBar() {
         else
             statusBar()->showMessage(text);
     });
+}
+
+// The plot of the points in a dock left of the list, hidden until the
+// Display menu shows it; it may also float as a window of its own.
+void CMainFrame::CreatePlot() {
+    m_plot = new PlotView;
+    m_plot->setPoints(&m_document.points());
+    m_plotDock = new QDockWidget(this);
+    m_plotDock->setObjectName("plot");
+    m_plotDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_plotDock->setWidget(m_plot);
+    addDockWidget(Qt::LeftDockWidgetArea, m_plotDock);
+    m_plotDock->hide();
+    connect(m_plot, &PlotView::pointClicked, m_view, &CKelvotView::ScrollToPoint);
+    connect(m_plot, &PlotView::saveImageRequested, this, &CMainFrame::OnSavePlot);
 }
 
 void CMainFrame::CreateToolBar() {
@@ -229,6 +250,9 @@ void CMainFrame::CreateAccelerators() {
 // the acquisition's reach the readout bar and the document.
 void CMainFrame::WireDocument() {
     connect(&m_document, &PointDocument::pointAdded, m_view, &CKelvotView::ShowNewPoint);
+    connect(&m_document, &PointDocument::pointAdded, m_plot, &PlotView::pointAdded);
+    connect(&m_document, &PointDocument::lastPointDeleted, m_plot, &PlotView::lastPointRemoved);
+    connect(&m_document, &PointDocument::listReplaced, m_plot, &PlotView::pointsReplaced);
     connect(&m_document, &PointDocument::lastPointDeleted, m_view, &CKelvotView::ShowAfterDelete);
     connect(&m_document, &PointDocument::lastPointDeleted, this, &CMainFrame::FlashDeleteIcon);
     connect(&m_document, &PointDocument::listReplaced, m_view, &CKelvotView::ShowFromTop);

@@ -10,7 +10,9 @@
 
 class CKelvotView;
 class DialogPrompts;
+class PlotView;
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenuBar;
 class QStackedWidget;
@@ -46,6 +48,7 @@ public:
     Acquisition& acquisition() { return m_acquisition; }
     PointDocument& document() { return m_document; }
     CKelvotView* view() const { return m_view; }
+    PlotView* plot() const { return m_plot; }
     ReadoutBar* readoutBar() const { return m_readoutBar; }
     const QString& startDir() const { return m_startDir; }
     QMenuBar* germanMenu() const { return m_germanMenu; }
@@ -66,6 +69,7 @@ protected:
 private:
     // Start-up and shutdown
     void CreateReadoutBar();
+    void CreatePlot();
     void CreateToolBar();
     void CreateStatusBar();
     void CreateMenus();
@@ -90,6 +94,8 @@ private:
     void OnAbout();
     void ShowAxisReadout(int axis, const QByteArray& text);
     void FlashDeleteIcon();
+    void ShowPlot(bool show);
+    void OnSavePlot(const QString& format);
     void UpdateLockIndicators(quint32 nativeModifiers);
 
     std::unique_ptr<DialogPrompts> m_ownPrompts;
@@ -100,6 +106,8 @@ private:
 
     CKelvotView* m_view = nullptr;
     ReadoutBar* m_readoutBar = nullptr;
+    PlotView* m_plot = nullptr;
+    QDockWidget* m_plotDock = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};
     QMenuBar* m_germanMenu = nullptr;

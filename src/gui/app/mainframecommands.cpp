@@ -1,16 +1,22 @@
 #include "core/common/commandids.h"
-#include "core/common/recentfile.h"
+#include "core/common/product.h"
 #include "core/common/texts.h"
+#include "core/common/userstore.h"
+#include "core/record/filefilter.h"
 #include "core/settings/settingscommands.h"
 #include "gui/app/aboutdlg.h"
 #include "gui/app/mainframe.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/kelvotview.h"
+#include "gui/plot/plotview.h"
 #include "gui/readout/readoutbar.h"
 
+#include <QDockWidget>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -68,6 +74,7 @@ void CMainFrame::RunCommand(int id) {
     case Cmd::About: OnAbout(); break;
     case Cmd::ViewToolbar: m_toolBar->setVisible(!m_toolBar->isVisible()); break;
     case Cmd::ViewStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); break;
+    case Cmd::ViewPlot: ShowPlot(m_plotDock->isHidden()); break;
     default: break;
     }
 }
@@ -80,6 +87,7 @@ void CMainFrame::OnSettingChange(const SettingChange& change) {
     if (change.axes) {
         SetReadoutState(true);
         m_view->DrawPointList();
+        m_plot->setAxisCount(m_settings.axisCount);
     }
     if (change.language)
         ApplyLanguage();
@@ -94,6 +102,7 @@ void CMainFrame::UpdateCommandUI(QAction* action) {
     switch (id) {
     case Cmd::ViewToolbar: setCheck(action, m_toolBar && m_toolBar->isVisible()); break;
     case Cmd::ViewStatusBar: setCheck(action, statusBar()->isVisible()); break;
+    case Cmd::ViewPlot: setCheck(action, !m_plotDock->isHidden()); break;
     case Cmd::RecentFile: {
         const QString& recent = m_document.recentFile();
         const Language language = belongsTo(action, m_germanMenu) ? German : English;
@@ -112,6 +121,8 @@ void CMainFrame::ApplyLanguage() {
         setProcessLocale(m_settings.language);
         m_readoutBar->setCaptions(m_settings.language);
     }
+    m_plot->setLanguage(m_settings.language);
+    m_plotDock->setWindowTitle(PlotText::title.in(m_settings.language));
     std::setlocale(LC_NUMERIC, "C"); // numbers always with a decimal point
     update();
 }
@@ -141,8 +152,42 @@ void CMainFrame::FlashDeleteIcon() {
 }
 
 void CMainFrame::ShowAxisReadout(int axis, const QByteArray& text) {
-    if (!m_acquisition.state().stopRequested)
-        m_readoutBar->setAxisText(axis, text);
+    if (m_acquisition.state().stopRequested)
+        return;
+    m_readoutBar->setAxisText(axis, text);
+    m_plot->setReadout(axis, text);
+}
+
+// A docked plot widens the window by its width, so that the list and the
+// readout bar keep theirs; hiding it gives the width back. Whether it is
+// shown is kept for the next start.
+void CMainFrame::ShowPlot(bool show) {
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+    const int added = m_plotDock->isFloating() ? 0
+                      : show                  ? m_plotDock->sizeHint().width() + separator
+                                              : -(m_plotDock->width() + separator);
+    m_plotDock->setVisible(show);
+    storePlotShown(show);
+    if (!added)
+        return;
+    const QRect screen = this->screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int width = std::min(frame.width() + added, screen.width());
+    const int left = std::clamp(frame.x() - (width - frame.width()) / 2, screen.left(),
+                                screen.right() + 1 - width);
+    resize(width - (frame.width() - geometry().width()), height());
+    move(left, frame.y());
+}
+
+void CMainFrame::OnSavePlot(const QString& format) {
+    const Language language = m_settings.language;
+    const Bilingual& filter = format == "svg" ? PlotText::svgFilter : PlotText::pngFilter;
+    const QString path = m_prompts.saveFileName(PlotText::saveTitle.in(language),
+                                                qtFileFilter(filter.in(language)),
+                                                m_startDir + "Kelvot." + format);
+    if (!path.isEmpty() && !m_plot->saveImage(path))
+        m_prompts.message(PlotText::notSaved.in(language), Product::name,
+                          UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
 }
 
 void CMainFrame::OnAbout() {

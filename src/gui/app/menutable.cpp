@@ -49,6 +49,7 @@ constexpr Row entries[] = {
     {K::Popup, 0, {"&Ansicht", "&Display"}},
     {K::Item, Cmd::ViewToolbar, {"&Symbolleiste", "&Symbol bar"}},
     {K::Item, Cmd::ViewStatusBar, {"S&tatusleiste", "S&tatus bar"}},
+    {K::Item, Cmd::ViewPlot, {"&Grafik", "&Plot"}},
     {K::EndPopup, 0, {}},
 
     {K::Popup, 0, {"&?", "&?"}},

@@ -99,6 +99,13 @@ void CKelvotView::ShowFromTop() {
     DrawPointList();
 }
 
+void CKelvotView::ScrollToPoint(int index) {
+    if (index < m_topRow)
+        scrollTo(index);
+    else if (index > m_topRow + m_layout.pageSpan)
+        scrollTo(index - m_layout.pageSpan);
+}
+
 QStringList CKelvotView::rowTexts(int row) const {
     const qsizetype p = qsizetype(m_topRow) + row;
     if (row < 0 || row > m_layout.pageSpan || p >= m_points.size())

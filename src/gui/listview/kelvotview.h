@@ -33,6 +33,8 @@ public:
     void ShowAfterDelete();
     // The list was replaced: shown from its first point.
     void ShowFromTop();
+    // Scrolls as little as needed to show the point at `index`.
+    void ScrollToPoint(int index);
 
     int topRow() const { return m_topRow; }
     int pageSpan() const { return m_layout.pageSpan; }

@@ -16,6 +16,3 @@ struct PointListLayout {
 // and a number cell of the given width.
 PointListLayout layoutPointList(int areaWidth, int areaHeight, int rowHeight, int numberWidth,
                                 int axisCount);
-
-// A word the list shows holds at most this many characters; a longer one ends the split.
-constexpr int shownWordMax = 39;

@@ -1,9 +1,7 @@
-#include "gui/plot/plotview.h"
-
+#include "core/common/texts.h"
 #include "core/common/words.h"
 #include "gui/common/windows1252.h"
-#include "gui/listview/pointlistlayout.h"
-#include "gui/plot/plottexts.h"
+#include "gui/plot/plotview.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -2,7 +2,6 @@
 
 #include "core/common/words.h"
 #include "core/record/pointvalue.h"
-#include "gui/listview/pointlistlayout.h"
 
 #include <limits>
 

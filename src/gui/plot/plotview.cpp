@@ -1,7 +1,7 @@
 #include "gui/plot/plotview.h"
 
+#include "core/common/texts.h"
 #include "core/record/pointvalue.h"
-#include "gui/plot/plottexts.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "core/common/recentfile.h"
+#include "core/common/userstore.h"
 #include "core/record/pointdocument.h"
 #include "core/settings/settings.h"
 #include "scriptedprompts.h"

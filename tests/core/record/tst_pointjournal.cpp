@@ -11,11 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
-
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 
 using Answer = UserPrompts::Answer;
 

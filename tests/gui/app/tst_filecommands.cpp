@@ -1,5 +1,5 @@
 #include "core/common/commandids.h"
-#include "core/common/recentfile.h"
+#include "core/common/userstore.h"
 #include "framefixture.h"
 #include "testfiles.h"
 

@@ -1,5 +1,5 @@
 #include "core/common/commandids.h"
-#include "core/common/recentfile.h"
+#include "core/common/userstore.h"
 #include "framefixture.h"
 
 #include <QDialog>
@@ -54,6 +54,7 @@ const QStringList germanMenu{
     "&Ansicht",
     "  &Symbolleiste = 59392",
     "  S&tatusleiste = 59393",
+    "  &Grafik = 33001",
     "&?",
     "  Inf&o über Kelvot... = 57664",
 };
@@ -87,6 +88,7 @@ const QStringList englishMenu{
     "&Display",
     "  &Symbol bar = 59392",
     "  S&tatus bar = 59393",
+    "  &Plot = 33001",
     "&?",
     "  &About Kelvot... = 57664",
 };

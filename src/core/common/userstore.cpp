@@ -1,4 +1,4 @@
-#include "core/common/recentfile.h"
+#include "core/common/userstore.h"
 
 #include "core/common/product.h"
 
@@ -7,6 +7,7 @@
 
 namespace {
 const char* const recentKey = "Recent File List/File1";
+const char* const plotKey = "Plot/Shown";
 
 QSettings profile() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
@@ -17,6 +18,10 @@ QSettings profile() {
 QString loadRecentFile() { return profile().value(recentKey).toString(); }
 
 void storeRecentFile(const QString& path) { profile().setValue(recentKey, path); }
+
+bool loadPlotShown() { return profile().value(plotKey, false).toBool(); }
+
+void storePlotShown(bool shown) { profile().setValue(plotKey, shown); }
 
 QString abbreviatePath(const QString& path, int limit) {
     if (path.size() <= limit)

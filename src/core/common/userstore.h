@@ -2,9 +2,11 @@
 
 #include <QString>
 
-// The one-entry recent-file list in the per-user store.
+// The per-user store: the one-entry recent-file list, and whether the plot is shown.
 QString loadRecentFile();
 void storeRecentFile(const QString& path);
+bool loadPlotShown();
+void storePlotShown(bool shown);
 
 // A path shortened for a menu: at most `limit` characters where it can be,
 // keeping the root and the file name and leaving out directories between them.

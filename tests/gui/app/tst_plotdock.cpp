@@ -1,0 +1,107 @@
+#include "core/common/commandids.h"
+#include "core/common/userstore.h"
+#include "framefixture.h"
+#include "gui/listview/kelvotview.h"
+#include "gui/plot/plotview.h"
+#include "testfiles.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QTest>
+
+// The plot of the points in the main window: the Display menu's item, the
+// width it adds, what it remembers, and a click that finds the point in the list.
+class TestPlotDock : public QObject {
+    Q_OBJECT
+
+    static QDockWidget* dock(CMainFrame& frame) {
+        return qobject_cast<QDockWidget*>(frame.plot()->parentWidget());
+    }
+    static bool checked(CMainFrame& frame) {
+        QAction* item = frame.commandAction(Cmd::ViewPlot);
+        frame.UpdateCommandUI(item);
+        return item->isChecked();
+    }
+
+private slots:
+    // Hidden at the first start; the item shows it, with a check mark, and
+    // the next start shows it again.
+    void shownAsTheMenuSaysAndRemembered() {
+        FrameFixture f;
+        QVERIFY(f.start());
+        CMainFrame& frame = *f.frame;
+        QVERIFY(dock(frame)->isHidden());
+        QVERIFY(!checked(frame));
+        QCOMPARE(frame.commandAction(Cmd::ViewPlot)->text(), QString("&Plot"));
+
+        frame.OnCommand(Cmd::ViewPlot);
+        QVERIFY(dock(frame)->isVisible());
+        QVERIFY(checked(frame));
+        QVERIFY(loadPlotShown());
+
+        f.close();
+        QVERIFY(f.start());
+        QVERIFY(dock(*f.frame)->isVisible());
+        QVERIFY(checked(*f.frame));
+        f.frame->OnCommand(Cmd::ViewPlot);
+        QVERIFY(dock(*f.frame)->isHidden());
+        QVERIFY(!loadPlotShown());
+    }
+
+    // Showing the plot widens the window; the list and the readout bar keep their width.
+    void showingWidensTheWindow() {
+        FrameFixture f;
+        QVERIFY(f.start());
+        CMainFrame& frame = *f.frame;
+        const int windowWidth = frame.width();
+        const int listWidth = frame.view()->width();
+        frame.OnCommand(Cmd::ViewPlot);
+        QTRY_VERIFY_WITH_TIMEOUT(frame.plot()->width() > 0 && frame.width() > windowWidth, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(frame.view()->width(), listWidth, 5000);
+
+        frame.OnCommand(Cmd::ViewPlot);
+        QTRY_COMPARE_WITH_TIMEOUT(frame.width(), windowWidth, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(frame.view()->width(), listWidth, 5000);
+    }
+
+    // A click on a marker scrolls the list so that this point is in view.
+    void clickOnMarkerScrollsTheList() {
+        FrameFixture f;
+        QVERIFY(f.start(settingsFileBytes(2)));
+        CMainFrame& frame = *f.frame;
+        QByteArray lines;
+        for (int n = 0; n < 300; ++n)
+            lines += QByteArray::number(n % 20) + " \t" + QByteArray::number(n / 20) + "\r\n";
+        QVERIFY(writeFile(f.path("grid.txt"), lines));
+        f.prompts.openAnswers = {f.path("grid.txt")};
+        frame.OnCommand(Cmd::FileOpen);
+        frame.OnCommand(Cmd::ViewPlot);
+        QTRY_VERIFY_WITH_TIMEOUT(frame.plot()->pointPosition(250).has_value(), 5000);
+        QCOMPARE(frame.view()->topRow(), 0);
+
+        QTest::mouseClick(frame.plot(), Qt::LeftButton, {},
+                          frame.plot()->pointPosition(250)->toPoint());
+
+        const int top = frame.view()->topRow();
+        QVERIFY2(top <= 250 && 250 <= top + frame.view()->pageSpan(),
+                 qPrintable(QString("rows %1 to %2").arg(top).arg(top + frame.view()->pageSpan())));
+    }
+
+    // The plot follows the takes and deletes of the list.
+    void followsTheList() {
+        FrameFixture f;
+        QVERIFY(f.start(settingsFileBytes(2)));
+        CMainFrame& frame = *f.frame;
+        frame.OnCommand(Cmd::ViewPlot);
+        frame.document().AddPoint({"1", "2", "", ""});
+        frame.document().AddPoint({"3", "oops", "", ""});
+        QVERIFY(frame.plot()->pointPosition(0).has_value());
+        QVERIFY(!frame.plot()->pointPosition(1).has_value());
+        QCOMPARE(frame.plot()->leftOutCount(), 1);
+        frame.OnCommand(Cmd::DeleteLast);
+        QCOMPARE(frame.plot()->leftOutCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestPlotDock)
+#include "tst_plotdock.moc"
