@@ -65,6 +65,11 @@ enum : int {
     Axes2 = 32817,
     Axes3 = 32818,
     Axes4 = 32819,
+
+    // The serial ports present on the machine, listed in the COM port popup
+    // below COM1 to COM8: ids of our own, apart from the others.
+    PresentPortFirst = 33100,
+    PresentPortLast = 33163,
 };
 } // namespace Cmd
 

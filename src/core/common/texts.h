@@ -72,6 +72,9 @@ inline constexpr Bilingual saveFilterCsv{"Excel-Datei (*.csv) |*.csv||",
 inline constexpr Bilingual saveFilterText{"Text-Datei(*.txt) |*.txt||",
                                           "Text file(*.txt) |*.txt||"};
 
+// A serial port present on the machine, in the Setup menu: its status prompt
+inline constexpr Bilingual presentPortPrompt{"Serielle Schnittstelle %1", "Serial port %1"};
+
 // The journal of unsaved points
 inline constexpr Bilingual recover{
     "Kelvot wurde nicht ordnungsgemäß beendet.\n\n"

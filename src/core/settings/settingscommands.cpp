@@ -2,12 +2,16 @@
 
 #include "core/settings/settingchoices.h"
 
+SettingChange choosePort(Settings& settings, const QByteArray& name) {
+    const QByteArray previous = settings.portName();
+    settings.setPortName(name); // stored before the reopen is requested
+    return {.reopenPort = previous != name};
+}
+
 std::optional<SettingChange> runSettingsCommand(Settings& settings, int command) {
     SettingChange change;
     if (const auto* c = findChoice(portChoices(), command)) {
-        const QByteArray previous = settings.portName();
-        settings.setPortName(c->name); // stored before the reopen is requested
-        change.reopenPort = previous != c->name;
+        change = choosePort(settings, c->name);
     } else if (const auto* c = findChoice(baudChoices(), command)) {
         change.reopenPort = settings.baudRate.exchange(c->rate) != c->rate;
     } else if (const auto* c = findChoice(formatChoices(), command)) {

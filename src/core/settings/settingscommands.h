@@ -14,6 +14,9 @@ struct SettingChange {
     bool language = false;   // a language was chosen, changed or not
 };
 
+// Stores the port `name`: a new one asks for a reopen, the one set already does not.
+SettingChange choosePort(Settings& settings, const QByteArray& name);
+
 // Stores the value of the item `command`; nothing for an id that is no Setup item.
 std::optional<SettingChange> runSettingsCommand(Settings& settings, int command);
 

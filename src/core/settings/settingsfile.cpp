@@ -2,6 +2,8 @@
 
 #include "core/settings/settingchoices.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSaveFile>
 
 #include <array>
@@ -184,10 +186,17 @@ bool isValid(const Reading& r) {
            (v.language == German || v.language == English) &&
            v.outputFormat >= formats.front().format && v.outputFormat <= formats.back().format &&
            v.baudRate >= bauds.front().rate && v.baudRate <= bauds.back().rate &&
-           v.portName.contains("COM");
+           isPortName(v.portName);
 }
 
 } // namespace
+
+bool isPortName(const QByteArray& name) {
+    if (name.contains("COM"))
+        return true;
+    const QString path = QFile::decodeName(name);
+    return path.startsWith("/dev/") && path.size() > 5 && QDir::cleanPath(path) == path;
+}
 
 QString settingsFilePath(const QString& startDir) {
     return startDir.endsWith('/') ? startDir + "Kelvot.cfg" : startDir + "/Kelvot.cfg";

@@ -8,6 +8,11 @@
 #include <optional>
 
 // The settings file "Kelvot.cfg": six lines "<key field> <value>".
+
+// A port the file may name: any name that holds "COM", or a device path
+// under /dev/ (a serial port present on the machine), opened as it stands.
+bool isPortName(const QByteArray& name);
+
 QString settingsFilePath(const QString& startDir);
 
 // Reads a settings file. `start` holds the values in force before loading;

@@ -5,8 +5,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
-std::unique_ptr<CMainFrame> createMainFrame(DialogPrompts* prompts) {
-    auto frame = std::make_unique<CMainFrame>(prompts);
+std::unique_ptr<CMainFrame> createMainFrame(DialogPrompts* prompts, PortLister ports) {
+    auto frame = std::make_unique<CMainFrame>(prompts, std::move(ports));
     frame->PreCreateWindow();
     if (frame->OnCreate() != 0)
         return nullptr;

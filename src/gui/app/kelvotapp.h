@@ -8,7 +8,8 @@
 #include <memory>
 
 // Builds a main frame and runs its start-up; null when creation failed.
-std::unique_ptr<CMainFrame> createMainFrame(DialogPrompts* prompts = nullptr);
+std::unique_ptr<CMainFrame> createMainFrame(DialogPrompts* prompts = nullptr,
+                                            PortLister ports = listPresentPorts);
 
 class CKelvotApp : public QApplication {
     Q_OBJECT

@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
@@ -40,9 +41,10 @@ Bilingual commandPrompt(int id) {
 
 } // namespace
 
-CMainFrame::CMainFrame(DialogPrompts* prompts)
+CMainFrame::CMainFrame(DialogPrompts* prompts, PortLister ports)
     : m_ownPrompts(prompts ? nullptr : std::make_unique<WidgetPrompts>(this)),
-      m_prompts(prompts ? *prompts : *m_ownPrompts), m_document(m_settings, m_prompts) {}
+      m_prompts(prompts ? *prompts : *m_ownPrompts), m_listPorts(std::move(ports)),
+      m_document(m_settings, m_prompts) {}
 
 CMainFrame::~CMainFrame() { qApp->removeEventFilter(this); }
 
@@ -71,7 +73,7 @@ int CMainFrame::OnCreate() {
     m_settings.language = userLocaleLanguage();
     CaptureStartDir();
     if (!LoadSettings()) {
-        CKelvotSetup setup(m_settings, m_prompts, this);
+        CKelvotSetup setup(m_settings, m_prompts, m_listPorts(), this);
         if (m_prompts.execDialog(setup) != QDialog::Accepted)
             return -1; // ends without writing the settings file
         m_acquisition.state().reopenRequested = true;
@@ -206,6 +208,11 @@ QMenuBar* CMainFrame::BuildMenuBar(Language language) {
         case MenuEntry::Separator:
             open.last()->addSeparator();
             break;
+        case MenuEntry::PresentPorts: {
+            QMenu* menu = open.last();
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { ListPresentPorts(menu); });
+            break;
+        }
         case MenuEntry::Item: {
             QAction* action = open.last()->addAction(e.text.in(language));
             action->setData(e.id);
@@ -221,6 +228,32 @@ QMenuBar* CMainFrame::BuildMenuBar(Language language) {
 
 void CMainFrame::ConnectAction(QAction* action) {
     connect(action, &QAction::triggered, this, [this, action] { OnCommand(action->data().toInt()); });
+}
+
+// Below COM1 to COM8: the serial ports present now, each by its device path
+// and description.
+void CMainFrame::ListPresentPorts(QMenu* menu) {
+    for (QAction* action : menu->actions())
+        if (action->property("presentPort").toBool())
+            delete action;
+    m_presentPorts = m_listPorts().mid(0, Cmd::PresentPortLast - Cmd::PresentPortFirst + 1);
+    if (m_presentPorts.isEmpty())
+        return;
+    menu->addSeparator()->setProperty("presentPort", true);
+    for (int i = 0; i < m_presentPorts.size(); ++i) {
+        const PresentPort& port = m_presentPorts[i];
+        const QString described =
+            port.description.isEmpty() ? port.device : port.device + "  " + port.description;
+        QAction* action = menu->addAction(QString(described).replace('&', "&&"));
+        action->setProperty("presentPort", true);
+        action->setData(Cmd::PresentPortFirst + i);
+        const QString named = port.description.isEmpty()
+                                  ? port.device
+                                  : port.device + " (" + port.description + ")";
+        action->setStatusTip(Text::presentPortPrompt.in(systemUiLanguage()).arg(named));
+        ConnectAction(action);
+        UpdateCommandUI(action);
+    }
 }
 
 void CMainFrame::InstallMenuBar(QMenuBar* menuBar) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/acquisition.h"
+#include "core/device/presentports.h"
 #include "core/record/pointdocument.h"
 #include "core/settings/settings.h"
 
@@ -14,6 +15,7 @@ class PlotView;
 class QAction;
 class QDockWidget;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QToolBar;
@@ -28,7 +30,8 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     // `prompts` answers message boxes and dialogs; null means the real ones.
-    explicit CMainFrame(DialogPrompts* prompts = nullptr);
+    // `ports` lists the serial ports present on the machine.
+    explicit CMainFrame(DialogPrompts* prompts = nullptr, PortLister ports = listPresentPorts);
     ~CMainFrame() override;
 
     // Start-up and shutdown
@@ -85,12 +88,14 @@ private:
     QMenuBar* BuildMenuBar(Language language);
     void ConnectAction(QAction* action);
     void InstallMenuBar(QMenuBar* menuBar);
+    void ListPresentPorts(QMenu* menu);
 
     // Commands
     void RunCommand(int id);
     void OnSettingChange(const SettingChange& change);
     void OnTakeValue();
     void OnZeroAxis(int axis);
+    void OnPresentPort(int index);
     void OnAbout();
     void ShowAxisReadout(int axis, const QByteArray& text);
     void FlashDeleteIcon();
@@ -100,6 +105,9 @@ private:
 
     std::unique_ptr<DialogPrompts> m_ownPrompts;
     DialogPrompts& m_prompts;
+    PortLister m_listPorts;
+    // The ports present as the COM port popup last listed them.
+    QList<PresentPort> m_presentPorts;
     Settings m_settings;
     Acquisition m_acquisition{m_settings};
     PointDocument m_document;

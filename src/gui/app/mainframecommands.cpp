@@ -12,6 +12,7 @@
 #include "gui/readout/readoutbar.h"
 
 #include <QDockWidget>
+#include <QFile>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
@@ -49,6 +50,10 @@ void CMainFrame::OnCommand(int id) {
 }
 
 void CMainFrame::RunCommand(int id) {
+    if (id >= Cmd::PresentPortFirst && id <= Cmd::PresentPortLast) {
+        OnPresentPort(id - Cmd::PresentPortFirst);
+        return;
+    }
     switch (id) {
     case Cmd::TakeValue: OnTakeValue(); break;
     case Cmd::ZeroX: OnZeroAxis(AxisX); break;
@@ -99,6 +104,11 @@ void CMainFrame::UpdateCommandUI(QAction* action) {
         setCheck(action, *checked);
         return;
     }
+    const int present = id - Cmd::PresentPortFirst;
+    if (present >= 0 && present < m_presentPorts.size()) {
+        setCheck(action, m_settings.portName() == QFile::encodeName(m_presentPorts[present].device));
+        return;
+    }
     switch (id) {
     case Cmd::ViewToolbar: setCheck(action, m_toolBar && m_toolBar->isVisible()); break;
     case Cmd::ViewStatusBar: setCheck(action, statusBar()->isVisible()); break;
@@ -136,6 +146,12 @@ void CMainFrame::OnTakeValue() {
         m_document.AddPoint(m_acquisition.state().valueTexts());
     else
         m_view->DrawPointList();
+}
+
+// A port present on the machine is stored by its device path.
+void CMainFrame::OnPresentPort(int index) {
+    if (index < m_presentPorts.size())
+        OnSettingChange(choosePort(m_settings, QFile::encodeName(m_presentPorts[index].device)));
 }
 
 void CMainFrame::OnZeroAxis(int axis) {

@@ -7,7 +7,7 @@ namespace {
 
 // A row of the table: a menu entry, or the items of one setting's choices.
 struct Row {
-    enum Kind { Popup, EndPopup, Item, Separator, Choices };
+    enum Kind { Popup, EndPopup, Item, Separator, PresentPorts, Choices };
     Kind kind;
     int id; // the command id of an item; which choices for Choices
     Bilingual text;
@@ -31,6 +31,7 @@ constexpr Row entries[] = {
     {K::Popup, 0, {"&Einstellungen", "Setup"}},
     {K::Popup, 0, {"Schnittstelle &COM", "&COM port"}},
     {Choices, Ports, {}},
+    {K::PresentPorts, 0, {}},
     {K::EndPopup, 0, {}},
     {K::Popup, 0, {"&Baudrate", "&Baud rate"}},
     {Choices, BaudRates, {}},
@@ -95,6 +96,7 @@ std::vector<MenuEntry> menuTable() {
         case Row::EndPopup: table.push_back({MenuEntry::EndPopup, 0, {}}); break;
         case Row::Item: table.push_back({MenuEntry::Item, row.id, row.text}); break;
         case Row::Separator: table.push_back({MenuEntry::Separator, 0, {}}); break;
+        case Row::PresentPorts: table.push_back({MenuEntry::PresentPorts, 0, {}}); break;
         case Row::Choices: appendChoices(table, row.id); break;
         }
     }

@@ -5,6 +5,7 @@
 #include "gui/common/dialogunits.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
@@ -113,14 +114,15 @@ void setControlText(QWidget* control, const QString& text) {
 
 } // namespace
 
-CKelvotSetup::CKelvotSetup(Settings& settings, UserPrompts& prompts, QWidget* parent)
+CKelvotSetup::CKelvotSetup(Settings& settings, UserPrompts& prompts,
+                           const QList<PresentPort>& presentPorts, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_prompts(prompts) {
     setWindowTitle(Text::setupCaption.in(settings.language));
     QFont font("MS Sans Serif");
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     setFont(font);
-    CreateControls();
+    CreateControls(presentPorts);
     OnInitDialog();
     connect(static_cast<QPushButton*>(control(OkButton)), &QPushButton::clicked, this,
             &CKelvotSetup::OnOK);
@@ -138,7 +140,7 @@ QComboBox* CKelvotSetup::list(int id) const {
     return static_cast<QComboBox*>(control(id));
 }
 
-void CKelvotSetup::CreateControls() {
+void CKelvotSetup::CreateControls(const QList<PresentPort>& presentPorts) {
     const DialogUnits units(font());
     setFixedSize(units.x(dialogSize.width()), units.y(dialogSize.height()));
     for (const ControlTemplate& t : controls) {
@@ -149,8 +151,15 @@ void CKelvotSetup::CreateControls() {
             rect.setHeight(widget->sizeHint().height());
         widget->setGeometry(rect);
     }
+    // Each entry carries the name the settings store.
+    QComboBox* ports = list(PortList);
     for (const PortChoice& c : portChoices())
-        list(PortList)->addItem(c.name);
+        ports->addItem(c.name, QString(c.name));
+    if (!presentPorts.isEmpty())
+        ports->insertSeparator(ports->count());
+    for (const PresentPort& p : presentPorts)
+        ports->addItem(p.description.isEmpty() ? p.device : p.device + "  " + p.description,
+                       p.device);
 }
 
 void CKelvotSetup::OnInitDialog() {
@@ -170,8 +179,8 @@ void CKelvotSetup::OnInitDialog() {
         axes->addItem(QString::number(c.count));
 
     baud->setCurrentIndex(baudIndex(m_settings.baudRate));
-    port->setCurrentIndex(std::max(0, port->findText(QString::fromLatin1(m_settings.portName()),
-                                                     Qt::MatchExactly | Qt::MatchCaseSensitive)));
+    port->setCurrentIndex(std::max(0, port->findData(QFile::decodeName(m_settings.portName()),
+                                                     Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive)));
     format->setCurrentIndex(m_settings.outputFormat);
     axes->setCurrentIndex(m_settings.axisCount - 1);
 
@@ -191,7 +200,8 @@ void CKelvotSetup::OnOK() {
     const int format = list(FormatList)->currentIndex();
 
     m_settings.baudRate = baud >= 0 ? baudChoices()[baud].rate : qint32(defaults.baudRate);
-    m_settings.setPortName(port >= 0 ? QByteArray(portChoices()[port].name) : defaults.portName);
+    m_settings.setPortName(port >= 0 ? QFile::encodeName(list(PortList)->itemData(port).toString())
+                                     : defaults.portName);
     m_settings.axisCount = axes >= 0 ? axesChoices()[axes].count : defaults.axisCount;
     m_settings.outputFormat = format >= 0 ? formatChoices()[format].format : defaults.outputFormat;
     accept();

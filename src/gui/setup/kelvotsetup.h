@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/device/presentports.h"
 #include "core/settings/settings.h"
 
 #include <QDialog>
@@ -29,13 +30,15 @@ public:
         AxesFrame = 1047,
     };
 
-    CKelvotSetup(Settings& settings, UserPrompts& prompts, QWidget* parent = nullptr);
+    // `presentPorts` are offered below COM1 to COM8.
+    CKelvotSetup(Settings& settings, UserPrompts& prompts, const QList<PresentPort>& presentPorts,
+                 QWidget* parent = nullptr);
 
     // The control with the given id, or null.
     QWidget* control(int id) const;
 
 private:
-    void CreateControls();
+    void CreateControls(const QList<PresentPort>& presentPorts);
     void OnInitDialog();
     void OnOK();
     void OnInfo();

@@ -84,6 +84,17 @@ void TestSettingsFile::parsesFileContents_data() {
     QTest::newRow("port in lower case") << QByteArray(valid).replace("COM2", "com2") << none;
     QTest::newRow("two-digit port") << QByteArray(valid).replace("COM2", "COM12")
                                     << std::optional(with([](auto& v) { v.portName = "COM12"; }));
+    // A serial port present on the machine is named by its device path.
+    for (const QByteArray device :
+         {"/dev/ttyUSB0", "/dev/ttyACM1", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART-if00-port0"})
+        QTest::newRow("device " + device) << QByteArray(valid).replace("COM2", device)
+                                          << std::optional(with([&](auto& v) { v.portName = device; }));
+    QTest::newRow("relative device path") << QByteArray(valid).replace("COM2", "dev/ttyUSB0") << none;
+    QTest::newRow("bare device name") << QByteArray(valid).replace("COM2", "ttyUSB0") << none;
+    QTest::newRow("nothing after /dev/") << QByteArray(valid).replace("COM2", "/dev/") << none;
+    QTest::newRow("a path out of /dev") << QByteArray(valid).replace("COM2", "/dev/../etc/passwd")
+                                        << none;
+    QTest::newRow("a path elsewhere") << QByteArray(valid).replace("COM2", "/tmp/ttyUSB0") << none;
     QTest::newRow("port of 79 characters")
         << QByteArray(valid).replace("COM2", "COM" + QByteArray(76, '1'))
         << std::optional(with([](auto& v) { v.portName = "COM" + QByteArray(76, '1'); }));

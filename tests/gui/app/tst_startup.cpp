@@ -277,7 +277,7 @@ void TestStartup::vanishedStartDirectoryFallsBackToHome() {
         QDir::setCurrent(gone.path());
     }
     f.dialogs.onDialog = [](QDialog&) { return int(QDialog::Accepted); };
-    f.frame = createMainFrame(&f.dialogs);
+    f.frame = createMainFrame(&f.dialogs, f.ports());
     QVERIFY(f.frame);
     QCOMPARE(f.frame->startDir(), home.path() + '/');
     f.close();

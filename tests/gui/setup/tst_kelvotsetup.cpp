@@ -35,7 +35,7 @@ bool mainWindowVisible() {
 // Runs the program's start-up in the fixture's directory without showing the window.
 void create(FrameFixture& f) {
     QDir::setCurrent(f.dir.path());
-    f.frame = createMainFrame(&f.dialogs);
+    f.frame = createMainFrame(&f.dialogs, f.ports());
 }
 
 } // namespace

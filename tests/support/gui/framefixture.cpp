@@ -35,7 +35,7 @@ bool FrameFixture::create(const QByteArray& settings) {
             return false;
     }
     QDir::setCurrent(dir.path());
-    frame = createMainFrame(&dialogs);
+    frame = createMainFrame(&dialogs, ports());
     return frame != nullptr;
 }
 

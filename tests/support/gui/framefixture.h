@@ -33,6 +33,11 @@ public:
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     ScriptedDialogs dialogs{prompts};
+    // The serial ports the frame finds present on the machine; none unless a test sets them.
+    QList<PresentPort> presentPorts;
+    PortLister ports() {
+        return [this] { return presentPorts; };
+    }
     std::unique_ptr<CMainFrame> frame;
 
     ~FrameFixture();

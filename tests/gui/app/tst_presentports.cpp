@@ -1,0 +1,133 @@
+#include "core/common/commandids.h"
+#include "framefixture.h"
+#include "gui/setup/kelvotsetup.h"
+#include "settingsmenu.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+// The COM port popup of a menu bar, its items listed as they are when it opens.
+QMenu* portMenu(QMenuBar* bar) {
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == Cmd::Port1) {
+                emit menu->aboutToShow();
+                return menu;
+            }
+    return nullptr;
+}
+
+// The items below COM1 to COM8: "text = id [checked]".
+QStringList presentItems(QMenu* menu) {
+    QStringList items;
+    for (QAction* a : menu->actions()) {
+        const int id = a->data().toInt();
+        if (id >= Cmd::PresentPortFirst && id <= Cmd::PresentPortLast)
+            items << a->text() + " = " + QString::number(id) + (a->isChecked() ? " [checked]" : "");
+    }
+    return items;
+}
+
+QAction* itemOf(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+const QList<PresentPort> usbAndAcm{{"/dev/ttyUSB0", "FT232R USB UART"}, {"/dev/ttyACM0", ""}};
+
+} // namespace
+
+// The serial ports present on the machine, offered below COM1 to COM8 in
+// the Setup menu and in the setup dialog, and kept in the settings file by
+// their device path.
+class TestPresentPorts : public QObject {
+    Q_OBJECT
+private slots:
+    void listedWhenThePopupOpens() {
+        FrameFixture f;
+        f.presentPorts = usbAndAcm;
+        QVERIFY(f.start());
+        for (QMenuBar* bar : {f.frame->englishMenu(), f.frame->germanMenu()}) {
+            QMenu* menu = portMenu(bar);
+            QVERIFY(menu);
+            QCOMPARE(presentItems(menu), (QStringList{"/dev/ttyUSB0  FT232R USB UART = 33100",
+                                                      "/dev/ttyACM0 = 33101"}));
+            QVERIFY(menu->actions().at(8)->isSeparator());
+            QCOMPARE(itemOf(menu, "/dev/ttyUSB0  FT232R USB UART")->statusTip(),
+                     QString("Serial port /dev/ttyUSB0 (FT232R USB UART)"));
+        }
+
+        // Read afresh each time: an adapter pulled out is no longer offered.
+        f.presentPorts = {{"/dev/ttyUSB1", "CP2102 & co"}};
+        QMenu* menu = portMenu(f.frame->englishMenu());
+        QCOMPARE(presentItems(menu), QStringList{"/dev/ttyUSB1  CP2102 && co = 33100"});
+        f.presentPorts = {};
+        QCOMPARE(presentItems(portMenu(f.frame->englishMenu())), QStringList{});
+        QCOMPARE(portMenu(f.frame->englishMenu())->actions().size(), 8);
+    }
+
+    // Choosing a present port stores its device path and reopens only on a
+    // change; the check mark follows; the settings file keeps the path and
+    // the next start opens it without asking.
+    void chosenStoredAndKept() {
+        FrameFixture f;
+        f.presentPorts = usbAndAcm;
+        QVERIFY(f.start());
+        QVERIFY(stopAcquisition(*f.frame));
+        AcquisitionState& acq = f.frame->acquisition().state();
+        acq.reopenRequested = false;
+
+        QMenu* menu = portMenu(f.frame->englishMenu());
+        itemOf(menu, "/dev/ttyUSB0  FT232R USB UART")->trigger();
+        QCOMPARE(f.frame->settings().portName(), QByteArray("/dev/ttyUSB0"));
+        QVERIFY(acq.reopenRequested);
+        acq.reopenRequested = false;
+        menu = portMenu(f.frame->englishMenu());
+        itemOf(menu, "/dev/ttyUSB0  FT232R USB UART")->trigger();
+        QVERIFY(!acq.reopenRequested);
+
+        menu = portMenu(f.frame->englishMenu());
+        QCOMPARE(presentItems(menu), (QStringList{"/dev/ttyUSB0  FT232R USB UART = 33100 [checked]",
+                                                  "/dev/ttyACM0 = 33101"}));
+        QCOMPARE(checkedSettingsItems(f.frame->englishMenu()),
+                 (QList<int>{Cmd::Baud9600, Cmd::FormatDecimalPoint, Cmd::Axes2,
+                             Cmd::LanguageEnglish}));
+
+        f.close();
+        QVERIFY(f.readFile("Kelvot.cfg").contains("Port:        /dev/ttyUSB0\n"));
+        QVERIFY(f.start(QByteArray()));
+        QVERIFY(f.dialogs.dialogs.isEmpty());
+        QCOMPARE(f.frame->settings().portName(), QByteArray("/dev/ttyUSB0"));
+    }
+
+    // The setup dialog offers them too, below COM1 to COM8.
+    void offeredByTheSetupDialog() {
+        FrameFixture f;
+        f.presentPorts = usbAndAcm;
+        QStringList entries;
+        f.dialogs.onDialog = [&](QDialog& dialog) {
+            auto* setup = qobject_cast<CKelvotSetup*>(&dialog);
+            auto* ports = qobject_cast<QComboBox*>(setup->control(CKelvotSetup::PortList));
+            for (int i = 0; i < ports->count(); ++i)
+                entries << ports->itemText(i);
+            ports->setCurrentIndex(ports->findText("/dev/ttyACM0"));
+            setup->control(CKelvotSetup::OkButton)->setFocus();
+            QTest::mouseClick(setup->control(CKelvotSetup::OkButton), Qt::LeftButton);
+            return dialog.result();
+        };
+        QVERIFY(f.start(QByteArray()));
+        QCOMPARE(entries, (QStringList{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+                                       "COM8", "", "/dev/ttyUSB0  FT232R USB UART",
+                                       "/dev/ttyACM0"}));
+        QCOMPARE(f.frame->settings().portName(), QByteArray("/dev/ttyACM0"));
+    }
+};
+
+QTEST_MAIN(TestPresentPorts)
+#include "tst_presentports.moc"
