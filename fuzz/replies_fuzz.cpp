@@ -73,6 +73,7 @@ bool judgeLine(const QByteArray& line, ReplyRole role, AcceptedValues& accepted)
     const qsizetype nul = line.indexOf('\0'); // the line as a text ends there
     const QByteArray text = nul < 0 ? line : line.first(nul);
     const QByteArray& readout = reply->readoutText;
+    check(text.size() >= 3, "an accepted line holds two words");
     check(readout.size() == text.size(), "the readout text keeps the line's length");
     check(readout.sliced(2) == text.sliced(2), "the readout keeps the line from column 2");
     check(readout.indexOf(reply->valueText, 2) >= 0, "the value is a word of the line");
