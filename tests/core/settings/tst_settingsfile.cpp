@@ -179,7 +179,7 @@ void TestSettingsFile::survivesHugeAndBinaryContent() {
 
     QByteArray noise(1 << 20, '\0');
     for (int i = 0; i < noise.size(); ++i)
-        noise[i] = char((i * 7919) % 251);
+        noise[i] = char((qint64(i) * 7919) % 251); // i * 7919 outgrows an int
     QVERIFY(!parse(noise));
 }
 
