@@ -74,8 +74,7 @@ bool VexaSimulator::start() {
         return false;
     }
     m_devicePath = name;
-    if (m_options.saveKeyIntervalMs > 0)
-        m_nextSaveKey = Clock::now() + std::chrono::milliseconds(m_options.saveKeyIntervalMs);
+    planSaveKeys(m_options.saveKeyIntervalMs);
     m_thread = std::thread(&VexaSimulator::serve, this);
     return true;
 }
@@ -118,6 +117,26 @@ void VexaSimulator::pressSaveKey() {
         m_saveKeyPressed = true;
     }
     wake();
+}
+
+void VexaSimulator::setSaveKeyInterval(int ms) {
+    {
+        Lock lock(m_lock);
+        planSaveKeys(ms);
+    }
+    wake();
+}
+
+qint64 VexaSimulator::saveKeyReports() const {
+    Lock lock(m_lock);
+    return m_reports;
+}
+
+void VexaSimulator::planSaveKeys(int intervalMs) {
+    m_saveKeyInterval = std::chrono::milliseconds(intervalMs);
+    m_nextSaveKey.reset();
+    if (intervalMs > 0)
+        m_nextSaveKey = Clock::now() + m_saveKeyInterval;
 }
 
 void VexaSimulator::hangUp() {
@@ -239,8 +258,7 @@ void VexaSimulator::runDue(Clock::time_point now) {
         queueSaveKeyReport(now);
     }
     if (m_nextSaveKey && *m_nextSaveKey <= now) {
-        const auto interval = std::chrono::milliseconds(m_options.saveKeyIntervalMs);
-        m_nextSaveKey = std::max(*m_nextSaveKey + interval, now);
+        m_nextSaveKey = std::max(*m_nextSaveKey + m_saveKeyInterval, now);
         queueSaveKeyReport(now);
     }
 }
@@ -281,6 +299,8 @@ void VexaSimulator::answerQuery(int axis, Clock::time_point at) {
 
 // The '>' line for X opens the report; the other axes follow in order.
 void VexaSimulator::queueSaveKeyReport(Clock::time_point at) {
+    if (m_fault != Fault::Silence)
+        ++m_reports;
     for (int axis = 0; axis < 4; ++axis)
         queue(replyLine(axis == 0 ? '>' : ' ', axis, at), at);
 }
