@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -139,6 +140,14 @@ void VexaSimulator::planSaveKeys(int intervalMs) {
         m_nextSaveKey = Clock::now() + m_saveKeyInterval;
 }
 
+void VexaSimulator::sendBytes(const QByteArray& bytes) {
+    {
+        Lock lock(m_lock);
+        queue(bytes, Clock::now());
+    }
+    wake();
+}
+
 void VexaSimulator::hangUp() {
     m_stopping = true;
     wake();
@@ -182,6 +191,9 @@ qint64 VexaSimulator::positionAt(int axis, Clock::time_point at) const {
 }
 
 void VexaSimulator::serve() {
+    // Each byte is sent at its time: the default timer slack of 50 us would
+    // let a byte come up to half a byte's time late at 115200 baud.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     while (!m_stopping) {
         std::optional<Clock::time_point> due;
         {

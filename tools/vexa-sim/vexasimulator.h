@@ -57,6 +57,9 @@ public:
     void setSaveKeyInterval(int ms);
     // Save-key reports sent so far.
     qint64 saveKeyReports() const;
+    // Sends the bytes as they stand, after those already on their way, as a
+    // controller that misbehaves might.
+    void sendBytes(const QByteArray& bytes);
     // Drops the line as a pulled cable would: the device goes away for good.
     void hangUp();
 
