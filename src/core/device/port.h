@@ -20,9 +20,9 @@ public:
 
     // One byte: at once when one is waiting, otherwise after at most
     // `timeoutMs`; nothing when none came or the port failed. A port may hold
-    // the bytes of a line back until its line feed has come, but for a short
-    // while only (SerialLink::unendedLineSliceMs), so that a line that stops
-    // short still ends about `timeoutMs` after its last byte.
+    // the bytes of a line back until its line feed has come, but only
+    // briefly, so that a line that stops short still ends about `timeoutMs`
+    // after its last byte.
     virtual std::optional<char> readByte(int timeoutMs) = 0;
     // Whether a received byte waits to be read; never waits for one. Bytes
     // held back do not count.

@@ -162,8 +162,10 @@ private slots:
         const auto watch = [&] {
             xTexts.insert(shown[AxisX]);
             const qint64 sent = sim->saveKeyReports();
-            if (sent >= reports / 2 && !zeroRaised)
-                zeroRaised = state.zeroAllRequest = true;
+            if (sent >= reports / 2 && !zeroRaised) {
+                state.zeroAllRequest = true;
+                zeroRaised = true;
+            }
             return sent >= reports;
         };
         QTRY_VERIFY_WITH_TIMEOUT(watch(), 30000);
