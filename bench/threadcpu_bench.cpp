@@ -1,5 +1,6 @@
-// Processor time the acquisition thread uses when it has nothing to do:
-// held, without a port, with a silent controller and after a hang-up.
+// Processor time the acquisition thread uses: when it has nothing to do
+// (held, without a port, with a silent controller, after a hang-up) and while
+// it polls four moving axes live at 115200 baud.
 
 #include "threadrig.h"
 #include "vexasimulator.h"
@@ -14,19 +15,57 @@ namespace {
 
 constexpr int settleMs = 1000;
 constexpr int measureMs = 10000;
+// The most the thread may use while polling live.
+constexpr double livePollingBound = 0.02;
 
-void measure(const char* name, ThreadRig& rig, bool held,
-             const std::function<void()>& afterStart = {}) {
+struct Share {
+    double ofCore = 0;
+    double seconds = 0;
+};
+
+// `afterStart` runs once the thread runs, `onEnds` at the start and at the end of the measurement.
+Share measure(ThreadRig& rig, bool held, const std::function<void()>& afterStart = {},
+              const std::function<void()>& onEnds = {}) {
     rig.start(held);
     if (afterStart)
         afterStart();
     sleepMs(settleMs);
+    if (onEnds)
+        onEnds();
     const double before = rig.cpuSeconds();
     QElapsedTimer timer;
     timer.start();
     sleepMs(measureMs);
-    const double share = (rig.cpuSeconds() - before) / (timer.elapsed() / 1000.0);
-    std::printf("%-20s %6.2f %% of one core (portStatus %d)\n", name, share * 100,
+    const double used = rig.cpuSeconds() - before;
+    const double elapsed = timer.elapsed() / 1000.0;
+    if (onEnds)
+        onEnds();
+    return {used / elapsed, used};
+}
+
+void measureIdle(const char* name, ThreadRig& rig, bool held,
+                 const std::function<void()>& afterStart = {}) {
+    const Share share = measure(rig, held, afterStart);
+    std::printf("%-20s %6.2f %% of one core (portStatus %d)\n", name, share.ofCore * 100,
+                rig.state.portStatus.load());
+}
+
+void measureLive(qint32 baudRate) {
+    VexaSimulator::Options options;
+    options.baudRate = baudRate;
+    options.moving = true;
+    VexaSimulator sim(options);
+    sim.start();
+    ThreadRig rig(sim.devicePath(), 4, baudRate);
+    // Called at both ends of the measurement, it leaves the queries answered in between.
+    qint64 answered = 0;
+    const Share share =
+        measure(rig, false, {}, [&] { answered = sim.answeredQueries() - answered; });
+    std::printf("%-20s %6.2f %% of one core (bound %.0f %%, ratio %.2f); %.1f us per exchange"
+                " (portStatus %d)\n",
+                qPrintable(QString("live at %1 baud").arg(baudRate)), share.ofCore * 100,
+                livePollingBound * 100, share.ofCore / livePollingBound,
+                answered > 0 ? share.seconds * 1e6 / double(answered) : 0.0,
                 rig.state.portStatus.load());
 }
 
@@ -38,27 +77,28 @@ int main(int argc, char** argv) {
         VexaSimulator sim;
         sim.start();
         ThreadRig rig(sim.devicePath());
-        measure("held", rig, true);
+        measureIdle("held", rig, true);
     }
     {
         ThreadRig rig("/dev/kelvot-no-such-port");
-        measure("no port", rig, false);
+        measureIdle("no port", rig, false);
     }
     {
         VexaSimulator sim;
         sim.start();
         sim.setFault(VexaSimulator::Fault::Silence);
         ThreadRig rig(sim.devicePath());
-        measure("silent controller", rig, false);
+        measureIdle("silent controller", rig, false);
     }
     {
         VexaSimulator sim;
         sim.start();
         ThreadRig rig(sim.devicePath());
-        measure("line hung up", rig, false, [&] {
+        measureIdle("line hung up", rig, false, [&] {
             sleepMs(settleMs);
             sim.hangUp();
         });
     }
+    measureLive(115200);
     return 0;
 }

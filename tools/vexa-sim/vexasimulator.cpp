@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -74,8 +75,7 @@ bool VexaSimulator::start() {
         return false;
     }
     m_devicePath = name;
-    if (m_options.saveKeyIntervalMs > 0)
-        m_nextSaveKey = Clock::now() + std::chrono::milliseconds(m_options.saveKeyIntervalMs);
+    planSaveKeys(m_options.saveKeyIntervalMs);
     m_thread = std::thread(&VexaSimulator::serve, this);
     return true;
 }
@@ -116,6 +116,34 @@ void VexaSimulator::pressSaveKey() {
     {
         Lock lock(m_lock);
         m_saveKeyPressed = true;
+    }
+    wake();
+}
+
+void VexaSimulator::setSaveKeyInterval(int ms) {
+    {
+        Lock lock(m_lock);
+        planSaveKeys(ms);
+    }
+    wake();
+}
+
+qint64 VexaSimulator::saveKeyReports() const {
+    Lock lock(m_lock);
+    return m_reports;
+}
+
+void VexaSimulator::planSaveKeys(int intervalMs) {
+    m_saveKeyInterval = std::chrono::milliseconds(intervalMs);
+    m_nextSaveKey.reset();
+    if (intervalMs > 0)
+        m_nextSaveKey = Clock::now() + m_saveKeyInterval;
+}
+
+void VexaSimulator::sendBytes(const QByteArray& bytes) {
+    {
+        Lock lock(m_lock);
+        queue(bytes, Clock::now());
     }
     wake();
 }
@@ -163,6 +191,9 @@ qint64 VexaSimulator::positionAt(int axis, Clock::time_point at) const {
 }
 
 void VexaSimulator::serve() {
+    // Each byte is sent at its time: the default timer slack of 50 us would
+    // let a byte come up to half a byte's time late at 115200 baud.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     while (!m_stopping) {
         std::optional<Clock::time_point> due;
         {
@@ -239,8 +270,7 @@ void VexaSimulator::runDue(Clock::time_point now) {
         queueSaveKeyReport(now);
     }
     if (m_nextSaveKey && *m_nextSaveKey <= now) {
-        const auto interval = std::chrono::milliseconds(m_options.saveKeyIntervalMs);
-        m_nextSaveKey = std::max(*m_nextSaveKey + interval, now);
+        m_nextSaveKey = std::max(*m_nextSaveKey + m_saveKeyInterval, now);
         queueSaveKeyReport(now);
     }
 }
@@ -281,6 +311,8 @@ void VexaSimulator::answerQuery(int axis, Clock::time_point at) {
 
 // The '>' line for X opens the report; the other axes follow in order.
 void VexaSimulator::queueSaveKeyReport(Clock::time_point at) {
+    if (m_fault != Fault::Silence)
+        ++m_reports;
     for (int axis = 0; axis < 4; ++axis)
         queue(replyLine(axis == 0 ? '>' : ' ', axis, at), at);
 }

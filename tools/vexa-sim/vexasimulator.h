@@ -53,6 +53,13 @@ public:
 
     // The save key on the controller's front panel.
     void pressSaveKey();
+    // Presses the save key every `ms` from now on; 0 stops.
+    void setSaveKeyInterval(int ms);
+    // Save-key reports sent so far.
+    qint64 saveKeyReports() const;
+    // Sends the bytes as they stand, after those already on their way, as a
+    // controller that misbehaves might.
+    void sendBytes(const QByteArray& bytes);
     // Drops the line as a pulled cable would: the device goes away for good.
     void hangUp();
 
@@ -85,6 +92,7 @@ private:
     void execute(const QByteArray& command, Clock::time_point at);
     void answerQuery(int axis, Clock::time_point at);
     void queueSaveKeyReport(Clock::time_point at);
+    void planSaveKeys(int intervalMs);
     void queue(const QByteArray& bytes, Clock::time_point at);
     QByteArray replyLine(char marker, int axis, Clock::time_point at) const;
     QByteArray noiseLine();
@@ -105,6 +113,7 @@ private:
     std::array<Axis, 4> m_axes;
     Fault m_fault = Fault::None;
     bool m_saveKeyPressed = false;
+    std::chrono::milliseconds m_saveKeyInterval{0};
     std::optional<Clock::time_point> m_nextSaveKey;
     QByteArray m_line;                                          // command being received
     Clock::time_point m_lastArrival;                            // of the latest byte received
@@ -113,5 +122,6 @@ private:
     Clock::time_point m_lastDue;                                // of the latest byte queued
     QByteArray m_received;
     qint64 m_answered = 0;
+    qint64 m_reports = 0;
     std::mt19937 m_random{20240611};
 };

@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,7 @@ bool AcquisitionCycle::begin() {
     m_axisCursor = 0;
     m_lastAxisCount = 0;
     m_repliedAtLastCheck = Replied::NoneYet;
+    m_reportOpen = false;
     return !m_channel.stopping();
 }
 
@@ -61,10 +63,7 @@ bool AcquisitionCycle::poll() {
         blankReadouts(AxisX);
         m_axisCursor = AxisX;
     }
-    m_axisCursor = m_axisCursor >= axes - 1 ? AxisX : m_axisCursor + 1;
-    m_state.readoutText[m_axisCursor].clear();
-    m_channel.WriteCommand(queryCommand(m_axisCursor));
-    const bool replied = exchange(m_axisCursor);
+    const bool replied = m_reportOpen ? readReportLine() : query(axes);
     if (m_channel.stopping())
         return false;
 
@@ -76,9 +75,12 @@ bool AcquisitionCycle::poll() {
 }
 
 // A reopen drops pending zero requests; zeroing all drops the single ones; a
-// single axis is zeroed only when it is in use.
+// single axis is zeroed only when it is in use. The reopen request is taken
+// before the settings are read, so that a change made during the open raises
+// it anew and is opened next.
 void AcquisitionCycle::actOnRequests(int axes) {
-    if (m_state.reopenRequested) {
+    if (m_state.reopenRequested.exchange(false)) {
+        endReport(); // a report being read ends with its port
         m_channel.OpenPort(m_settings.portName(), m_settings.baudRate);
         clearZeroRequests();
         m_repliedAtLastCheck = Replied::No;
@@ -98,8 +100,16 @@ void AcquisitionCycle::clearZeroRequests() {
     m_state.zeroAllRequest = false;
 }
 
-// Reads the reply to the query for axis `queried`, and a save-key report that
-// opens on the way; true when a usable line came. Every line is judged and
+// Queries the next axis and reads its reply; true when a usable line came.
+bool AcquisitionCycle::query(int axes) {
+    m_axisCursor = m_axisCursor >= axes - 1 ? AxisX : m_axisCursor + 1;
+    m_state.readoutText[m_axisCursor].clear();
+    m_channel.WriteCommand(queryCommand(m_axisCursor));
+    return exchange(m_axisCursor);
+}
+
+// Reads the reply to the query for axis `queried`, or the first line of a
+// save-key report; true when a usable line came. Every line is judged and
 // stored as a reply. A valid line for another axis is a reply that came late
 // for an earlier query, so the exchange reads on: reading only one line per
 // query would leave each later reply a line behind its query for good. An
@@ -118,9 +128,7 @@ bool AcquisitionCycle::exchange(int queried) {
             replied = true;
             store(*reply);
             if (reply->opensReport) {
-                readReport();
-                if (!m_channel.stopping())
-                    m_output.takePoint(m_state.valueTexts());
+                m_reportOpen = true;
                 return true;
             }
             if (reply->axis == queried)
@@ -133,12 +141,34 @@ bool AcquisitionCycle::exchange(int queried) {
     return replied;
 }
 
-// The report ends with the first read that gives no valid line.
-void AcquisitionCycle::readReport() {
+// Reads one line of the open save-key report; true when it was usable. One
+// line a cycle keeps the check, the refresh and the requests going while
+// reports follow each other. A line that opens a report ends the one before,
+// which gives its point; the first read without a valid line ends the
+// report. A line with fewer than two words is skipped.
+bool AcquisitionCycle::readReportLine() {
     QByteArray line;
-    while (m_channel.ReadReplyLine(line, replyLineCapacity))
-        if (const std::optional<ReplyLine> reply = acceptReplyLine(line, ReplyRole::ReportLine))
-            store(*reply);
+    if (!m_channel.ReadReplyLine(line, replyLineCapacity)) {
+        endReport();
+        return false;
+    }
+    std::optional<ReplyLine> reply = acceptReplyLine(line, ReplyRole::FirstLine);
+    if (reply && reply->opensReport) {
+        endReport();
+        m_reportOpen = true;
+    } else {
+        reply = acceptReplyLine(line, ReplyRole::ReportLine);
+    }
+    if (reply)
+        store(*reply);
+    return reply.has_value();
+}
+
+// Ends the report being read, if any, and takes its point unless the thread
+// is stopping.
+void AcquisitionCycle::endReport() {
+    if (std::exchange(m_reportOpen, false) && !m_channel.stopping())
+        m_output.takePoint(m_state.valueTexts());
 }
 
 void AcquisitionCycle::store(const ReplyLine& reply) {

@@ -20,8 +20,9 @@ public:
 };
 
 // The acquisition cycle: acts on the requests in AcquisitionState, queries
-// one axis per cycle, stores the replies, turns save-key reports into points,
-// and every 100 ms checks for silence and refreshes the readout.
+// one axis per cycle (or, while a save-key report is open, reads its next
+// line), stores the replies, turns each save-key report into one point, and
+// every 100 ms checks for silence and refreshes the readout.
 class AcquisitionCycle {
 public:
     AcquisitionCycle(AcquisitionState& state, const Settings& settings, Port& port, Clock& clock,
@@ -57,8 +58,10 @@ private:
     bool poll();
     void actOnRequests(int axes);
     void clearZeroRequests();
+    bool query(int axes);
     bool exchange(int queried);
-    void readReport();
+    bool readReportLine();
+    void endReport();
     void store(const ReplyLine& reply);
     void checkSilence(qint64 now, bool replied, int axes);
     bool refreshReadout();
@@ -75,6 +78,9 @@ private:
     int m_lastAxisCount = 0;
     Replied m_repliedAtLastCheck = Replied::NoneYet;
     qint64 m_nextCheckTime = 0;
+    // A save-key report is being read: its lines come in, one a cycle, until
+    // a read gives no valid line or the next report begins.
+    bool m_reportOpen = false;
     // The display text last handed to the output per axis; empty before the
     // first refresh, so that one shows every axis.
     AxisTexts m_shown;

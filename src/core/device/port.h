@@ -19,9 +19,13 @@ public:
     virtual bool isOpen() const = 0;
 
     // One byte: at once when one is waiting, otherwise after at most
-    // `timeoutMs`; nothing when none came or the port failed.
+    // `timeoutMs`; nothing when none came or the port failed. A port may hold
+    // the bytes of a line back until its line feed has come, but only
+    // briefly, so that a line that stops short still ends about `timeoutMs`
+    // after its last byte.
     virtual std::optional<char> readByte(int timeoutMs) = 0;
-    // Whether a received byte waits to be read; never waits for one.
+    // Whether a received byte waits to be read; never waits for one. Bytes
+    // held back do not count.
     virtual bool inputWaiting() = 0;
 
     // Sends the bytes; gives up after 20 ms per byte plus 100 ms.

@@ -14,7 +14,6 @@ bool SerialChannel::OpenPort(const QByteArray& name, qint32 baudRate) {
     else
         m_state.portStatus =
             result == Port::OpenResult::AccessDenied ? PortAccessDenied : PortUnavailable;
-    m_state.reopenRequested = false;
     return opened;
 }
 

@@ -20,7 +20,8 @@ public:
     static constexpr int closeWaitMs = 100;
 
     // Closes any previous port, opens the named one and sets the port status
-    // and handle state. Always clears the reopen request.
+    // and handle state. The reopen request is the caller's: it takes the
+    // request before it reads the settings it passes here.
     bool OpenPort(const QByteArray& name, qint32 baudRate);
     // Closes a valid port; waits after any earlier open attempt.
     void ClosePort();

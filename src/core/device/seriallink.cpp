@@ -5,6 +5,12 @@
 #include <QRegularExpression>
 #include <QSerialPort>
 
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#endif
+
 namespace {
 
 // Sending n bytes may take 20 ms per byte plus 100 ms before it is given up.
@@ -12,6 +18,30 @@ int writeTimeoutMs(qsizetype byteCount) { return int(20 * byteCount + 100); }
 
 bool isFailure(QSerialPort::SerialPortError error) {
     return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
+}
+
+// Has the terminal driver gather the received bytes into lines, or hand them
+// on as they come. Gathered, a wait for input ends once a line feed has come,
+// so a reply costs the thread one wake-up instead of one for every byte. Only
+// the line feed is special then: every other control character is switched
+// off, so each byte, NUL included, arrives unchanged. Where there is no such
+// driver, bytes always come as they arrive.
+void gatherLines([[maybe_unused]] QSerialPort& port, [[maybe_unused]] bool gather) {
+#ifdef Q_OS_UNIX
+    termios settings{};
+    if (tcgetattr(port.handle(), &settings) != 0)
+        return;
+    if (gather) {
+        for (cc_t& character : settings.c_cc)
+            character = _POSIX_VDISABLE;
+        settings.c_cc[VMIN] = 0;
+        settings.c_cc[VTIME] = 0;
+        settings.c_lflag |= ICANON;
+    } else {
+        settings.c_lflag &= ~ICANON;
+    }
+    tcsetattr(port.handle(), TCSANOW, &settings);
+#endif
 }
 
 } // namespace
@@ -58,6 +88,7 @@ void SerialLink::configure(qint32 baudRate) {
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     m_port->setRequestToSend(true);
     m_port->setDataTerminalReady(false);
+    setLinesGathered(true);
     m_port->clear(QSerialPort::AllDirections);
     m_port->clearError();
 }
@@ -69,7 +100,7 @@ bool SerialLink::isOpen() const { return m_port && m_port->isOpen(); }
 std::optional<char> SerialLink::readByte(int timeoutMs) {
     if (!isOpen())
         return std::nullopt;
-    if (m_port->bytesAvailable() == 0 && !m_port->waitForReadyRead(timeoutMs)) {
+    if (m_port->bytesAvailable() == 0 && !waitForInput(timeoutMs)) {
         dropIfFailed();
         return std::nullopt;
     }
@@ -77,6 +108,36 @@ std::optional<char> SerialLink::readByte(int timeoutMs) {
     if (!m_port->getChar(&byte))
         return std::nullopt;
     return byte;
+}
+
+// Waits for input in slices. While lines are gathered, a slice that ends
+// without a line feed but with the beginning of a line hands that beginning
+// on, and bytes then come as they arrive until the line has been quiet for a
+// slice: a line that stops short thus ends a read time-out after its last
+// byte, give or take a slice. Lines are gathered again only after a quiet
+// slice, because bytes that arrive while the driver changes to gathering are
+// handed on as a line of their own, which loses a NUL at its end.
+bool SerialLink::waitForInput(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        const qint64 slice = std::min<qint64>(deadline.remainingTime(), unendedLineSliceMs);
+        if (m_port->waitForReadyRead(int(slice)))
+            return true;
+        if (isFailure(m_port->error()))
+            return false;
+        if (m_linesGathered) {
+            setLinesGathered(false);
+            if (m_port->waitForReadyRead(0))
+                return true;
+        }
+        setLinesGathered(true);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+void SerialLink::setLinesGathered(bool gathered) {
+    gatherLines(*m_port, gathered);
+    m_linesGathered = gathered;
 }
 
 bool SerialLink::inputWaiting() {
@@ -88,6 +149,7 @@ void SerialLink::write(const QByteArray& bytes) {
         return;
     QDeadlineTimer deadline(writeTimeoutMs(bytes.size()));
     m_port->write(bytes);
+    m_port->flush(); // hands the bytes to the driver now, without waiting first
     while (m_port->bytesToWrite() > 0 && !deadline.hasExpired()) {
         if (!m_port->waitForBytesWritten(int(deadline.remainingTime())) &&
             isFailure(m_port->error()))

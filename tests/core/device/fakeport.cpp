@@ -1,6 +1,8 @@
 #include "fakeport.h"
 
 Port::OpenResult FakePort::open(const QByteArray& name, qint32 baudRate) {
+    if (duringOpen)
+        duringOpen();
     openedNames.append(name);
     openedRates.append(baudRate);
     m_open = openResult == OpenResult::Opened;
@@ -18,6 +20,8 @@ std::optional<char> FakePort::readByte(int timeoutMs) {
         beforeCall();
     if (!m_open)
         return std::nullopt;
+    for (; !m_input.empty() && m_input.front() < pauseMark; m_input.pop_front())
+        m_clock.now += pauseMark - m_input.front();
     if (m_input.empty() || m_input.front() == pauseMark) {
         if (!m_input.empty())
             m_input.pop_front();
@@ -44,3 +48,8 @@ void FakePort::feed(const QByteArray& bytes) {
 }
 
 void FakePort::pause() { m_input.push_back(pauseMark); }
+
+void FakePort::gap(int ms) {
+    if (ms > 0)
+        m_input.push_back(pauseMark - ms);
+}

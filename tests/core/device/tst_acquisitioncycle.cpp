@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -123,6 +124,8 @@ private slots:
     void fewerAxesClearTheReadout();
     void zeroRequests_data();
     void zeroRequests();
+    void changeDuringOpenIsOpened_data();
+    void changeDuringOpenIsOpened();
     void silenceAfterOpen_data();
     void silenceAfterOpen();
     void silenceAfterAnswers();
@@ -131,6 +134,9 @@ private slots:
     void longReadoutIsShortened();
     void saveKeyReport_data();
     void saveKeyReport();
+    void reportsInQuickSuccession_data();
+    void reportsInQuickSuccession();
+    void reopenEndsReport();
     void surplusLinesLeaveNoBacklog_data();
     void surplusLinesLeaveNoBacklog();
     void floodOfUnusableLinesShowsSilence();
@@ -250,6 +256,54 @@ void TestAcquisitionCycle::zeroRequests() {
     // A zero command goes out before the cycle's query.
     if (!rig.zeroCommands().isEmpty())
         QCOMPARE(rig.port.writes.at(1), rig.zeroCommands().first());
+}
+
+void TestAcquisitionCycle::changeDuringOpenIsOpened_data() {
+    QTest::addColumn<bool>("firstOpen");
+    QTest::addColumn<bool>("inCloseWait"); // else inside the open call itself
+    QTest::addColumn<QList<QByteArray>>("names");
+    QTest::addColumn<QList<qint32>>("rates");
+
+    QTest::newRow("COM2, then 19200 baud during the close wait")
+        << false << true << QList<QByteArray>{"COM1", "COM2", "COM2"}
+        << QList<qint32>{9600, 9600, 19200};
+    QTest::newRow("COM2, then 19200 baud during the open")
+        << false << false << QList<QByteArray>{"COM1", "COM2", "COM2"}
+        << QList<qint32>{9600, 9600, 19200};
+    QTest::newRow("19200 baud during the first open")
+        << true << false << QList<QByteArray>{"COM1", "COM1"} << QList<qint32>{9600, 19200};
+}
+
+// The operator picks a new baud rate from the menu while the cycle is opening
+// the port for an earlier change: the port ends up open with both changes.
+void TestAcquisitionCycle::changeDuringOpenIsOpened() {
+    QFETCH(bool, firstOpen);
+    QFETCH(bool, inCloseWait);
+    Rig rig(4);
+    if (!firstOpen) {
+        rig.runCycles(1);
+        rig.settings.setPortName("COM2");
+        rig.state.reopenRequested = true;
+    }
+    bool changed = false;
+    const auto chooseRate = [&] {
+        if (changed)
+            return;
+        changed = true;
+        rig.settings.baudRate = 19200;
+        rig.state.reopenRequested = true;
+    };
+    if (inCloseWait)
+        rig.clock.duringSleep = chooseRate;
+    else
+        rig.port.duringOpen = chooseRate;
+
+    rig.runCycles(3);
+    QVERIFY(changed);
+    QTEST(rig.port.openedNames, "names");
+    QTEST(rig.port.openedRates, "rates");
+    QCOMPARE(rig.state.reopenRequested.load(), false);
+    QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
 }
 
 void TestAcquisitionCycle::silenceAfterOpen_data() {
@@ -396,6 +450,95 @@ void TestAcquisitionCycle::saveKeyReport() {
     rig.runCycles(50);
     QCOMPARE(rig.output.points.size(), qsizetype(1));
     QTEST(rig.output.points.first(), "point");
+}
+
+void TestAcquisitionCycle::reportsInQuickSuccession_data() {
+    QTest::addColumn<int>("reports");
+    QTest::addColumn<int>("periodMs"); // from the start of one report to the next
+
+    // A report of four lines takes 36 to 40 ms at a byte a millisecond.
+    QTest::newRow("back to back") << 5 << 0;
+    QTest::newRow("50 ms apart") << 10 << 50;
+    QTest::newRow("every 100 ms for 6 seconds") << 60 << 100;
+    QTest::newRow("quiet just under a read time-out between") << 10 << 280;
+}
+
+// Save-key reports that follow each other faster than the line falls quiet:
+// each gives its own point with its own values, the readout keeps showing
+// them, the silence check finds the controller answering, and a zero request
+// raised meanwhile is sent at once.
+void TestAcquisitionCycle::reportsInQuickSuccession() {
+    QFETCH(int, reports);
+    QFETCH(int, periodMs);
+    Rig rig(4);
+    QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
+    rig.silent = true; // the controller sends only the reports
+
+    QList<QList<QByteArray>> expected;
+    for (int i = 0; i < reports; ++i) {
+        QList<QByteArray> values;
+        QByteArray report;
+        for (const char* axis : {">X ", " Y ", " Z ", " W "}) {
+            values.append(QByteArray::number(10 * i + values.size() + 10) + ".5");
+            report += axis + values.last() + "\r\n";
+        }
+        expected.append(values);
+        rig.port.feed(report);
+        rig.port.gap(periodMs - int(report.size()));
+    }
+    rig.port.pause();
+
+    const qint64 start = rig.clock.now;
+    const qsizetype shownBefore = rig.output.shown[AxisX].size();
+    qint64 zeroRaisedAt = 0;
+    qint64 zeroSentAt = 0;
+    rig.port.beforeCall = [&] {
+        if (!zeroRaisedAt && !rig.output.points.isEmpty()) {
+            rig.state.zeroAllRequest = true;
+            zeroRaisedAt = rig.clock.now;
+        }
+        if (!zeroSentAt && rig.zeroCommands() == QList<QByteArray>{"M*0\r"})
+            zeroSentAt = rig.clock.now;
+    };
+    QVERIFY(rig.runUntil([&] { return rig.output.points.size() == reports; }));
+    const qint64 end = rig.clock.now;
+    QCOMPARE(int(rig.state.portStatus), int(PortReady));
+    const QList<QByteArray> shown = rig.output.shown[AxisX].sliced(shownBefore);
+    rig.silent = false;
+    rig.runCycles(50);
+
+    QCOMPARE(rig.output.points, expected);
+    QVERIFY(zeroRaisedAt > 0 && zeroSentAt >= zeroRaisedAt);
+    QVERIFY2(zeroSentAt - zeroRaisedAt <= periodMs + AcquisitionCycle::checkPeriodMs,
+             QByteArray::number(zeroSentAt - zeroRaisedAt));
+    // A new text at least every other check, or with every report when they are slower.
+    const qint64 refreshes = (end - start) / (2 * AcquisitionCycle::checkPeriodMs);
+    QVERIFY2(shown.size() >= std::min(qint64(reports - 1), refreshes),
+             QByteArray::number(shown.size()));
+    for (const QByteArray& text : shown)
+        QVERIFY2(text.endsWith(".5  "), text.constData());
+}
+
+// A reopen while a report is read ends the report: its point is taken with
+// what it brought, and the port is opened anew.
+void TestAcquisitionCycle::reopenEndsReport() {
+    Rig rig(4);
+    QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
+    rig.silent = true;
+    rig.port.feed(">X 5\r\n");
+    rig.port.gap(100);
+    rig.port.feed(" Y 6\r\n");
+    rig.runCycles(1);
+    QCOMPARE(rig.output.points, QList<QList<QByteArray>>{});
+
+    rig.state.reopenRequested = true;
+    rig.runCycles(1);
+    QCOMPARE(rig.port.openedNames.size(), qsizetype(2));
+    QCOMPARE(rig.output.points,
+             (QList<QList<QByteArray>>{{"5", "2.000", "3.000", "4.000"}}));
+    rig.silent = false;
+    rig.runCycles(50);
+    QCOMPARE(rig.output.points.size(), qsizetype(1));
 }
 
 void TestAcquisitionCycle::surplusLinesLeaveNoBacklog_data() {

@@ -260,7 +260,9 @@ void TestSerialChannel::opensPort() {
     QTEST(m_state->portHandle.load(), "after");
     QTEST(m_port->closes, "closes");
     QTEST(m_clock->sleeps, "waits");
-    QCOMPARE(m_state->reopenRequested.load(), false);
+    // The request belongs to the cycle, which takes it before it reads the
+    // settings; one raised while the port opens stays for the next cycle.
+    QCOMPARE(m_state->reopenRequested.load(), true);
     QCOMPARE(m_port->openedNames.last(), "COM7"_ba);
     QCOMPARE(m_port->openedRates.last(), 115200);
     QCOMPARE(m_channel->portUsable(), m_port->isOpen());

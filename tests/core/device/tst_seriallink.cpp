@@ -85,14 +85,58 @@ private slots:
         QCOMPARE(SerialLink::deviceName(portName), device);
     }
 
+    void queryAndReply_data() {
+        QTest::addColumn<qint32>("baudRate"); // 0: not paced
+
+        QTest::newRow("unpaced") << 0;
+        // A reply takes 125 ms, so it comes in pieces.
+        QTest::newRow("1200 baud") << 1200;
+    }
+
     void queryAndReply() {
+        QFETCH(qint32, baudRate);
+        VexaSimulator::Options options;
+        options.baudRate = baudRate;
+        sim = std::make_unique<VexaSimulator>(options);
+        QVERIFY(sim->start());
+        qputenv("KELVOT_COM1", sim->devicePath());
         sim->setPosition(AxisX, -12345);
         SerialLink link;
-        QCOMPARE(link.open("COM1", 9600), Port::OpenResult::Opened);
+        QCOMPARE(link.open("COM1", baudRate ? baudRate : 9600), Port::OpenResult::Opened);
         QVERIFY(link.isOpen());
         link.write("X\r");
         QTRY_COMPARE_WITH_TIMEOUT(sim->received(), QByteArray("X\r"), 5000);
         QCOMPARE(readLine(link), QByteArray(" X    -12.345\r\n"));
+    }
+
+    // Lines are handed on whole where the driver can gather them, but every
+    // byte except the line feed is an ordinary byte: none is dropped, changed
+    // or taken as the end of a line or of the input.
+    void everyByteArrivesUnchanged() {
+        QByteArray line;
+        for (int byte = 0; byte < 256; ++byte)
+            if (byte != '\n')
+                line.append(char(byte));
+        line.append('\n');
+        SerialLink link;
+        QCOMPARE(link.open("COM1", 9600), Port::OpenResult::Opened);
+        sim->sendBytes(line + line);
+        QCOMPARE(readLine(link) + readLine(link), line + line);
+    }
+
+    // A line without its line feed is handed on after all, and lines after
+    // it come whole and in order.
+    void unendedLineArrives() {
+        SerialLink link;
+        QCOMPARE(link.open("COM1", 9600), Port::OpenResult::Opened);
+        sim->sendBytes(" X 1");
+        QCOMPARE(readLine(link), QByteArray(" X 1"));
+        sim->sendBytes("2.5\r\n Y 3\r\n Z");
+        QCOMPARE(readLine(link), QByteArray("2.5\r\n"));
+        QCOMPARE(readLine(link), QByteArray(" Y 3\r\n"));
+        QCOMPARE(readLine(link), QByteArray(" Z"));
+        link.write("W\r");
+        QCOMPARE(readLine(link), QByteArray(" W      0.000\r\n"));
     }
 
     // The simulator keeps serving while the port is opened and closed again and again.

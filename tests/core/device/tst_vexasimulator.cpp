@@ -101,6 +101,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((bytes += readUntilQuiet(link), bytes.count('>') >= 2), 10000);
     }
 
+    // Reports pressed at an interval set while running stop when it is set
+    // to 0, and every one is counted.
+    void saveKeyIntervalStartsAndStops() {
+        VexaSimulator sim;
+        QVERIFY(sim.start());
+        SerialLink link;
+        QVERIFY(openLink(link, sim));
+        QCOMPARE(readUntilQuiet(link), QByteArray());
+        sim.setSaveKeyInterval(50);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.saveKeyReports() >= 3, 10000);
+        sim.setSaveKeyInterval(0);
+        const qint64 reports = sim.saveKeyReports();
+        const QByteArray bytes = readUntilQuiet(link);
+        QCOMPARE(qint64(bytes.count('>')), reports);
+        QCOMPARE(sim.saveKeyReports(), reports);
+    }
+
     void movingAxesChange() {
         VexaSimulator::Options options;
         options.moving = true;

@@ -2,6 +2,7 @@
 #include "vexasimulator.h"
 
 #include <QSerialPort>
+#include <QSet>
 #include <QTest>
 
 using Fault = VexaSimulator::Fault;
@@ -27,8 +28,8 @@ private:
     QList<AxisTexts> points;
 
     // Starts a fresh simulator with X -12.345, Y 2.500, Z 0.000 and W 0.007 on KELVOT_COM1.
-    void startSimulator() {
-        sim = std::make_unique<VexaSimulator>();
+    void startSimulator(const VexaSimulator::Options& options = {}) {
+        sim = std::make_unique<VexaSimulator>(options);
         QVERIFY2(sim->start(), qPrintable(sim->errorString()));
         sim->setPosition(AxisX, -12345);
         sim->setPosition(AxisY, 2500);
@@ -140,6 +141,43 @@ private slots:
         QCOMPARE(points[0], (AxisTexts{"-12.345", "2.500", "1.500", "0.007"}));
         letQueriesPass();
         QCOMPARE(points.size(), 1);
+    }
+
+    // Save-key reports every 50 ms for three seconds, at 115200 baud with the
+    // axes moving: one point for each report, a readout that keeps changing,
+    // and a zero request sent while the reports go on.
+    void streamOfSaveKeyReports() {
+        VexaSimulator::Options options;
+        options.baudRate = 115200;
+        options.moving = true;
+        startSimulator(options);
+        settings.baudRate = 115200;
+        startThread();
+        QTRY_VERIFY_WITH_TIMEOUT(state.portStatus == PortReady && shown[AxisX].size() > 2, 10000);
+
+        constexpr int reports = 60;
+        sim->setSaveKeyInterval(50);
+        QSet<QByteArray> xTexts;
+        bool zeroRaised = false;
+        const auto watch = [&] {
+            xTexts.insert(shown[AxisX]);
+            const qint64 sent = sim->saveKeyReports();
+            if (sent >= reports / 2 && !zeroRaised) {
+                state.zeroAllRequest = true;
+                zeroRaised = true;
+            }
+            return sent >= reports;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(watch(), 30000);
+        QVERIFY(sim->received().contains("M*0\r"));
+        sim->setSaveKeyInterval(0);
+        const qint64 sent = sim->saveKeyReports();
+
+        QTRY_COMPARE_WITH_TIMEOUT(points.size(), sent, 10000);
+        QVERIFY2(xTexts.size() >= 10, qPrintable(QString::number(xTexts.size())));
+        QVERIFY(!xTexts.contains("  "));
+        letQueriesPass();
+        QCOMPARE(points.size(), sent);
     }
 
     void openFailureStatus_data() {
