@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -106,6 +107,7 @@ private slots:
     void holdIsReleasedByTheTimer();
     void closingStopsTheAcquisitionThread();
     void menuBarsCarryTextsAndIds();
+    void toolTipsOnlyWherePromptsHaveThem();
     void recentFileEntryIsGrayedWhileEmpty();
     void aboutBoxTitleFollowsLanguage_data();
     void aboutBoxTitleFollowsLanguage();
@@ -209,6 +211,22 @@ void TestStartup::menuBarsCarryTextsAndIds() {
     QVERIFY(f.start());
     QCOMPARE(flatten(f.frame->germanMenu()->actions()), germanMenu);
     QCOMPARE(flatten(f.frame->englishMenu()->actions()), englishMenu);
+}
+
+// A toolbar button shows a tool tip only where its status prompt has a part
+// after a line break; every button shows its prompt in the status bar.
+void TestStartup::toolTipsOnlyWherePromptsHaveThem() {
+    FrameFixture f;
+    QVERIFY(f.start());
+    QStringList tips;
+    for (QAction* action : f.frame->findChild<QToolBar*>()->actions())
+        if (!action->isSeparator())
+            tips << QString::number(action->data().toInt()) + " " + action->toolTip() + " | " +
+                        action->statusTip();
+    QCOMPARE(tips, (QStringList{"32793  | New data set.", "32794  | Open existing File.",
+                                "32795  | Save Data.",
+                                "57664 About | Display program information, version number "
+                                "and copyright."}));
 }
 
 void TestStartup::recentFileEntryIsGrayedWhileEmpty() {
