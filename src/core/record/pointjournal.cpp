@@ -80,7 +80,7 @@ public:
         case pathRecord: m_state.path = QString::fromUtf8(payload); break;
         case baseRecord: addBase(payload); break;
         case addRecord:
-            m_state.points.append(payload.sliced(8).toByteArray());
+            m_state.points.append(payload.sliced(8));
             m_added.push_back(true);
             break;
         case deleteRecord:
@@ -105,7 +105,7 @@ private:
     void addBase(QByteArrayView lines) {
         while (!lines.isEmpty()) {
             const qsizetype end = lines.indexOf('\n');
-            m_state.points.append(lines.first(end).toByteArray());
+            m_state.points.append(lines.first(end));
             m_added.push_back(false);
             lines = lines.sliced(end + 1);
         }
@@ -217,7 +217,7 @@ bool PointJournal::writeBase(const PointList& points) {
     if (!append(startRecord, timeBytes() + m_path.toUtf8()))
         return false;
     QByteArray chunk;
-    for (const QByteArray& line : points) {
+    for (QByteArrayView line : points) {
         chunk += line;
         chunk += '\n';
         if (chunk.size() >= baseChunk && !append(baseRecord, std::exchange(chunk, {})))

@@ -1,8 +1,13 @@
 #include "core/record/pointlist.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
+
+// The room a store of `needed` gets when it must grow: an eighth more, so
+// that the unused room stays small in a long list and appending stays cheap.
+size_t grown(size_t needed) { return needed + needed / 8 + 64; }
 
 // A value text that is empty or holds one of these letters is no position to
 // record: the point gets 0 for that axis. Case matters.
@@ -13,6 +18,46 @@ QByteArrayView pointField(const QByteArray& valueText) {
 }
 
 } // namespace
+
+PointList::PointList(std::initializer_list<QByteArrayView> lines) {
+    for (QByteArrayView line : lines)
+        append(line);
+}
+
+void PointList::appendGrowing(QByteArrayView line) {
+    const size_t end = m_text.size() + size_t(line.size());
+    if (end > m_text.capacity()) {
+        // A line from this list itself would move with the store: copied first.
+        const std::less<const char*> before;
+        if (!before(line.data(), m_text.data()) &&
+            before(line.data(), m_text.data() + m_text.size()))
+            return append(line.toByteArray());
+        m_text.reserve(grown(end));
+    }
+    if (m_ends.size() == m_ends.capacity())
+        m_ends.reserve(grown(m_ends.size() + 1));
+    append(line);
+}
+
+void PointList::removeLast() {
+    Q_ASSERT(!isEmpty());
+    m_ends.pop_back();
+    m_text.resize(isEmpty() ? 0 : size_t(m_ends.back()));
+}
+
+void PointList::clear() { *this = PointList(); }
+
+void PointList::reserve(qsizetype lines, qsizetype bytes) {
+    m_text.reserve(size_t(bytes));
+    m_ends.reserve(size_t(lines));
+}
+
+void PointList::squeeze() {
+    if (m_text.capacity() > grown(m_text.size()))
+        m_text.shrink_to_fit();
+    if (m_ends.capacity() > grown(m_ends.size()))
+        m_ends.shrink_to_fit();
+}
 
 QByteArray makePointLine(const AxisTexts& valueTexts, int axisCount) {
     QByteArray line;

@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(reading.outcome, PointFileReading::Read);
         QCOMPARE(reading.points.size(), bytes.count('\n') + 1);
         qsizetype kept = 0;
-        for (const QByteArray& line : reading.points) {
+        for (QByteArrayView line : reading.points) {
             QVERIFY(!line.contains('\n') && !line.contains('\t') && !line.contains(','));
             kept += line.size();
         }
@@ -234,7 +234,9 @@ private slots:
         QFETCH(qint64, limit);
         QFETCH(bool, written);
 
-        const PointList points(pointCount, "12.345 -0.5 0 7");
+        PointList points;
+        for (int i = 0; i < pointCount; ++i)
+            points.append("12.345 -0.5 0 7");
         FailingDevice device(limit);
         QCOMPARE(writePointLines(device, points, TextDecimalPoint, 4), written);
         if (written)

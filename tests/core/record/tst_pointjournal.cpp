@@ -38,9 +38,8 @@ struct Run {
     QSignalSpy journalFailures{&document, &PointDocument::journalFailed};
 };
 
-// Points n to m as the runs take them.
-PointList pointsFrom(int n, int m) {
-    PointList points;
+// Points n to m as the runs take them, after `points`.
+PointList pointsFrom(int n, int m, PointList points = {}) {
     for (int i = n; i <= m; ++i)
         points.append(QByteArray::number(i) + " " + QByteArray::number(-i));
     return points;
@@ -109,7 +108,7 @@ private slots:
             QCOMPARE(next.prompts.messages[0].caption, QString("Kelvot"));
             QCOMPARE(next.prompts.messages[0].buttons, UserPrompts::Buttons::YesNo);
             if (answer == Answer::Yes) {
-                QCOMPARE(next.document.points(), pointsFrom(1, 4) + pointsFrom(6, 6));
+                QCOMPARE(next.document.points(), pointsFrom(6, 6, pointsFrom(1, 4)));
                 QVERIFY(next.document.modified());
                 QCOMPARE(next.document.TitleText(), "Kelvot - " + path("Unnamed.txt") + " *");
             } else {
@@ -123,7 +122,7 @@ private slots:
         third.prompts.answers = {Answer::Yes};
         third.document.OfferRecovery();
         const PointList expected = answer == Answer::Yes
-                                       ? pointsFrom(1, 4) + pointsFrom(6, 7)
+                                       ? pointsFrom(6, 7, pointsFrom(1, 4))
                                        : pointsFrom(7, 7);
         QCOMPARE(third.document.points(), expected);
     }
@@ -150,7 +149,7 @@ private slots:
         last.document.OfferRecovery();
         QVERIFY(last.prompts.messages[0].text.contains("Unsaved points found: 1 "));
         QCOMPARE(last.document.points(),
-                 (PointList{"1  -1", "2  -2", "3  -3"}) + pointsFrom(4, 4));
+                 pointsFrom(4, 4, {"1  -1", "2  -2", "3  -3"}));
         QCOMPARE(last.document.currentPath(), path("run1.txt"));
         QVERIFY(last.document.modified());
     }

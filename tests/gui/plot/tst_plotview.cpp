@@ -210,11 +210,11 @@ void TestPlotView::newPointsWidenTheFittedView() {
     showPoints({});
     const QRectF area = m_view->viewport().area();
     // The first point, though inside the empty plot's span, is fitted in.
-    m_points << "1 1";
+    m_points.append("1 1");
     m_view->pointAdded();
     QCOMPARE(m_view->pointPosition(0), area.center());
     for (const char* line : {"101 100", "150 -40", "-300 20"}) {
-        m_points << line;
+        m_points.append(line);
         m_view->pointAdded();
         for (qsizetype i = 0; i < m_points.size(); ++i)
             QVERIFY2(area.contains(at(i)), line);
@@ -222,7 +222,7 @@ void TestPlotView::newPointsWidenTheFittedView() {
     // Once the operator has zoomed, the view stays where it is.
     sendWheel(m_view.get(), at(0), 120);
     const double scale = m_view->viewport().scaleX();
-    m_points << "5000 5000";
+    m_points.append("5000 5000");
     m_view->pointAdded();
     QCOMPARE(m_view->viewport().scaleX(), scale);
     QVERIFY(!area.contains(at(4)));
@@ -321,7 +321,7 @@ void TestPlotView::crossHairFollowsTheReadout() {
 
 void TestPlotView::newestPointIsHighlighted() {
     showPoints({"0 0", "10 0"});
-    m_points << "10 10";
+    m_points.append("10 10");
     m_view->pointAdded();
     const QImage image = m_view->grab().toImage();
     QCOMPARE(image.pixelColor(at(2)), style.newest);
@@ -362,7 +362,7 @@ void TestPlotView::saveImageWritesPngAndSvg() {
     // Many thousand markers: the drawing holds their picture, at a sensible size.
     PointList crowd;
     for (int i = 0; i < 150 * 150; ++i)
-        crowd << QByteArray::number(i % 150) + ' ' + QByteArray::number(i / 150);
+        crowd.append(QByteArray::number(i % 150) + ' ' + QByteArray::number(i / 150));
     showPoints(crowd);
     QVERIFY(m_view->saveImage(svg));
     QVERIFY(QSvgRenderer(svg).isValid());
@@ -418,7 +418,7 @@ void TestPlotView::numbersWhereThereIsRoom() {
 
     // Crowded on one spot, only the newest has room for its number.
     for (int i = 0; i < 47; ++i)
-        points << "1020.3 1030.3";
+        points.append("1020.3 1030.3");
     showPoints(points);
     svg = svgText();
     QVERIFY(svg.contains(QLatin1String(">50<")));
