@@ -162,15 +162,15 @@ void storeMemory(const QString& path, int points) {
                 (heapInUse() - before - text) / points, lineBytes);
 }
 
-// Runs `step` followed by an immediate paint of the list `repeats` times;
-// returns the median in microseconds and prints it with the slowest.
-double timeSteps(const char* name, CMainFrame& frame, const std::function<void(int)>& step) {
+// Runs `step` `repeats` times, each until the program is idle again, its
+// paints done; returns the median in microseconds and prints it with the slowest.
+double timeSteps(const char* name, const std::function<void(int)>& step) {
     std::vector<double> us;
     QElapsedTimer clock;
     for (int i = 0; i < repeats; ++i) {
         clock.start();
         step(i);
-        frame.view()->repaint();
+        settle();
         us.push_back(double(clock.nsecsElapsed()) / 1000.0);
     }
     const double med = median(us);
@@ -190,12 +190,12 @@ StepTimes takeAndDelete(CMainFrame& frame) {
     state.portHandle = PortHandleState::Valid;
     state.portStatus = PortReady;
     StepTimes times;
-    times.take = timeSteps("take (append, redraw, paint)", frame, [&](int i) {
+    times.take = timeSteps("take (append, redraw, paint)", [&](int i) {
         for (int axis = AxisX; axis <= AxisW; ++axis)
             state.setValueText(axis, valuesOf(i)[axis]);
         frame.OnCommand(Cmd::TakeValue);
     });
-    times.remove = timeSteps("delete last (remove, redraw, paint)", frame,
+    times.remove = timeSteps("delete last (remove, redraw, paint)",
                              [&](int) { frame.OnCommand(Cmd::DeleteLast); });
     return times;
 }
@@ -255,12 +255,12 @@ bool measure(const QString& dir, int points) {
         return false;
     const double cp = copyMs(path, false);
     const double cpSync = copyMs(path, true);
-    std::printf("  cp %.1f ms, cp + fsync %.1f ms; page of %d rows\n", cp, cpSync,
-                frame->view()->pageSpan() + 1);
-    reportRatio("Open through the window, until idle", openMs(*frame, prompts, path), cp, "cp",
-                6);
+    const double open = openMs(*frame, prompts, path);
     if (frame->document().points().size() != points)
         return false;
+    std::printf("  cp %.1f ms, cp + fsync %.1f ms; a page of %d rows\n", cp, cpSync,
+                frame->view()->pageSpan() + 1);
+    reportRatio("Open through the window, until idle", open, cp, "cp", 6);
     reportRatio("Save As through the window, until idle", saveAsMs(*frame, prompts, dir), cpSync,
                 "cp + fsync", 6);
 
@@ -273,7 +273,7 @@ bool measure(const QString& dir, int points) {
                 msSince(clock), double(QFileInfo("Kelvot.journal").size()) / 1e6);
     const StepTimes withJournal = takeAndDelete(*frame);
     frame->OnCommand(Cmd::PageUp);
-    timeSteps("page scroll (redraw, paint)", *frame,
+    timeSteps("page scroll (redraw, paint)",
               [&](int i) { frame->OnCommand(i % 2 ? Cmd::PageUp : Cmd::PageDown); });
     frame->close();
     frame.reset();
