@@ -1,7 +1,9 @@
 #include "core/record/pointlist.h"
 
+#include <QByteArrayList>
+#include <QDebug>
+
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -24,19 +26,18 @@ PointList::PointList(std::initializer_list<QByteArrayView> lines) {
         append(line);
 }
 
-void PointList::appendGrowing(QByteArrayView line) {
+void PointList::appendSlowly(QByteArrayView line) {
+    // A line from this list itself is copied first: the store may move as it
+    // grows, and a vector takes no range of its own.
+    if (holds(line))
+        return append(line.toByteArray());
     const size_t end = m_text.size() + size_t(line.size());
-    if (end > m_text.capacity()) {
-        // A line from this list itself would move with the store: copied first.
-        const std::less<const char*> before;
-        if (!before(line.data(), m_text.data()) &&
-            before(line.data(), m_text.data() + m_text.size()))
-            return append(line.toByteArray());
+    if (end > m_text.capacity())
         m_text.reserve(grown(end));
-    }
     if (m_ends.size() == m_ends.capacity())
         m_ends.reserve(grown(m_ends.size() + 1));
-    append(line);
+    m_text.insert(m_text.end(), line.begin(), line.end());
+    m_ends.push_back(qsizetype(end));
 }
 
 void PointList::removeLast() {
@@ -57,6 +58,13 @@ void PointList::squeeze() {
         m_text.shrink_to_fit();
     if (m_ends.capacity() > grown(m_ends.size()))
         m_ends.shrink_to_fit();
+}
+
+QDebug operator<<(QDebug debug, const PointList& points) {
+    QByteArrayList lines;
+    for (QByteArrayView line : points)
+        lines.append(line.toByteArray());
+    return debug << lines;
 }
 
 QByteArray makePointLine(const AxisTexts& valueTexts, int axisCount) {

@@ -6,8 +6,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
+
+class QDebug;
 
 // The measured points, oldest first; one point line per point. The lines lie
 // end to end in one byte store, with the end of each line beside it, so a
@@ -46,8 +49,8 @@ public:
 
     void append(QByteArrayView line) {
         if (m_text.size() + size_t(line.size()) > m_text.capacity() ||
-            m_ends.size() == m_ends.capacity())
-            return appendGrowing(line);
+            m_ends.size() == m_ends.capacity() || holds(line))
+            return appendSlowly(line);
         m_text.insert(m_text.end(), line.begin(), line.end());
         m_ends.push_back(qsizetype(m_text.size()));
     }
@@ -65,11 +68,20 @@ public:
     }
 
 private:
-    void appendGrowing(QByteArrayView line);
+    // Whether the bytes lie in this list's own store.
+    bool holds(QByteArrayView bytes) const {
+        const std::less<const char*> before;
+        return !before(bytes.data(), m_text.data()) &&
+               before(bytes.data(), m_text.data() + m_text.size());
+    }
+    void appendSlowly(QByteArrayView line);
 
     std::vector<char, LargePageAllocator<char>> m_text;
     std::vector<qsizetype, LargePageAllocator<qsizetype>> m_ends;
 };
+
+// The lines as a list of byte arrays, as test failures show them.
+QDebug operator<<(QDebug debug, const PointList& points);
 
 // The point line for the given value texts: `axisCount` fields joined by
 // single blanks; a field is "0" for an empty text or one containing N, W or v.

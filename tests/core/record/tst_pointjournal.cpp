@@ -254,6 +254,32 @@ private slots:
         QCOMPARE(run.document.points(), pointsFrom(1, 300));
     }
 
+    // Records as a run wrote them, their CRC-32 checksums given as bytes: a
+    // journal left behind is read the same way by the next version.
+    void writtenRecordsReplay() {
+        const QByteArray time = QByteArray::fromHex("009cc70090010000"); // 2024-06-10
+        const QByteArray bytes =
+            QByteArray::fromHex("4b4a5300130000007c18e074") + time + "/d/run1.txt" +
+            QByteArray::fromHex("4b4a420015000000cc441575") + "1 -1\n22 -22\n333 -333\n" +
+            QByteArray::fromHex("4b4a41000c000000ee406ce9") + time + "4 -4";
+        const JournalReplay replay = replayJournal(bytes);
+        QCOMPARE(replay.validSize, bytes.size());
+        QCOMPARE(replay.state.points, (PointList{"1 -1", "22 -22", "333 -333", "4 -4"}));
+        QCOMPARE(replay.state.path, QString("/d/run1.txt"));
+        QCOMPARE(replay.state.unsaved, 1);
+        QCOMPARE(replay.state.lastChange, QDateTime::fromMSecsSinceEpoch(1718000000000));
+
+        // A journal written now carries the same checksums.
+        {
+            PointJournal journal;
+            QVERIFY(journal.open(dir()));
+            QVERIFY(journal.startAfresh("/d/run1.txt"));
+            QVERIFY(journal.recordAdd(PointList{"1 -1", "22 -22", "333 -333"}, "4 -4"));
+        }
+        const QByteArray written = readFile(path("Kelvot.journal"));
+        QCOMPARE(written.mid(12 + 8 + 11, 33), bytes.mid(12 + 8 + 11, 33)); // the base record
+    }
+
     // Cut anywhere (a crash in the middle of a record), the journal gives
     // every whole record before the cut; a damaged record ends it.
     void everyCutKeepsTheWholeRecordsBeforeIt() {

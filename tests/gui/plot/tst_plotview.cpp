@@ -32,6 +32,7 @@ private slots:
     void wheelZoomsAboutThePointer();
     void doubleClickFitsAllPoints();
     void newPointsWidenTheFittedView();
+    void changesWhileHiddenShowWhenShown();
     void contextMenuChoosesAxesAndSaves();
     void axisCountFallsBackToAnOfferedPair();
     void crossHairFollowsTheReadout_data();
@@ -229,6 +230,40 @@ void TestPlotView::newPointsWidenTheFittedView() {
     m_points.removeLast();
     m_view->lastPointRemoved();
     QCOMPARE(m_view->viewport().scaleX(), scale);
+}
+
+// A hidden plot follows the list once it is shown again: the points taken
+// and deleted meanwhile, the operator's zoom kept; a list replaced meanwhile
+// is fitted in.
+void TestPlotView::changesWhileHiddenShowWhenShown() {
+    showPoints({"0 0", "10 0", "N 5"});
+    sendWheel(m_view.get(), at(1), 120);
+    const double scale = m_view->viewport().scaleX();
+    const QPoint first = at(0);
+    m_view->hide();
+    m_points.append("10 10");
+    m_view->pointAdded();
+    m_points.removeLast();
+    m_points.removeLast();
+    m_view->lastPointRemoved();
+    m_points.append("9 1");
+    m_view->pointAdded();
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QCOMPARE(m_view->viewport().scaleX(), scale);
+    QCOMPARE(at(0), first);
+    QVERIFY(m_view->viewport().area().contains(at(2)));
+    QCOMPARE(m_view->leftOutCount(), 0);
+    QCOMPARE(m_view->grab().toImage().pixelColor(at(2)), style.newest);
+
+    m_view->hide();
+    m_points = {"-500 -500", "500 500", "W 1"};
+    m_view->pointsReplaced();
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QCOMPARE(m_view->leftOutCount(), 1);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(m_view->viewport().area().contains(at(i)));
 }
 
 void TestPlotView::contextMenuChoosesAxesAndSaves() {
