@@ -7,9 +7,9 @@
 // whole huge pages inside it are affected, and a smaller block is left alone.
 void adviseLargePages(void* data, std::size_t bytes);
 
-// The allocator of the point store. A store of tens of megabytes is filled
-// right after it is allocated; in pages of 4 KiB the page faults alone cost
-// more than the filling, so its memory is advised to take huge pages before
+// An allocator for stores of tens of megabytes that are filled right after
+// they are allocated: in pages of 4 KiB the page faults alone would cost
+// more than the filling, so the memory is advised to take huge pages before
 // anything is written to it.
 template <typename T> struct LargePageAllocator {
     using value_type = T;

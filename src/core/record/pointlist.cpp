@@ -27,35 +27,40 @@ PointList::PointList(std::initializer_list<QByteArrayView> lines) {
 }
 
 void PointList::appendSlowly(QByteArrayView line) {
-    // A line from this list itself is copied first: the store may move as it
-    // grows, and a vector takes no range of its own.
+    // A line from this list itself is copied first: the store may move as it grows.
     if (holds(line))
         return append(line.toByteArray());
-    const size_t end = m_text.size() + size_t(line.size());
+    const qsizetype end = m_text.size() + line.size();
     if (end > m_text.capacity())
-        m_text.reserve(grown(end));
+        reserveText(qsizetype(grown(size_t(end))));
     if (m_ends.size() == m_ends.capacity())
         m_ends.reserve(grown(m_ends.size() + 1));
-    m_text.insert(m_text.end(), line.begin(), line.end());
-    m_ends.push_back(qsizetype(end));
+    m_text.append(line);
+    m_ends.push_back(end);
+}
+
+void PointList::reserveText(qsizetype bytes) {
+    m_text.reserve(bytes);
+    adviseLargePages(m_text.data(), size_t(m_text.capacity()));
 }
 
 void PointList::removeLast() {
     Q_ASSERT(!isEmpty());
     m_ends.pop_back();
-    m_text.resize(isEmpty() ? 0 : size_t(m_ends.back()));
+    m_text.truncate(isEmpty() ? 0 : m_ends.back());
 }
 
 void PointList::clear() { *this = PointList(); }
 
 void PointList::reserve(qsizetype lines, qsizetype bytes) {
-    m_text.reserve(size_t(bytes));
+    if (bytes > m_text.capacity())
+        reserveText(bytes);
     m_ends.reserve(size_t(lines));
 }
 
 void PointList::squeeze() {
-    if (m_text.capacity() > grown(m_text.size()))
-        m_text.shrink_to_fit();
+    if (size_t(m_text.capacity()) > grown(size_t(m_text.size())))
+        m_text.squeeze();
     if (m_ends.capacity() > grown(m_ends.size()))
         m_ends.shrink_to_fit();
 }

@@ -41,18 +41,18 @@ public:
     QByteArrayView at(qsizetype index) const {
         Q_ASSERT(index >= 0 && index < size());
         const qsizetype start = index == 0 ? 0 : m_ends[index - 1];
-        return QByteArrayView(m_text.data() + start, m_ends[index] - start);
+        return QByteArrayView(m_text.constData() + start, m_ends[index] - start);
     }
     QByteArrayView last() const { return at(size() - 1); }
     const_iterator begin() const { return const_iterator(*this, 0); }
     const_iterator end() const { return const_iterator(*this, size()); }
 
     void append(QByteArrayView line) {
-        if (m_text.size() + size_t(line.size()) > m_text.capacity() ||
+        if (m_text.size() + line.size() > m_text.capacity() ||
             m_ends.size() == m_ends.capacity() || holds(line))
             return appendSlowly(line);
-        m_text.insert(m_text.end(), line.begin(), line.end());
-        m_ends.push_back(qsizetype(m_text.size()));
+        m_text.append(line);
+        m_ends.push_back(m_text.size());
     }
     void removeLast();
     // Empties the list and gives its memory back.
@@ -71,12 +71,14 @@ private:
     // Whether the bytes lie in this list's own store.
     bool holds(QByteArrayView bytes) const {
         const std::less<const char*> before;
-        return !before(bytes.data(), m_text.data()) &&
-               before(bytes.data(), m_text.data() + m_text.size());
+        return !before(bytes.data(), m_text.constData()) &&
+               before(bytes.data(), m_text.constData() + m_text.size());
     }
     void appendSlowly(QByteArrayView line);
+    void reserveText(qsizetype bytes);
 
-    std::vector<char, LargePageAllocator<char>> m_text;
+    // A QByteArray grows by moving its pages, without copying them.
+    QByteArray m_text;
     std::vector<qsizetype, LargePageAllocator<qsizetype>> m_ends;
 };
 
