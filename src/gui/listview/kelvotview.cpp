@@ -147,14 +147,14 @@ const CellPainter& CKelvotView::cellPainter() {
 
 void CKelvotView::paintEvent(QPaintEvent*) {
     // Only the rows on the page are drawn, however long the list is.
+    std::optional<RowCells> texts = rowCells(0);
+    if (!texts)
+        return;
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
     const CellPainter& cells = cellPainter();
     const QColor lineColor(128, 128, 128);
-    for (int row = 0; row <= m_layout.pageSpan; ++row) {
-        const std::optional<RowCells> texts = rowCells(row);
-        if (!texts)
-            break;
+    for (int row = 0; texts; texts = rowCells(++row)) {
         cells.draw(painter, cellRect(row, 0), texts->number);
         for (int k = 0; k < texts->columns; ++k)
             cells.draw(painter, cellRect(row, k + 1), texts->axes[k]);
