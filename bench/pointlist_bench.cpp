@@ -10,7 +10,7 @@
 // each with its redraw and paint, against 1 ms. Takes and deletes are timed
 // twice: as the program runs them, with the journal record flushed to the
 // disk, and in a window whose journal cannot be written, which leaves out
-// the journal's part.
+// the journal's part. Last, what the plot costs once it is shown.
 
 #include "core/common/commandids.h"
 #include "core/common/filesync.h"
@@ -275,6 +275,14 @@ bool measure(const QString& dir, int points) {
     frame->OnCommand(Cmd::PageUp);
     timeSteps("page scroll (redraw, paint)",
               [&](int i) { frame->OnCommand(i % 2 ? Cmd::PageUp : Cmd::PageDown); });
+
+    // The plot, hidden so far, reads every point when it is shown.
+    clock.start();
+    frame->OnCommand(Cmd::ViewPlot);
+    settle();
+    std::printf("  the plot shown after all this: %.1f ms\n", msSince(clock));
+    std::printf("  Open with the plot shown, until idle: %.1f ms\n", openMs(*frame, prompts, path));
+    frame->OnCommand(Cmd::ViewPlot);
     frame->close();
     frame.reset();
 
@@ -304,10 +312,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The acquisition must not reach for a real serial port.
     qputenv("KELVOT_COM1", "/nonexistent/kelvot-bench");
-    CKelvotApp app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
+    // The recent file and the plot's place go to a store of the run's own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    CKelvotApp app(argc, argv);
     for (int points : {1000, 1'000'000})
         if (!measure(dir.path(), points)) {
             std::printf("failed\n");

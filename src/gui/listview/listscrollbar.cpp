@@ -8,9 +8,10 @@ ListScrollBar::ListScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
 ListScrollBar::Look ListScrollBar::look() const {
     QStyleOptionSlider option;
     initStyleOption(&option);
-    // The arrows at the ends may look different at either end of the range.
-    return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-            value() == minimum(), value() == maximum()};
+    const QRect thumb =
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    // The arrows may look different at either end of the range.
+    return {thumb, value() == minimum(), value() == maximum()};
 }
 
 void ListScrollBar::sliderChange(SliderChange change) {

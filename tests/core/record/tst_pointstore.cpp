@@ -48,8 +48,8 @@ private slots:
         QTest::newRow("same") << PointList{"1 2", "3"} << PointList{"1 2", "3"} << true;
         QTest::newRow("both empty") << PointList{} << PointList{} << true;
         QTest::newRow("empty line against none") << PointList{""} << PointList{} << false;
-        QTest::newRow("same bytes, other split") << PointList{"12", "3"} << PointList{"1", "23"}
-                                                 << false;
+        QTest::newRow("same bytes, other split")
+            << PointList{"12", "3"} << PointList{"1", "23"} << false;
         QTest::newRow("other order") << PointList{"1", "2"} << PointList{"2", "1"} << false;
         QTest::newRow("one more line") << PointList{"1", "2"} << PointList{"1", "2", "3"} << false;
     }
