@@ -88,9 +88,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     PointList points;
-    points.reserve(pointCount + 2 * repeats);
     for (int i = 0; i < pointCount; ++i)
-        points << pointLine(i);
+        points.append(pointLine(i));
 
     PlotView view;
     view.resize(1000, 700);
@@ -114,7 +113,7 @@ int main(int argc, char** argv) {
                 readMs, perPoint, firstPaintMs);
 
     timeSteps("add a point (read, marker, paint)", "1 ms", view, [&](int i) {
-        points << pointLine(i * 7919);
+        points.append(pointLine(i * 7919));
         view.pointAdded();
     });
 
@@ -149,7 +148,7 @@ int main(int argc, char** argv) {
     view.setAxisCount(1);
     view.repaint();
     timeSteps("add a point, X by point number", "1 ms", view, [&](int i) {
-        points << pointLine(i * 7919);
+        points.append(pointLine(i * 7919));
         view.pointAdded();
     });
     return 0;

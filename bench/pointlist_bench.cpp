@@ -1,11 +1,20 @@
-// Times one take, one delete and one page scroll (each with the redraw and
-// the paint of the list, and the take and the delete with their journal
-// record on the disk) on the real main window holding a long point list
-// opened from a file; the first change after the Open, which writes the
-// whole list to the journal; and the memory the list takes per point.
-// Prints the figures.
+// The point list at 1,000,000 four-axis points (and at 1000 for comparison).
+//
+// The store: the memory it takes beyond its text, read from a file and built
+// one point at a time, against its bound.
+//
+// The real main window holding the list: Open and Save As of the file until
+// the program is idle again, against cp (and cp followed by fsync) of the
+// same file in the same run; the first change after the Open, which writes
+// the whole list to the journal; one take, one delete and one page scroll,
+// each with its redraw and paint, against 1 ms. Takes and deletes are timed
+// twice: as the program runs them, with the journal record flushed to the
+// disk, and in a window whose journal cannot be written, which leaves out
+// the journal's part. Last, what the plot costs once it is shown.
 
 #include "core/common/commandids.h"
+#include "core/common/filesync.h"
+#include "core/record/pointfile.h"
 #include "core/settings/settingsfile.h"
 #include "gui/app/kelvotapp.h"
 #include "gui/app/mainframe.h"
@@ -16,55 +25,67 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include <algorithm>
-#include <utility>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int repeats = 200;
+constexpr int fileRounds = 5;
 
 AxisTexts valuesOf(qint64 n) {
-    return {QByteArray::number(n * 0.001 - 500.0, 'f', 3), QByteArray::number(n % 997 * 0.25, 'f', 3),
+    return {QByteArray::number(n * 0.001 - 500.0, 'f', 3),
+            QByteArray::number(n % 997 * 0.25, 'f', 3),
             QByteArray::number(-n % 1013 * 0.125, 'f', 3), QByteArray::number(n % 360, 'f', 3)};
 }
 
-// Bytes the C library's heap has handed out; 0 where it cannot tell.
-size_t heapInUse() {
+QByteArray lineOf(qint64 n) {
+    const AxisTexts v = valuesOf(n);
+    return v[0] + ' ' + v[1] + ' ' + v[2] + ' ' + v[3];
+}
+
+// Bytes the C library has handed out, in its heap and in mappings of their
+// own; 0 where it cannot tell.
+double heapInUse() {
 #ifdef __GLIBC__
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
 #else
     return 0;
 #endif
 }
 
-// Runs `step` followed by an immediate paint of the list `repeats` times;
-// prints the median and the slowest run in microseconds.
-template <typename Step> void timeSteps(const char* name, CMainFrame& frame, Step step) {
-    std::vector<double> us;
-    QElapsedTimer clock;
-    for (int i = 0; i < repeats; ++i) {
-        clock.start();
-        step(i);
-        frame.view()->repaint();
-        us.push_back(clock.nsecsElapsed() / 1000.0);
-    }
-    std::sort(us.begin(), us.end());
-    std::printf("  %-34s median %8.1f us   max %8.1f us\n", name, us[us.size() / 2], us.back());
+double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-// Answers every question with No and cancels every dialog, so that closing
-// the window with unsaved points does not wait for anyone.
-class NoPrompts : public DialogPrompts {
+// Runs the event loop until every pending event, paints included, is handled.
+void settle() {
+    bool idle = false;
+    QTimer::singleShot(0, [&] { idle = true; });
+    while (!idle)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Answers every question with No, opens `openPath` and saves as `savePath`.
+class BenchPrompts : public DialogPrompts {
 public:
-    QString openPath; // the file the open dialog chooses
+    QString openPath;
+    QString savePath;
 
     Answer message(const QString&, const QString&, Buttons buttons, Icon) override {
         return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
@@ -72,60 +93,216 @@ public:
     QString openFileName(const QString&, const QString&, const QString&) override {
         return openPath;
     }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override {
+        return savePath;
+    }
     int execDialog(QDialog&) override { return 0; }
 };
 
-
-// Opens a file of `points` four-axis points in the window.
-void openPoints(CMainFrame& frame, NoPrompts& prompts, const QString& path, int points) {
+bool writePointsFile(const QString& path, int points) {
     QFile file(path);
-    file.open(QIODevice::WriteOnly);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
     QByteArray chunk;
     for (int n = 0; n < points; ++n) {
         const AxisTexts v = valuesOf(n);
         chunk += v[0] + " \t" + v[1] + " \t" + v[2] + " \t" + v[3] + "\r\n";
-        if (chunk.size() > (1 << 20))
-            file.write(std::exchange(chunk, {}));
+        if (chunk.size() > (1 << 20) && file.write(std::exchange(chunk, {})) < 0)
+            return false;
     }
-    file.write(chunk);
-    file.close();
-    prompts.openPath = path;
-    frame.OnCommand(Cmd::FileOpen);
+    return file.write(chunk) == chunk.size();
 }
 
-void measure(CMainFrame& frame, NoPrompts& prompts, const QString& path, int points) {
-    const size_t heapBefore = heapInUse();
+// The median time of cp, or of cp followed by fsync of the copy.
+double copyMs(const QString& path, bool durable) {
+    const QString copy = path + ".copy";
+    std::vector<double> ms;
+    for (int i = 0; i < fileRounds; ++i) {
+        QFile::remove(copy);
+        QElapsedTimer clock;
+        clock.start();
+        QProcess::execute("cp", {path, copy});
+        QFile file(copy);
+        if (durable && file.open(QIODevice::ReadWrite))
+            syncFile(file);
+        ms.push_back(msSince(clock));
+    }
+    QFile::remove(copy);
+    return median(ms);
+}
+
+void reportRatio(const char* what, double ms, double floorMs, const char* floorName,
+                 double bound) {
+    std::printf("  %-36s %8.1f ms = %5.1fx %s (bound %.0fx)%s\n", what, ms, ms / floorMs,
+                floorName, bound, ms / floorMs <= bound ? "" : "  OVER");
+}
+
+void storeMemory(const QString& path, int points) {
+    const double lineBytes = double(lineOf(points - 1).size());
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const double before = heapInUse();
+        const PointFileReading reading = readPointLines(file, CommaRule::DecimalMark);
+        const double text = double(QFileInfo(path).size() - 2 * reading.points.size());
+        std::printf("  store read from the file: %5.1f bytes per point beyond its text "
+                    "(bound 16)\n",
+                    (heapInUse() - before - text) / points);
+    }
+    const double before = heapInUse();
+    PointList list;
+    double text = 0;
+    for (int n = 0; n < points; ++n) {
+        const QByteArray line = lineOf(n);
+        list.append(line);
+        text += line.size();
+    }
+    std::printf("  store built point by point: %5.1f bytes per point beyond its text "
+                "(bound 16; lines of about %.0f bytes)\n",
+                (heapInUse() - before - text) / points, lineBytes);
+}
+
+// Runs `step` `repeats` times, each until the program is idle again, its
+// paints done; returns the median in microseconds and prints it with the slowest.
+double timeSteps(const char* name, const std::function<void(int)>& step) {
+    std::vector<double> us;
     QElapsedTimer clock;
-    clock.start();
-    openPoints(frame, prompts, path, points);
-    const double openMs = clock.nsecsElapsed() / 1e6;
-    const double perPoint = double(heapInUse() - heapBefore) / points;
+    for (int i = 0; i < repeats; ++i) {
+        clock.start();
+        step(i);
+        settle();
+        us.push_back(double(clock.nsecsElapsed()) / 1000.0);
+    }
+    const double med = median(us);
+    std::printf("  %-36s median %7.1f us%s  max %8.1f us\n", name, med,
+                med <= 1000 ? "" : " (OVER 1 ms)", *std::max_element(us.begin(), us.end()));
+    return med;
+}
 
-    std::printf("%lld points, %d axes, page of %d rows\n", qlonglong(frame.document().points().size()),
-                int(frame.settings().axisCount), frame.view()->pageSpan() + 1);
-    std::printf("  open: %.0f ms; list memory %.1f bytes per point (line of %lld bytes)\n",
-                openMs, perPoint, qlonglong(frame.document().points().last().size()));
+struct StepTimes {
+    double take = 0;
+    double remove = 0;
+};
 
-    clock.start();
-    frame.OnCommand(Cmd::DeleteLast);
-    const QString journal = QDir::current().filePath("Kelvot.journal");
-    std::printf("  first change after the open: %.1f ms, journal of %.1f MB written\n",
-                clock.nsecsElapsed() / 1e6, QFileInfo(journal).size() / 1e6);
-
-    frame.acquisition().state().holdRequested = true; // the cycle leaves the state as set here
-    frame.acquisition().state().portHandle = PortHandleState::Valid;
-    frame.acquisition().state().portStatus = PortReady;
-    timeSteps("take (append, redraw, paint)", frame, [&](int i) {
+StepTimes takeAndDelete(CMainFrame& frame) {
+    AcquisitionState& state = frame.acquisition().state();
+    state.holdRequested = true; // the cycle leaves the state as set here
+    state.portHandle = PortHandleState::Valid;
+    state.portStatus = PortReady;
+    StepTimes times;
+    times.take = timeSteps("take (append, redraw, paint)", [&](int i) {
         for (int axis = AxisX; axis <= AxisW; ++axis)
-            frame.acquisition().state().setValueText(axis, valuesOf(i)[axis]);
+            state.setValueText(axis, valuesOf(i)[axis]);
         frame.OnCommand(Cmd::TakeValue);
     });
-    timeSteps("delete last (remove, redraw, paint)", frame,
-              [&](int) { frame.OnCommand(Cmd::DeleteLast); });
-    frame.OnCommand(Cmd::PageUp);
-    timeSteps("page scroll (redraw, paint)", frame,
-              [&](int i) { frame.OnCommand(i % 2 ? Cmd::PageUp : Cmd::PageDown); });
+    times.remove = timeSteps("delete last (remove, redraw, paint)",
+                             [&](int) { frame.OnCommand(Cmd::DeleteLast); });
+    return times;
+}
+
+std::unique_ptr<CMainFrame> startFrame(const QString& dir, BenchPrompts& prompts) {
+    QDir::setCurrent(dir);
+    SettingsValues settings;
+    settings.axisCount = 4;
+    writeSettingsFile(settingsFilePath(dir + '/'), settings);
+    std::unique_ptr<CMainFrame> frame = createMainFrame(&prompts);
+    if (frame) {
+        frame->show();
+        settle();
+    }
+    return frame;
+}
+
+// Opens the file `fileRounds` times; the median time until idle.
+double openMs(CMainFrame& frame, BenchPrompts& prompts, const QString& path) {
+    prompts.openPath = path;
+    std::vector<double> ms;
+    for (int i = 0; i < fileRounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        frame.OnCommand(Cmd::FileOpen);
+        settle();
+        ms.push_back(msSince(clock));
+    }
+    return median(ms);
+}
+
+double saveAsMs(CMainFrame& frame, BenchPrompts& prompts, const QString& dir) {
+    std::vector<double> ms;
+    for (int i = 0; i < fileRounds; ++i) {
+        prompts.savePath = QDir(dir).filePath(QString("saved-%1.txt").arg(i));
+        QElapsedTimer clock;
+        clock.start();
+        frame.OnCommand(Cmd::FileSaveAs);
+        settle();
+        ms.push_back(msSince(clock));
+        QFile::remove(prompts.savePath);
+    }
+    return median(ms);
+}
+
+bool measure(const QString& dir, int points) {
+    const QString path = QDir(dir).filePath(QString("points-%1.txt").arg(points));
+    if (!writePointsFile(path, points))
+        return false;
+    std::printf("%d points, 4 axes, a file of %.1f MB\n", points,
+                double(QFileInfo(path).size()) / 1e6);
+    storeMemory(path, points);
+
+    BenchPrompts prompts;
+    std::unique_ptr<CMainFrame> frame = startFrame(dir, prompts);
+    if (!frame)
+        return false;
+    const double cp = copyMs(path, false);
+    const double cpSync = copyMs(path, true);
+    const double open = openMs(*frame, prompts, path);
+    if (frame->document().points().size() != points)
+        return false;
+    std::printf("  cp %.1f ms, cp + fsync %.1f ms; a page of %d rows\n", cp, cpSync,
+                frame->view()->pageSpan() + 1);
+    reportRatio("Open through the window, until idle", open, cp, "cp", 6);
+    reportRatio("Save As through the window, until idle", saveAsMs(*frame, prompts, dir), cpSync,
+                "cp + fsync", 6);
+
+    frame->OnCommand(Cmd::FileOpen);
+    QElapsedTimer clock;
+    clock.start();
+    frame->OnCommand(Cmd::DeleteLast);
+    settle();
+    std::printf("  first change after the Open: %.1f ms, a journal of %.1f MB written\n",
+                msSince(clock), double(QFileInfo("Kelvot.journal").size()) / 1e6);
+    const StepTimes withJournal = takeAndDelete(*frame);
+    frame->OnCommand(Cmd::PageUp);
+    timeSteps("page scroll (redraw, paint)",
+              [&](int i) { frame->OnCommand(i % 2 ? Cmd::PageUp : Cmd::PageDown); });
+
+    // The plot, hidden so far, reads every point when it is shown.
+    clock.start();
+    frame->OnCommand(Cmd::ViewPlot);
+    settle();
+    std::printf("  the plot shown after all this: %.1f ms\n", msSince(clock));
+    std::printf("  Open with the plot shown, until idle: %.1f ms\n", openMs(*frame, prompts, path));
+    frame->OnCommand(Cmd::ViewPlot);
+    frame->close();
+    frame.reset();
+
+    // The same list in a window whose journal cannot be written: its file
+    // name is taken by a directory.
+    const QString noJournal = QDir(dir).filePath("no-journal");
+    QDir(noJournal).mkpath("Kelvot.journal");
+    frame = startFrame(noJournal, prompts);
+    if (!frame)
+        return false;
+    prompts.openPath = path;
+    frame->OnCommand(Cmd::FileOpen);
+    settle();
+    std::printf(" without the journal:\n");
+    const StepTimes without = takeAndDelete(*frame);
+    std::printf("  the journal's part (medians with less without): take %.1f us, "
+                "delete %.1f us\n",
+                withJournal.take - without.take, withJournal.remove - without.remove);
+    frame->close();
+    return true;
 }
 
 } // namespace
@@ -135,21 +312,16 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The acquisition must not reach for a real serial port.
     qputenv("KELVOT_COM1", "/nonexistent/kelvot-bench");
-    CKelvotApp app(argc, argv);
     QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    SettingsValues settings;
-    settings.axisCount = 4;
-    writeSettingsFile(settingsFilePath(dir.path() + '/'), settings);
-    NoPrompts prompts;
-    std::unique_ptr<CMainFrame> frame = createMainFrame(&prompts);
-    if (!frame)
+    if (!dir.isValid())
         return 1;
-    frame->show();
-    QCoreApplication::processEvents();
-
-    measure(*frame, prompts, dir.filePath("points-1000.txt"), 1000);
-    measure(*frame, prompts, dir.filePath("points-1000000.txt"), 1000000);
-    frame->close();
+    // The recent file and the plot's place go to a store of the run's own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    CKelvotApp app(argc, argv);
+    for (int points : {1000, 1'000'000})
+        if (!measure(dir.path(), points)) {
+            std::printf("failed\n");
+            return 1;
+        }
     return 0;
 }

@@ -24,22 +24,43 @@ constexpr qsizetype baseChunk = 1 << 20;
 // How many Kelvot may keep a journal in one directory at once.
 constexpr int slotCount = 8;
 
-quint32 crc32(char type, QByteArrayView payload) {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
+// CRC-32 (the one of zip and PNG) eight bytes at a step, with a table for
+// each byte of the step: the first change after an Open checks the whole list.
+using CrcTables = std::array<std::array<quint32, 256>, 8>;
+
+const CrcTables& crcTables() {
+    static const CrcTables tables = [] {
+        CrcTables t{};
         for (quint32 n = 0; n < 256; ++n) {
             quint32 c = n;
             for (int k = 0; k < 8; ++k)
                 c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
+            t[0][n] = c;
         }
+        for (size_t s = 1; s < t.size(); ++s)
+            for (quint32 n = 0; n < 256; ++n)
+                t[s][n] = (t[s - 1][n] >> 8) ^ t[0][t[s - 1][n] & 0xFF];
         return t;
     }();
+    return tables;
+}
+
+quint32 crc32(char type, QByteArrayView payload) {
+    const CrcTables& t = crcTables();
     quint32 crc = 0xFFFFFFFFu;
-    const auto add = [&](char byte) { crc = table[(crc ^ uchar(byte)) & 0xFF] ^ (crc >> 8); };
+    const auto add = [&](char byte) { crc = t[0][(crc ^ uchar(byte)) & 0xFF] ^ (crc >> 8); };
     add(type);
-    for (char byte : payload)
-        add(byte);
+    const char* p = payload.data();
+    const char* const end = p + payload.size();
+    for (; end - p >= 8; p += 8) {
+        const quint32 low = qFromLittleEndian<quint32>(p) ^ crc;
+        const quint32 high = qFromLittleEndian<quint32>(p + 4);
+        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
+              t[4][low >> 24] ^ t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^
+              t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+    }
+    for (; p != end; ++p)
+        add(*p);
     return crc ^ 0xFFFFFFFFu;
 }
 
@@ -80,7 +101,7 @@ public:
         case pathRecord: m_state.path = QString::fromUtf8(payload); break;
         case baseRecord: addBase(payload); break;
         case addRecord:
-            m_state.points.append(payload.sliced(8).toByteArray());
+            m_state.points.append(payload.sliced(8));
             m_added.push_back(true);
             break;
         case deleteRecord:
@@ -105,7 +126,7 @@ private:
     void addBase(QByteArrayView lines) {
         while (!lines.isEmpty()) {
             const qsizetype end = lines.indexOf('\n');
-            m_state.points.append(lines.first(end).toByteArray());
+            m_state.points.append(lines.first(end));
             m_added.push_back(false);
             lines = lines.sliced(end + 1);
         }
@@ -191,15 +212,16 @@ bool PointJournal::recordPath(const QString& path) {
     if (!writing())
         return true;
     m_path = path;
-    return !m_hasBase || append(pathRecord, path.toUtf8());
+    return !m_hasBase || (append(pathRecord, path.toUtf8()) && flush());
 }
 
 bool PointJournal::recordAdd(const PointList& before, QByteArrayView line) {
-    return !writing() || (writeBase(before) && append(addRecord, timeBytes() + line.toByteArray()));
+    return !writing() || (writeBase(before) &&
+                          append(addRecord, timeBytes() + line.toByteArray()) && flush());
 }
 
 bool PointJournal::recordDelete(const PointList& before) {
-    return !writing() || (writeBase(before) && append(deleteRecord, timeBytes()));
+    return !writing() || (writeBase(before) && append(deleteRecord, timeBytes()) && flush());
 }
 
 void PointJournal::remove() {
@@ -216,29 +238,34 @@ bool PointJournal::writeBase(const PointList& points) {
     m_hasBase = true;
     if (!append(startRecord, timeBytes() + m_path.toUtf8()))
         return false;
+    // One buffer for all records: fresh memory for each would cost more
+    // than the writing.
     QByteArray chunk;
-    for (const QByteArray& line : points) {
+    for (QByteArrayView line : points) {
         chunk += line;
         chunk += '\n';
-        if (chunk.size() >= baseChunk && !append(baseRecord, std::exchange(chunk, {})))
-            return false;
+        if (chunk.size() >= baseChunk) {
+            if (!append(baseRecord, chunk))
+                return false;
+            chunk.resize(0);
+        }
     }
     return chunk.isEmpty() || append(baseRecord, chunk);
 }
 
+// Writes a record; flush() makes it durable.
 bool PointJournal::append(char type, QByteArrayView payload) {
-    QByteArray record(headerSize, Qt::Uninitialized);
-    record[0] = 'K';
-    record[1] = 'J';
-    record[2] = type;
-    record[3] = 0;
-    qToLittleEndian<quint32>(quint32(payload.size()), record.data() + 4);
-    qToLittleEndian<quint32>(crc32(type, payload), record.data() + 8);
-    record += payload;
-    if (openFile() && m_file.write(record) == record.size() && syncFile(m_file))
+    char header[headerSize] = {'K', 'J', type, 0};
+    qToLittleEndian<quint32>(quint32(payload.size()), header + 4);
+    qToLittleEndian<quint32>(crc32(type, payload), header + 8);
+    if (openFile() && m_file.write(header, headerSize) == headerSize &&
+        m_file.write(payload.data(), payload.size()) == payload.size())
         return true;
     return fail();
 }
+
+// A change is on the disk, with all its records, before the call returns.
+bool PointJournal::flush() { return syncFile(m_file) || fail(); }
 
 // Made at its first record; a new file's name is made durable too.
 bool PointJournal::openFile() {

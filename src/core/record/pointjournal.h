@@ -63,6 +63,7 @@ private:
     bool writing() const { return m_lock && !m_failed && !m_recovery; }
     bool writeBase(const PointList& points);
     bool append(char type, QByteArrayView payload);
+    bool flush();
     bool openFile();
     bool fail();
 

@@ -11,7 +11,7 @@
 
 CKelvotView::CKelvotView(const PointList& points, const Settings& settings, QWidget* parent)
     : QWidget(parent), m_points(points), m_settings(settings),
-      m_scrollBar(new QScrollBar(Qt::Vertical, this)) {
+      m_scrollBar(new ListScrollBar(this)) {
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     // The frame passes its focus on to the view, so that no button of the
@@ -33,7 +33,8 @@ void CKelvotView::DrawPointList() {
                                      fm.horizontalAdvance(QString::number(count) + ": "));
     m_layout = layoutPointList(width() - m_scrollBar->width(), height(),
                                fm.height() + fm.leading(), numberWidth, m_settings.axisCount);
-    update();
+    // The rows only: the scroll bar draws itself when its thumb moves.
+    update(0, 0, width() - m_scrollBar->width(), height());
     if (count == 0)
         return;
     m_scrollBar->setRange(0, count > 1 ? count - 1 : 1);
@@ -106,14 +107,26 @@ void CKelvotView::ScrollToPoint(int index) {
         scrollTo(index - m_layout.pageSpan);
 }
 
-QStringList CKelvotView::rowTexts(int row) const {
+std::optional<CKelvotView::RowCells> CKelvotView::rowCells(int row) const {
     const qsizetype p = qsizetype(m_topRow) + row;
     if (row < 0 || row > m_layout.pageSpan || p >= m_points.size())
-        return {};
-    QStringList texts{QString::number(p + 1) + QStringLiteral(": ")};
+        return std::nullopt;
+    RowCells cells;
+    cells.number = QByteArray::number(p + 1) + ": ";
     const Words words = splitWords(m_points.at(p), m_layout.columns, shownWordMax);
-    for (int k = 0; k < m_layout.columns; ++k)
-        texts << (k < words.count ? decodeWindows1252(words.words[k]) : QStringLiteral("0"));
+    cells.columns = m_layout.columns;
+    for (int k = 0; k < cells.columns; ++k)
+        cells.axes[k] = k < words.count ? words.words[k] : QByteArrayView("0");
+    return cells;
+}
+
+QStringList CKelvotView::rowTexts(int row) const {
+    const std::optional<RowCells> cells = rowCells(row);
+    if (!cells)
+        return {};
+    QStringList texts{QString::fromLatin1(cells->number)};
+    for (int k = 0; k < cells->columns; ++k)
+        texts << decodeWindows1252(cells->axes[k]);
     return texts;
 }
 
@@ -126,22 +139,29 @@ QRect CKelvotView::cellRect(int row, int cell) const {
     return QRect(x, y, l.columnWidth, l.rowHeight);
 }
 
+const CellPainter& CKelvotView::cellPainter() {
+    if (!m_cellPainter || m_cellPainter->font() != font())
+        m_cellPainter.emplace(font());
+    return *m_cellPainter;
+}
+
 void CKelvotView::paintEvent(QPaintEvent*) {
     // Only the rows on the page are drawn, however long the list is.
+    std::optional<RowCells> texts = rowCells(0);
+    if (!texts)
+        return;
     QPainter painter(this);
-    const QPen textPen(palette().color(QPalette::Text));
-    const QPen linePen(QColor(128, 128, 128), 1);
-    for (int row = 0; row <= m_layout.pageSpan; ++row) {
-        const QStringList texts = rowTexts(row);
-        if (texts.isEmpty())
-            break;
-        painter.setPen(textPen);
-        for (int cell = 0; cell < texts.size(); ++cell)
-            painter.drawText(cellRect(row, cell),
-                             Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, texts[cell]);
+    painter.setPen(palette().color(QPalette::Text));
+    const CellPainter& cells = cellPainter();
+    const QColor lineColor(128, 128, 128);
+    for (int row = 0; texts; texts = rowCells(++row)) {
+        cells.draw(painter, cellRect(row, 0), texts->number);
+        for (int k = 0; k < texts->columns; ++k)
+            cells.draw(painter, cellRect(row, k + 1), texts->axes[k]);
+        // The separator from left to right, both included, as a rectangle
+        // one pixel high: filled at a fraction of the cost of a line.
         const int bottom = m_layout.top + (row + 1) * m_layout.rowHeight;
-        painter.setPen(linePen);
-        painter.drawLine(m_layout.left, bottom, m_layout.right, bottom);
+        painter.fillRect(m_layout.left, bottom, m_layout.right - m_layout.left + 1, 1, lineColor);
     }
 }
 

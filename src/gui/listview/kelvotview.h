@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/device/acquisitionstate.h"
 #include "core/record/pointlist.h"
+#include "gui/listview/cellpainter.h"
+#include "gui/listview/listscrollbar.h"
 #include "gui/listview/pointlistlayout.h"
 
 #include <QWidget>
 
-class QScrollBar;
+#include <array>
+#include <optional>
+
 class Settings;
 
 // The central widget: the numbered point rows left of the readout bar, with
@@ -55,12 +60,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The bytes of a row's cells: the number cell and one per axis.
+    struct RowCells {
+        QByteArray number;
+        std::array<QByteArrayView, AxisCount> axes;
+        int columns = 0;
+    };
+    std::optional<RowCells> rowCells(int row) const;
+    const CellPainter& cellPainter();
     void OnVScroll(int action);
     void scrollTo(int row);
 
     const PointList& m_points;
     const Settings& m_settings;
-    QScrollBar* m_scrollBar;
+    ListScrollBar* m_scrollBar;
+    std::optional<CellPainter> m_cellPainter;
     int m_topRow = 0;
     int m_cachedCount = 0;
     PointListLayout m_layout;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 PlotView::PlotView(QWidget* parent)
     : QWidget(parent), m_style(PlotStyle::of(palette(), font())), m_menu(new QMenu(this)) {
@@ -33,11 +34,17 @@ void PlotView::setAxisCount(int axisCount) {
 }
 
 void PlotView::pointsReplaced() {
+    if (deferredWhileHidden()) {
+        m_followsFit = true; // a new list is fitted in
+        return;
+    }
     m_model.reread();
     zoomToFit();
 }
 
 void PlotView::pointAdded() {
+    if (deferredWhileHidden())
+        return;
     const qsizetype first = m_model.size();
     m_model.readAdded();
     if (m_model.size() < first) { // not an append after all: the list was read anew
@@ -68,7 +75,29 @@ void PlotView::pointAdded() {
 }
 
 void PlotView::lastPointRemoved() {
+    if (deferredWhileHidden())
+        return;
     m_model.dropRemoved();
+    if (m_followsFit)
+        zoomToFit();
+    else
+        invalidate();
+}
+
+// A hidden plot reads nothing: reading a long list takes longer than the
+// change itself. It reads the list once, when it is shown again.
+bool PlotView::deferredWhileHidden() {
+    if (isVisible())
+        return false;
+    m_stale = true;
+    return true;
+}
+
+void PlotView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!std::exchange(m_stale, false))
+        return;
+    m_model.reread();
     if (m_followsFit)
         zoomToFit();
     else

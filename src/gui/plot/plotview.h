@@ -63,6 +63,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -74,6 +75,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    bool deferredWhileHidden();
     void layOut();
     void zoomAbout(QPointF pixel, double factor);
     // The points must be drawn again at the next paint.
@@ -94,6 +96,8 @@ private:
     PlotStyle m_style;
     PlotTicks m_ticks;
     bool m_layerValid = false;
+    // The list changed while the plot was hidden: it is read when shown.
+    bool m_stale = false;
     // While the view shows all points, new points outside it widen it.
     bool m_followsFit = true;
     ValueBounds m_fitBounds;

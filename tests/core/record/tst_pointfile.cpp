@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+
 // A device that takes or gives `limit` bytes and then fails, as a full or
 // removed medium does.
 class FailingDevice : public QIODevice {
@@ -37,6 +39,31 @@ private:
     qint64 m_limit;
     QByteArray m_content;
     qint64 m_served = 0;
+};
+
+// A stream that gives its bytes in pieces of at most `piece` bytes, as a
+// pipe or a slow medium does; its size is not known ahead.
+class PieceDevice : public QIODevice {
+public:
+    PieceDevice(QByteArray content, qsizetype piece)
+        : m_content(std::move(content)), m_piece(piece) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 writeData(const char*, qint64) override { return -1; }
+    qint64 readData(char* data, qint64 size) override {
+        const qint64 n = std::min({size, qint64(m_piece), qint64(m_content.size() - m_served)});
+        memcpy(data, m_content.constData() + m_served, size_t(n));
+        m_served += n;
+        return n;
+    }
+
+private:
+    QByteArray m_content;
+    qsizetype m_piece;
+    qsizetype m_served = 0;
 };
 
 class TestPointFile : public QObject {
@@ -176,12 +203,13 @@ private slots:
     }
 
     // A line longer than anything the reader holds at once, and a CR LF split
-    // between two reads of the device.
+    // between two of its reads (of 256 KiB) of the device.
     void readLongLinesAcrossReads_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<PointList>("points");
-        const QByteArray longLine(200'000, '5'), readSize(65'535, '3');
+        const QByteArray longLine(3 << 20, '5'), readSize((1 << 18) - 1, '3');
         QTest::newRow("long line") << longLine + "\r\n2" << PointList{longLine, "2"};
+        QTest::newRow("long last line") << "1\r\n" + longLine << PointList{"1", longLine};
         QTest::newRow("CR ends a read") << readSize + "\r\n4" << PointList{readSize, "4"};
     }
 
@@ -191,6 +219,39 @@ private slots:
         const PointFileReading reading = read(bytes, "r.txt");
         QCOMPARE(reading.outcome, PointFileReading::Read);
         QCOMPARE(reading.points, points);
+    }
+
+    // The device hands the bytes over in pieces of every size from one byte
+    // on: a line may begin in one piece and end in a later one, a CR may end
+    // a piece and its LF begin the next. The lines are the same as from one
+    // read, and a letter in a later piece still refuses the file.
+    void readInPieces_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<CommaRule>("commas");
+        QTest::addColumn<PointFileReading::Outcome>("outcome");
+        QTest::addColumn<PointList>("points");
+        QTest::newRow("text lines")
+            << QByteArray("12,5\t-3 \t0\r\n\r\n7\r\r\n\n8 9\r\n10\r") << CommaRule::DecimalMark
+            << PointFileReading::Read << PointList{"12.5 -3  0", "", "7\r", "", "8 9", "10\r"};
+        QTest::newRow("csv lines, no end")
+            << QByteArray("1.5 ,2\r\n3 ,4") << CommaRule::FieldSeparator
+            << PointFileReading::Read << PointList{"1.5  2", "3  4"};
+        QTest::newRow("letter at the end")
+            << QByteArray("1 2\r\n3 4\r\n5 6\r\n7 e") << CommaRule::DecimalMark
+            << PointFileReading::LetterFound << PointList{};
+    }
+
+    void readInPieces() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(CommaRule, commas);
+        QFETCH(PointFileReading::Outcome, outcome);
+        QFETCH(PointList, points);
+        for (qsizetype piece = 1; piece <= bytes.size(); ++piece) {
+            PieceDevice device(bytes, piece);
+            const PointFileReading reading = readPointLines(device, commas);
+            QCOMPARE(reading.outcome, outcome);
+            QCOMPARE(reading.points, points);
+        }
     }
 
     // Whatever the bytes, the reader ends, keeps every byte but LF and the CR
@@ -209,7 +270,7 @@ private slots:
         QCOMPARE(reading.outcome, PointFileReading::Read);
         QCOMPARE(reading.points.size(), bytes.count('\n') + 1);
         qsizetype kept = 0;
-        for (const QByteArray& line : reading.points) {
+        for (QByteArrayView line : reading.points) {
             QVERIFY(!line.contains('\n') && !line.contains('\t') && !line.contains(','));
             kept += line.size();
         }
@@ -234,7 +295,9 @@ private slots:
         QFETCH(qint64, limit);
         QFETCH(bool, written);
 
-        const PointList points(pointCount, "12.345 -0.5 0 7");
+        PointList points;
+        for (int i = 0; i < pointCount; ++i)
+            points.append("12.345 -0.5 0 7");
         FailingDevice device(limit);
         QCOMPARE(writePointLines(device, points, TextDecimalPoint, 4), written);
         if (written)

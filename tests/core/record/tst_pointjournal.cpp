@@ -38,9 +38,8 @@ struct Run {
     QSignalSpy journalFailures{&document, &PointDocument::journalFailed};
 };
 
-// Points n to m as the runs take them.
-PointList pointsFrom(int n, int m) {
-    PointList points;
+// Points n to m as the runs take them, after `points`.
+PointList pointsFrom(int n, int m, PointList points = {}) {
     for (int i = n; i <= m; ++i)
         points.append(QByteArray::number(i) + " " + QByteArray::number(-i));
     return points;
@@ -109,7 +108,7 @@ private slots:
             QCOMPARE(next.prompts.messages[0].caption, QString("Kelvot"));
             QCOMPARE(next.prompts.messages[0].buttons, UserPrompts::Buttons::YesNo);
             if (answer == Answer::Yes) {
-                QCOMPARE(next.document.points(), pointsFrom(1, 4) + pointsFrom(6, 6));
+                QCOMPARE(next.document.points(), pointsFrom(6, 6, pointsFrom(1, 4)));
                 QVERIFY(next.document.modified());
                 QCOMPARE(next.document.TitleText(), "Kelvot - " + path("Unnamed.txt") + " *");
             } else {
@@ -123,7 +122,7 @@ private slots:
         third.prompts.answers = {Answer::Yes};
         third.document.OfferRecovery();
         const PointList expected = answer == Answer::Yes
-                                       ? pointsFrom(1, 4) + pointsFrom(6, 7)
+                                       ? pointsFrom(6, 7, pointsFrom(1, 4))
                                        : pointsFrom(7, 7);
         QCOMPARE(third.document.points(), expected);
     }
@@ -150,7 +149,7 @@ private slots:
         last.document.OfferRecovery();
         QVERIFY(last.prompts.messages[0].text.contains("Unsaved points found: 1 "));
         QCOMPARE(last.document.points(),
-                 (PointList{"1  -1", "2  -2", "3  -3"}) + pointsFrom(4, 4));
+                 pointsFrom(4, 4, {"1  -1", "2  -2", "3  -3"}));
         QCOMPARE(last.document.currentPath(), path("run1.txt"));
         QVERIFY(last.document.modified());
     }
@@ -253,6 +252,32 @@ private slots:
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed[0][0].toString(), path("Kelvot.journal"));
         QCOMPARE(run.document.points(), pointsFrom(1, 300));
+    }
+
+    // Records as a run wrote them, their CRC-32 checksums given as bytes: a
+    // journal left behind is read the same way by the next version.
+    void writtenRecordsReplay() {
+        const QByteArray time = QByteArray::fromHex("009cc70090010000"); // 2024-06-10
+        const QByteArray bytes =
+            QByteArray::fromHex("4b4a5300130000007c18e074") + time + "/d/run1.txt" +
+            QByteArray::fromHex("4b4a420015000000cc441575") + "1 -1\n22 -22\n333 -333\n" +
+            QByteArray::fromHex("4b4a41000c000000ee406ce9") + time + "4 -4";
+        const JournalReplay replay = replayJournal(bytes);
+        QCOMPARE(replay.validSize, bytes.size());
+        QCOMPARE(replay.state.points, (PointList{"1 -1", "22 -22", "333 -333", "4 -4"}));
+        QCOMPARE(replay.state.path, QString("/d/run1.txt"));
+        QCOMPARE(replay.state.unsaved, 1);
+        QCOMPARE(replay.state.lastChange, QDateTime::fromMSecsSinceEpoch(1718000000000));
+
+        // A journal written now carries the same checksums.
+        {
+            PointJournal journal;
+            QVERIFY(journal.open(dir()));
+            QVERIFY(journal.startAfresh("/d/run1.txt"));
+            QVERIFY(journal.recordAdd(PointList{"1 -1", "22 -22", "333 -333"}, "4 -4"));
+        }
+        const QByteArray written = readFile(path("Kelvot.journal"));
+        QCOMPARE(written.mid(12 + 8 + 11, 33), bytes.mid(12 + 8 + 11, 33)); // the base record
     }
 
     // Cut anywhere (a crash in the middle of a record), the journal gives

@@ -174,7 +174,10 @@ void TestPointList::deleteLast() {
         pressKey(frame, Qt::Key_Backspace, Qt::ControlModifier);
 
     const int after = std::max(pointsBefore - 1, 0);
-    QCOMPARE(frame->document().points(), PointList({"1", "2", "3"}).first(after));
+    PointList left;
+    for (int n = 1; n <= after; ++n)
+        left.append(QByteArray::number(n));
+    QCOMPARE(frame->document().points(), left);
     QCOMPARE(frame->document().modified(), modifiedAfter);
     QCOMPARE(counterText(frame), QString::number(after));
     QCOMPARE(frame->view()->topRow(), 0);

@@ -125,9 +125,8 @@ void TestPlotModel::followsTheList() {
     model.setAxisCount(3);
     model.setPoints(&points);
     QCOMPARE(model.leftOut(), 1);
-    points << "4 W 6"
-           << "7 8 9"
-           << "ERR 1 1";
+    for (const char* line : {"4 W 6", "7 8 9", "ERR 1 1"})
+        points.append(line);
     model.readAdded();
     QCOMPARE(model.size(), 5);
     QCOMPARE(model.leftOut(), 3);
@@ -146,7 +145,7 @@ void TestPlotModel::followsTheList() {
     // A list larger than a block of values, emptied point by point.
     points.clear();
     for (int i = 0; i < 40000; ++i)
-        points << QByteArray::number(i) + (i % 10 == 0 ? " N" : " 1");
+        points.append(QByteArray::number(i) + (i % 10 == 0 ? " N" : " 1"));
     model.setPair(xy);
     model.reread();
     QCOMPARE(model.leftOut(), 4000);
@@ -157,7 +156,7 @@ void TestPlotModel::followsTheList() {
     }
     QCOMPARE(model.size(), 0);
     QCOMPARE(model.leftOut(), 0);
-    points << "5 6";
+    points.append("5 6");
     model.readAdded();
     QCOMPARE(model.position(0), std::optional(QPointF(5, 6)));
 }

@@ -32,6 +32,7 @@ private slots:
     void wheelZoomsAboutThePointer();
     void doubleClickFitsAllPoints();
     void newPointsWidenTheFittedView();
+    void changesWhileHiddenShowWhenShown();
     void contextMenuChoosesAxesAndSaves();
     void axisCountFallsBackToAnOfferedPair();
     void crossHairFollowsTheReadout_data();
@@ -210,11 +211,11 @@ void TestPlotView::newPointsWidenTheFittedView() {
     showPoints({});
     const QRectF area = m_view->viewport().area();
     // The first point, though inside the empty plot's span, is fitted in.
-    m_points << "1 1";
+    m_points.append("1 1");
     m_view->pointAdded();
     QCOMPARE(m_view->pointPosition(0), area.center());
     for (const char* line : {"101 100", "150 -40", "-300 20"}) {
-        m_points << line;
+        m_points.append(line);
         m_view->pointAdded();
         for (qsizetype i = 0; i < m_points.size(); ++i)
             QVERIFY2(area.contains(at(i)), line);
@@ -222,13 +223,47 @@ void TestPlotView::newPointsWidenTheFittedView() {
     // Once the operator has zoomed, the view stays where it is.
     sendWheel(m_view.get(), at(0), 120);
     const double scale = m_view->viewport().scaleX();
-    m_points << "5000 5000";
+    m_points.append("5000 5000");
     m_view->pointAdded();
     QCOMPARE(m_view->viewport().scaleX(), scale);
     QVERIFY(!area.contains(at(4)));
     m_points.removeLast();
     m_view->lastPointRemoved();
     QCOMPARE(m_view->viewport().scaleX(), scale);
+}
+
+// A hidden plot follows the list once it is shown again: the points taken
+// and deleted meanwhile, the operator's zoom kept; a list replaced meanwhile
+// is fitted in.
+void TestPlotView::changesWhileHiddenShowWhenShown() {
+    showPoints({"0 0", "10 0", "N 5"});
+    sendWheel(m_view.get(), at(1), 120);
+    const double scale = m_view->viewport().scaleX();
+    const QPoint first = at(0);
+    m_view->hide();
+    m_points.append("10 10");
+    m_view->pointAdded();
+    m_points.removeLast();
+    m_points.removeLast();
+    m_view->lastPointRemoved();
+    m_points.append("9 1");
+    m_view->pointAdded();
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QCOMPARE(m_view->viewport().scaleX(), scale);
+    QCOMPARE(at(0), first);
+    QVERIFY(m_view->viewport().area().contains(at(2)));
+    QCOMPARE(m_view->leftOutCount(), 0);
+    QCOMPARE(m_view->grab().toImage().pixelColor(at(2)), style.newest);
+
+    m_view->hide();
+    m_points = {"-500 -500", "500 500", "W 1"};
+    m_view->pointsReplaced();
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QCOMPARE(m_view->leftOutCount(), 1);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(m_view->viewport().area().contains(at(i)));
 }
 
 void TestPlotView::contextMenuChoosesAxesAndSaves() {
@@ -321,7 +356,7 @@ void TestPlotView::crossHairFollowsTheReadout() {
 
 void TestPlotView::newestPointIsHighlighted() {
     showPoints({"0 0", "10 0"});
-    m_points << "10 10";
+    m_points.append("10 10");
     m_view->pointAdded();
     const QImage image = m_view->grab().toImage();
     QCOMPARE(image.pixelColor(at(2)), style.newest);
@@ -362,7 +397,7 @@ void TestPlotView::saveImageWritesPngAndSvg() {
     // Many thousand markers: the drawing holds their picture, at a sensible size.
     PointList crowd;
     for (int i = 0; i < 150 * 150; ++i)
-        crowd << QByteArray::number(i % 150) + ' ' + QByteArray::number(i / 150);
+        crowd.append(QByteArray::number(i % 150) + ' ' + QByteArray::number(i / 150));
     showPoints(crowd);
     QVERIFY(m_view->saveImage(svg));
     QVERIFY(QSvgRenderer(svg).isValid());
@@ -418,7 +453,7 @@ void TestPlotView::numbersWhereThereIsRoom() {
 
     // Crowded on one spot, only the newest has room for its number.
     for (int i = 0; i < 47; ++i)
-        points << "1020.3 1030.3";
+        points.append("1020.3 1030.3");
     showPoints(points);
     svg = svgText();
     QVERIFY(svg.contains(QLatin1String(">50<")));
