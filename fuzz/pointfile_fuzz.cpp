@@ -37,7 +37,7 @@ void checkReading(const PointFileReading& reading, QByteArrayView bytes) {
     check(reading.points.size() == lineFeeds + (openLast ? 1 : 0), "one point per line");
     // Only the line feeds and a carriage return in front of each go.
     qsizetype kept = 0;
-    for (const QByteArray& line : reading.points) {
+    for (QByteArrayView line : reading.points) {
         check(std::none_of(line.begin(), line.end(), isAsciiLetter), "no letter in a point");
         check(!line.contains('\n'), "no line feed in a point");
         check(!line.contains('\t') && !line.contains(','), "tabs and commas are turned");
@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A comma is a point or a blank; nothing else differs between the rules.
     check(asText.points.size() == asCsv.points.size(), "the same lines under both rules");
     for (qsizetype i = 0; i < asText.points.size(); ++i) {
-        const QByteArray& text = asText.points[i];
-        const QByteArray& csv = asCsv.points[i];
+        const QByteArrayView text = asText.points.at(i);
+        const QByteArrayView csv = asCsv.points.at(i);
         check(text.size() == csv.size(), "the same line lengths under both rules");
         for (qsizetype k = 0; k < text.size(); ++k)
             if (csv[k] != text[k])
