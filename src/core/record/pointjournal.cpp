@@ -166,6 +166,10 @@ bool PointJournal::open(const QString& dir) {
     JournalReplay found;
     for (int slot = 1; slot <= slotCount; ++slot) {
         const QString name = slotName(dir, slot);
+        // Once a slot is ours, only a journal with records is worth a lock:
+        // every lock costs a flush to the disk.
+        if (m_lock && QFileInfo(name).size() == 0)
+            continue;
         auto lock = std::make_unique<QLockFile>(name + ".lock");
         lock->setStaleLockTime(0); // held as long as its Kelvot runs, however long
         if (!lock->tryLock(0))

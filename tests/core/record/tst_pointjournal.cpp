@@ -206,6 +206,22 @@ private slots:
         QCOMPARE(first.document.points(), pointsFrom(1, 3));
     }
 
+    // Points left in a later journal are found when the first one is free.
+    void aLaterJournalIsFoundWhenTheFirstIsFree() {
+        {
+            Run first(dir());
+            Run second(dir());
+            second.take(5, 6);
+            QVERIFY(QFile::exists(path("Kelvot-2.journal")));
+        } // neither ends with the close sequence; only the second took points
+
+        Run next(dir());
+        next.prompts.answers = {Answer::Yes};
+        next.document.OfferRecovery();
+        QCOMPARE(next.prompts.messages.size(), 1);
+        QCOMPARE(next.document.points(), pointsFrom(5, 6));
+    }
+
     // A real process killed after its points: the next start finds them.
     void pointsOfAKilledKelvot() {
         QProcess writer;
