@@ -34,8 +34,12 @@ void measure(qint32 baudRate) {
     sleepMs(measureMs);
     const double rate = (sim.answeredQueries() - before) * 1000.0 / timer.elapsed();
     const double bound = baudRate / (10.0 * bytesPerExchange);
-    std::printf("%6d baud: %7.1f queries/s; the line allows %7.1f/s; ratio %.3f\n", baudRate, rate,
-                bound, rate / bound);
+    // What an exchange takes beyond its bytes on the line: the turn-arounds of
+    // both ends through the pseudo-terminal and the scheduler.
+    const double turnaroundUs = 1e6 / rate - 1e6 / bound;
+    std::printf("%6d baud: %7.1f queries/s; the line allows %7.1f/s; ratio %.3f (bound 0.97);"
+                " %.0f us an exchange beyond the line\n",
+                baudRate, rate, bound, rate / bound, turnaroundUs);
 }
 
 } // namespace

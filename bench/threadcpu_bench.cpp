@@ -21,6 +21,7 @@ constexpr double livePollingBound = 0.02;
 struct Share {
     double ofCore = 0;
     double seconds = 0;
+    double kernelSeconds = 0;
 };
 
 // `afterStart` runs once the thread runs, `onEnds` at the start and at the end of the measurement.
@@ -33,14 +34,16 @@ Share measure(ThreadRig& rig, bool held, const std::function<void()>& afterStart
     if (onEnds)
         onEnds();
     const double before = rig.cpuSeconds();
+    const double kernelBefore = rig.kernelSeconds();
     QElapsedTimer timer;
     timer.start();
     sleepMs(measureMs);
     const double used = rig.cpuSeconds() - before;
+    const double inKernel = rig.kernelSeconds() - kernelBefore;
     const double elapsed = timer.elapsed() / 1000.0;
     if (onEnds)
         onEnds();
-    return {used / elapsed, used};
+    return {used / elapsed, used, inKernel};
 }
 
 void measureIdle(const char* name, ThreadRig& rig, bool held,
@@ -67,6 +70,10 @@ void measureLive(qint32 baudRate) {
                 livePollingBound * 100, share.ofCore / livePollingBound,
                 answered > 0 ? share.seconds * 1e6 / double(answered) : 0.0,
                 rig.state.portStatus.load());
+    // One write, one poll and one read an exchange: the rest is the kernel's.
+    std::printf("%-20s %6.2f %% of one core in the kernel, %.2f %% in the program\n", "",
+                share.kernelSeconds / share.seconds * share.ofCore * 100,
+                (1 - share.kernelSeconds / share.seconds) * share.ofCore * 100);
 }
 
 } // namespace

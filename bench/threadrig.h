@@ -14,6 +14,9 @@ public:
     void start(bool held = false);
     // Processor time of the acquisition thread so far, in seconds; only while it runs.
     double cpuSeconds() const;
+    // The part of it spent in the kernel, in seconds, as the kernel accounts
+    // it (in steps of its clock tick).
+    double kernelSeconds() const;
 
     AcquisitionState state;
     Settings settings;
@@ -21,6 +24,7 @@ public:
 
 private:
     clockid_t m_cpuClock{};
+    pid_t m_threadId = 0;
 };
 
 // Sleeps the calling thread.
