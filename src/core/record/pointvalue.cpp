@@ -53,9 +53,42 @@ std::optional<qsizetype> decimalMarkOf(QByteArrayView text) {
     return mark;
 }
 
+// The value of a plain decimal of at most 15 digits (a sign, digits, one
+// decimal mark), nothing for any other text. Such a decimal is a whole number
+// below 2^53 over a power of ten up to 1e15, both exact doubles, so their
+// quotient is the double nearest the decimal, as from_chars gives it.
+std::optional<double> plainDecimal(QByteArrayView text) {
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text.size() > 0 && text[0] == '-';
+    qsizetype pos = text.size() > 0 && isSign(text[0]) ? 1 : 0;
+    quint64 digits = 0;
+    int count = 0;
+    int decimals = -1; // no mark yet
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (isDigit(c) && count < 15) {
+            digits = digits * 10 + quint64(c - '0');
+            ++count;
+            decimals += decimals >= 0;
+        } else if ((c == '.' || c == ',') && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    const double value = double(digits) / powersOfTen[std::max(decimals, 0)];
+    return negative ? -value : value;
+}
+
 } // namespace
 
 std::optional<double> pointFieldValue(QByteArrayView field) {
+    // Most fields are plain decimals; from_chars reads the rest.
+    if (const std::optional<double> plain = plainDecimal(field))
+        return plain;
     const std::optional<qsizetype> mark = decimalMarkOf(field);
     if (!mark)
         return std::nullopt;

@@ -2,7 +2,11 @@
 
 #include <QTest>
 
+#include <charconv>
+#include <cmath>
 #include <optional>
+#include <random>
+#include <string>
 
 Q_DECLARE_METATYPE(std::optional<double>)
 
@@ -12,6 +16,7 @@ class TestPointValue : public QObject {
 private slots:
     void pointField_data();
     void pointField();
+    void plainDecimalsAreTheNearestDouble();
     void readout_data();
     void readout();
 };
@@ -79,6 +84,27 @@ void TestPointValue::pointField() {
     QFETCH(QByteArray, field);
     QFETCH(std::optional<double>, value);
     compareValues(pointFieldValue(field), value);
+}
+
+// Decimals of every length up to 17 digits, with the mark anywhere: each
+// reads as the double from_chars makes of it, to the last bit.
+void TestPointValue::plainDecimalsAreTheNearestDouble() {
+    std::mt19937_64 random(12345);
+    for (int n = 0; n < 200000; ++n) {
+        const int length = 1 + int(random() % 17);
+        const int mark = int(random() % (length + 1)); // digits before the mark
+        std::string text = random() % 2 ? "-" : "";
+        for (int k = 0; k < length; ++k)
+            text += k == mark ? "." + std::string(1, char('0' + random() % 10))
+                              : std::string(1, char('0' + random() % 10));
+        if (mark == length)
+            text += '.';
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const std::optional<double> value = pointFieldValue(QByteArrayView(text));
+        QVERIFY2(value && std::signbit(*value) == std::signbit(expected) && *value == expected,
+                 text.c_str());
+    }
 }
 
 void TestPointValue::readout_data() {
