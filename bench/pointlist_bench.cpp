@@ -174,8 +174,8 @@ double timeSteps(const char* name, const std::function<void(int)>& step) {
         us.push_back(double(clock.nsecsElapsed()) / 1000.0);
     }
     const double med = median(us);
-    std::printf("  %-36s median %7.1f us%s  max %8.1f us\n", name, med,
-                med <= 1000 ? "" : " (OVER 1 ms)", *std::max_element(us.begin(), us.end()));
+    std::printf("  %-36s median %7.1f us = %4.2fx the bound of 1 ms  max %8.1f us\n", name, med,
+                med / 1000, *std::max_element(us.begin(), us.end()));
     return med;
 }
 

@@ -1,6 +1,8 @@
 // Time from process start to the main window shown, offscreen.
 // The parent starts this program again as a child that runs Kelvot's normal
-// start-up and reports the moment its window is exposed.
+// start-up and reports the moment its window is exposed. Given the path of
+// this benchmark from another build, it runs the two in turn and prints the
+// ratio pair by pair, which holds when the machine's speed drifts.
 #include "gui/app/kelvotapp.h"
 
 #include <QCoreApplication>
@@ -15,6 +17,14 @@
 #include <vector>
 
 namespace {
+
+// The median start-up this program had when its start-up was last tuned.
+constexpr double boundMs = 60;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 int runChild(int argc, char** argv) {
     CKelvotApp app(argc, argv);
@@ -62,14 +72,27 @@ int main(int argc, char** argv) {
               "Language:    E\nLastFile:    \n");
     cfg.close();
 
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString other = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const int runs = 11;
-    std::vector<double> times;
-    measureOnce(QCoreApplication::applicationFilePath(), dir.path()); // warm the caches
-    for (int i = 0; i < runs; ++i)
-        times.push_back(measureOnce(QCoreApplication::applicationFilePath(), dir.path()));
-    std::sort(times.begin(), times.end());
+    std::vector<double> times, otherTimes, ratios;
+    measureOnce(self, dir.path()); // warm the caches
+    if (!other.isEmpty())
+        measureOnce(other, dir.path());
+    for (int i = 0; i < runs; ++i) {
+        times.push_back(measureOnce(self, dir.path()));
+        if (!other.isEmpty()) {
+            otherTimes.push_back(measureOnce(other, dir.path()));
+            ratios.push_back(times.back() / otherTimes.back());
+        }
+    }
+    const double med = median(times);
     std::printf("start-up to main window shown (offscreen, %d runs): median %.1f ms, min %.1f ms, "
-                "max %.1f ms\n",
-                runs, times[runs / 2], times.front(), times.back());
+                "max %.1f ms; %.2fx the bound of %.0f ms\n",
+                runs, med, *std::min_element(times.begin(), times.end()),
+                *std::max_element(times.begin(), times.end()), med / boundMs, boundMs);
+    if (!other.isEmpty())
+        std::printf("%s: median %.1f ms; this one against it pair by pair: median %.2fx\n",
+                    qPrintable(other), median(otherTimes), median(ratios));
     return 0;
 }
