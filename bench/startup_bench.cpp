@@ -45,6 +45,9 @@ double measureOnce(const QString& program, const QString& dir) {
     child.setWorkingDirectory(dir);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // A per-user store of the run's own: what a user last left shown (the plot)
+    // changes what a start draws.
+    env.insert("XDG_CONFIG_HOME", dir + "/config");
     child.setProcessEnvironment(env);
     QElapsedTimer timer;
     timer.start();
