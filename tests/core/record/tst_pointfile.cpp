@@ -1,5 +1,6 @@
 #include "core/record/pointfile.h"
 #include "core/settings/settings.h"
+#include "chunkeddevice.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
@@ -39,31 +40,6 @@ private:
     qint64 m_limit;
     QByteArray m_content;
     qint64 m_served = 0;
-};
-
-// A stream that gives its bytes in pieces of at most `piece` bytes, as a
-// pipe or a slow medium does; its size is not known ahead.
-class PieceDevice : public QIODevice {
-public:
-    PieceDevice(QByteArray content, qsizetype piece)
-        : m_content(std::move(content)), m_piece(piece) {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 writeData(const char*, qint64) override { return -1; }
-    qint64 readData(char* data, qint64 size) override {
-        const qint64 n = std::min({size, qint64(m_piece), qint64(m_content.size() - m_served)});
-        memcpy(data, m_content.constData() + m_served, size_t(n));
-        m_served += n;
-        return n;
-    }
-
-private:
-    QByteArray m_content;
-    qsizetype m_piece;
-    qsizetype m_served = 0;
 };
 
 class TestPointFile : public QObject {
@@ -247,7 +223,7 @@ private slots:
         QFETCH(PointFileReading::Outcome, outcome);
         QFETCH(PointList, points);
         for (qsizetype piece = 1; piece <= bytes.size(); ++piece) {
-            PieceDevice device(bytes, piece);
+            ChunkedDevice device(bytes, piece);
             const PointFileReading reading = readPointLines(device, commas);
             QCOMPARE(reading.outcome, outcome);
             QCOMPARE(reading.points, points);
