@@ -93,11 +93,15 @@ set(unpacked ${PREFIX}/changelog.Debian)
 execute_process(COMMAND gzip -dc "${PREFIX}/${changelog}" OUTPUT_FILE "${unpacked}"
                 RESULT_VARIABLE result)
 check("gzip -dc ${changelog}: ${result}" result EQUAL 0)
-file(STRINGS "${unpacked}" lines)
-list(GET lines 0 first)
+file(READ "${unpacked}" text)
 string(REPLACE "." "\\." version "${VERSION}")
-check("changelog: ${first}" first MATCHES "^kelvot \\(${version}-[0-9]+\\) unstable; urgency=")
-check("changelog: ${lines}" lines MATCHES " -- [^<]+ <[^@>]+@[^>]+>  [A-Z][a-z][a-z], ")
+# Matched outside check(): the entry's first line holds a semicolon, which would split it.
+set(entry "^kelvot \\(${version}-[0-9]+\\) unstable; urgency=[a-z]+\n\n  \\* [^\n]+\n")
+set(trailer "\n -- [^<\n]+ <[^@>]+@[^>]+>  [A-Z][a-z][a-z], [0-9]+ [A-Z][a-z][a-z] [0-9]+ ")
+string(REGEX MATCH "${entry}" entryFound "${text}")
+string(REGEX MATCH "${trailer}" trailerFound "${text}")
+check("changelog: not an entry for ${VERSION} with a contact address:\n${text}"
+      entryFound AND trailerFound)
 file(REMOVE "${unpacked}")
 
 # The manual page renders without a complaint from groff, where man is installed.
