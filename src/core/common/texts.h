@@ -34,6 +34,8 @@ inline constexpr Bilingual startFailed{"Programm konnte nicht gestartet werden."
                                        "Program could not be started."};
 inline constexpr Bilingual startFailedCaption{"Programmfehler!", "Program error!"};
 inline constexpr Bilingual aboutTitle{"Info über Kelvot", "About Kelvot"};
+inline constexpr Bilingual licence{"Freie Software unter der MIT-Lizenz",
+                                   "Free software under the MIT licence"};
 
 // Readout bar captions that follow the language
 inline constexpr Bilingual takeCaption{"Wert übernehmen", "GET POSITION"};
@@ -123,10 +125,12 @@ inline constexpr Bilingual leftOut{"%1 Punkte ohne Zahlenwert nicht gezeigt",
                                    "%1 points without a number not shown"};
 inline constexpr Bilingual pointTip{"Punkt %1", "Point %1"};
 inline constexpr Bilingual title{"Grafik", "Plot"};
-inline constexpr Bilingual saveTitle{"Kelvot Grafik speichern unter ...", "Kelvot Save plot as ..."};
+inline constexpr Bilingual saveTitle{"Kelvot Grafik speichern unter ...",
+                                     "Kelvot Save plot as ..."};
 inline constexpr Bilingual pngFilter{"PNG-Bild (*.png) |*.png||", "PNG image (*.png) |*.png||"};
 inline constexpr Bilingual svgFilter{"SVG-Bild (*.svg) |*.svg||", "SVG image (*.svg) |*.svg||"};
-inline constexpr Bilingual notSaved{"Grafik nicht gespeichert!\n\nDatenträger voll oder Schreibgeschützt.",
-                                    "Plot not saved!\n\nStorage device full or write protected."};
+inline constexpr Bilingual notSaved{
+    "Grafik nicht gespeichert!\n\nDatenträger voll oder Schreibgeschützt.",
+    "Plot not saved!\n\nStorage device full or write protected."};
 
 } // namespace PlotText

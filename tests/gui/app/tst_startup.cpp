@@ -38,17 +38,32 @@ const QStringList germanMenu{
     "  &Beenden = 57665",
     "&Einstellungen",
     "  Schnittstelle &COM",
-    "    COM&1 = 32799", "    COM&2 = 32800", "    COM&3 = 32801", "    COM&4 = 32802",
-    "    COM&5 = 32821", "    COM&6 = 32822", "    COM&7 = 32823", "    COM&8 = 32824",
+    "    COM&1 = 32799",
+    "    COM&2 = 32800",
+    "    COM&3 = 32801",
+    "    COM&4 = 32802",
+    "    COM&5 = 32821",
+    "    COM&6 = 32822",
+    "    COM&7 = 32823",
+    "    COM&8 = 32824",
     "  &Baudrate",
-    "    1.200 = 32803", "    2.400 = 32804", "    4.800 = 32805", "    &9.600* = 32806",
-    "    19.200 = 32807", "    38.400 = 32808", "    57.600* = 32825", "    115.200 = 32826",
+    "    1.200 = 32803",
+    "    2.400 = 32804",
+    "    4.800 = 32805",
+    "    &9.600* = 32806",
+    "    19.200 = 32807",
+    "    38.400 = 32808",
+    "    57.600* = 32825",
+    "    115.200 = 32826",
     "  Datei&format",
     "    Textdatei mit Dezimal&punkt = 32812",
     "    Textdatei mit &Komma = 32820",
     "    &Excel Format (.csv) = 32815",
     "  &Achsen",
-    "    &1 = 32816", "    &2 = 32817", "    &3 = 32818", "    &4 = 32819",
+    "    &1 = 32816",
+    "    &2 = 32817",
+    "    &3 = 32818",
+    "    &4 = 32819",
     "  &Sprache",
     "    &Englisch = 32776",
     "    &Deutsch = 32777",
@@ -72,17 +87,32 @@ const QStringList englishMenu{
     "  &Quit = 57665",
     "Setup",
     "  &COM port",
-    "    COM&1 = 32799", "    COM&2 = 32800", "    COM&3 = 32801", "    COM&4 = 32802",
-    "    COM&5 = 32821", "    COM&6 = 32822", "    COM&7 = 32823", "    COM&8 = 32824",
+    "    COM&1 = 32799",
+    "    COM&2 = 32800",
+    "    COM&3 = 32801",
+    "    COM&4 = 32802",
+    "    COM&5 = 32821",
+    "    COM&6 = 32822",
+    "    COM&7 = 32823",
+    "    COM&8 = 32824",
     "  &Baud rate",
-    "    1.200 = 32803", "    2.400 = 32804", "    4.800 = 32805", "    &9.600* = 32806",
-    "    19.200 = 32807", "    38.400 = 32808", "    57.600* = 32825", "    115.200 = 32826",
+    "    1.200 = 32803",
+    "    2.400 = 32804",
+    "    4.800 = 32805",
+    "    &9.600* = 32806",
+    "    19.200 = 32807",
+    "    38.400 = 32808",
+    "    57.600* = 32825",
+    "    115.200 = 32826",
     "  &File format",
     "    Text file with decimal &point = 32812",
     "    Text file with &comma = 32820",
     "    &Excel compatible (.csv) = 32815",
     "  &No. of axes",
-    "    &1 = 32816", "    &2 = 32817", "    &3 = 32818", "    &4 = 32819",
+    "    &1 = 32816",
+    "    &2 = 32817",
+    "    &3 = 32818",
+    "    &4 = 32819",
     "  &Language",
     "    &English = 32776",
     "    &German = 32777",
@@ -98,7 +128,7 @@ const QStringList englishMenu{
 
 class TestStartup : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void firstStartAsksBeforeShowingAndQuitWritesSettings();
     void cancelledSetupEndsWithoutSettingsFile();
     void validSettingsStartWithoutQuestions_data();
@@ -109,8 +139,8 @@ private slots:
     void menuBarsCarryTextsAndIds();
     void toolTipsOnlyWherePromptsHaveThem();
     void recentFileEntryIsGrayedWhileEmpty();
-    void aboutBoxTitleFollowsLanguage_data();
-    void aboutBoxTitleFollowsLanguage();
+    void aboutBoxTextsFollowLanguage_data();
+    void aboutBoxTextsFollowLanguage();
     void initialSizeFitsTheScreen();
     void vanishedStartDirectoryFallsBackToHome();
 };
@@ -249,29 +279,36 @@ void TestStartup::recentFileEntryIsGrayedWhileEmpty() {
     QVERIFY(recent->text().endsWith("run1.txt"));
 }
 
-void TestStartup::aboutBoxTitleFollowsLanguage_data() {
+void TestStartup::aboutBoxTextsFollowLanguage_data() {
     QTest::addColumn<char>("language");
     QTest::addColumn<QString>("title");
-    QTest::newRow("English") << 'E' << "About Kelvot";
-    QTest::newRow("German") << 'D' << QString::fromUtf8("Info über Kelvot");
+    QTest::addColumn<QString>("licence");
+    QTest::newRow("English") << 'E' << "About Kelvot"
+                             << "Free software under the MIT licence";
+    QTest::newRow("German") << 'D' << QString::fromUtf8("Info über Kelvot")
+                            << "Freie Software unter der MIT-Lizenz";
 }
 
-void TestStartup::aboutBoxTitleFollowsLanguage() {
+void TestStartup::aboutBoxTextsFollowLanguage() {
     QFETCH(char, language);
     QFETCH(QString, title);
+    QFETCH(QString, licence);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, language)));
-    QString shownTitle, shownText;
+    QString shownTitle, shownText, shownLicence;
     f.dialogs.onDialog = [&](QDialog& dialog) {
         shownTitle = dialog.windowTitle();
         if (auto* text = dialog.findChild<QLabel*>("aboutText"))
             shownText = text->text();
+        if (auto* text = dialog.findChild<QLabel*>("aboutLicence"))
+            shownLicence = text->text();
         return int(QDialog::Accepted);
     };
     f.frame->OnCommand(Cmd::About);
     QCOMPARE(f.dialogs.dialogs, QStringList{"CAboutDlg"});
     QCOMPARE(shownTitle, title);
     QCOMPARE(shownText, "Kelvot Version 2.93");
+    QCOMPARE(shownLicence, licence);
 }
 
 void TestStartup::initialSizeFitsTheScreen() {
