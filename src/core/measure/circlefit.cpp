@@ -1,0 +1,244 @@
+#include "core/measure/angulargap.h"
+#include "core/measure/centroid.h"
+#include "core/measure/circlezone.h"
+#include "core/measure/enclosingcircle.h"
+#include "core/measure/fit.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+struct Circle {
+    Vec2 centre;
+    double radius = 0.0;
+};
+
+// Taubin's algebraic fit on coordinates centred on the centroid and scaled to
+// unit spread, so that short arcs far from the origin keep their digits. The
+// root of its characteristic polynomial is found by Newton's method from zero.
+std::optional<Circle> algebraicCircle(std::span<const Vec2> points, Vec2 mean) {
+    double spread = 0.0;
+    for (const Vec2 p : points)
+        spread += dot(p - mean, p - mean);
+    const double n = static_cast<double>(points.size());
+    const double scale = std::sqrt(spread / n);
+    double mxx = 0, myy = 0, mxy = 0, mxz = 0, myz = 0, mzz = 0;
+    for (const Vec2 p : points) {
+        const double x = (p.x - mean.x) / scale;
+        const double y = (p.y - mean.y) / scale;
+        const double z = x * x + y * y;
+        mxx += x * x;
+        myy += y * y;
+        mxy += x * y;
+        mxz += x * z;
+        myz += y * z;
+        mzz += z * z;
+    }
+    mxx /= n, myy /= n, mxy /= n, mxz /= n, myz /= n, mzz /= n;
+    const double mz = mxx + myy;
+    const double covXY = mxx * myy - mxy * mxy;
+    const double varZ = mzz - mz * mz;
+    const double a3 = 4.0 * mz;
+    const double a2 = -3.0 * mz * mz - mzz;
+    const double a1 = varZ * mz + 4.0 * covXY * mz - mxz * mxz - myz * myz;
+    const double a0 = mxz * (mxz * myy - myz * mxy) + myz * (myz * mxx - mxz * mxy) - varZ * covXY;
+    double x = 0.0;
+    double y = a0;
+    for (int i = 0; i < 100; ++i) {
+        const double slope = a1 + x * (2.0 * a2 + 3.0 * a3 * x);
+        const double next = x - y / slope;
+        if (next == x || !std::isfinite(next))
+            break;
+        const double value = a0 + next * (a1 + next * (a2 + next * a3));
+        if (std::abs(value) >= std::abs(y))
+            break;
+        x = next;
+        y = value;
+    }
+    const double det = x * x - x * mz + covXY;
+    if (det == 0.0)
+        return std::nullopt;
+    const Vec2 c{(mxz * (myy - x) - myz * mxy) / det / 2.0,
+                 (myz * (mxx - x) - mxz * mxy) / det / 2.0};
+    const Circle circle{mean + scale * c, scale * std::sqrt(dot(c, c) + mz)};
+    if (!std::isfinite(circle.centre.x) || !std::isfinite(circle.centre.y) ||
+        !std::isfinite(circle.radius))
+        return std::nullopt;
+    return circle;
+}
+
+// The normal equations of one Gauss-Newton step for the orthogonal distances
+// d_i - r, with the sum of squares they were taken at.
+struct NormalEquations {
+    std::array<std::array<double, 3>, 3> jtj{};
+    std::array<double, 3> jtr{};
+    double squares = 0.0;
+};
+
+NormalEquations normalEquations(std::span<const Vec2> points, const Circle& c) {
+    double sxx = 0, sxy = 0, syy = 0, sx = 0, sy = 0, rx = 0, ry = 0, rr = 0, squares = 0;
+    for (const Vec2 p : points) {
+        const Vec2 d = p - c.centre;
+        const double r = length(d);
+        const double ux = r > 0.0 ? d.x / r : 0.0;
+        const double uy = r > 0.0 ? d.y / r : 0.0;
+        const double residual = r - c.radius;
+        sxx += ux * ux, sxy += ux * uy, syy += uy * uy, sx += ux, sy += uy;
+        rx += ux * residual, ry += uy * residual, rr += residual;
+        squares += residual * residual;
+    }
+    // Jacobian row (-ux, -uy, -1).
+    NormalEquations e;
+    e.jtj = {{{sxx, sxy, sx}, {sxy, syy, sy}, {sx, sy, static_cast<double>(points.size())}}};
+    e.jtr = {-rx, -ry, -rr};
+    e.squares = squares;
+    return e;
+}
+
+// Solves a 3 by 3 system by elimination with partial pivoting.
+std::optional<std::array<double, 3>> solve3(std::array<std::array<double, 3>, 3> a,
+                                            std::array<double, 3> b) {
+    for (int col = 0; col < 3; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < 3; ++r)
+            if (std::abs(a[r][col]) > std::abs(a[pivot][col]))
+                pivot = r;
+        if (a[pivot][col] == 0.0)
+            return std::nullopt;
+        std::swap(a[pivot], a[col]);
+        std::swap(b[pivot], b[col]);
+        for (int r = col + 1; r < 3; ++r) {
+            const double f = a[r][col] / a[col][col];
+            for (int k = col; k < 3; ++k)
+                a[r][k] -= f * a[col][k];
+            b[r] -= f * b[col];
+        }
+    }
+    for (int col = 2; col >= 0; --col) {
+        for (int k = col + 1; k < 3; ++k)
+            b[col] -= a[col][k] * b[k];
+        b[col] /= a[col][col];
+    }
+    return b;
+}
+
+// Gauss-Newton on the orthogonal distances from the algebraic start; a step
+// that does not lower the sum of squares is halved. Settled when the step is
+// at the rounding of the coordinates, or when no step lowers the sum.
+std::optional<Circle> leastSquaresCircle(std::span<const Vec2> points, Vec2 mean) {
+    auto start = algebraicCircle(points, mean);
+    if (!start)
+        return std::nullopt;
+    Circle c = *start;
+    NormalEquations e = normalEquations(points, c);
+    for (int iteration = 0; iteration < 100; ++iteration) {
+        const auto step = solve3(e.jtj, {-e.jtr[0], -e.jtr[1], -e.jtr[2]});
+        if (!step)
+            return std::nullopt;
+        Circle next{c.centre + Vec2{(*step)[0], (*step)[1]}, c.radius + (*step)[2]};
+        const double size = std::abs(c.centre.x) + std::abs(c.centre.y) + c.radius;
+        if (std::hypot((*step)[0], (*step)[1], (*step)[2]) <= 4 * DBL_EPSILON * size)
+            return next;
+        for (int halving = 0; halving < 40; ++halving) {
+            NormalEquations trial = normalEquations(points, next);
+            if (trial.squares <= e.squares) {
+                c = next;
+                e = trial;
+                break;
+            }
+            next = {c.centre + 0.5 * (next.centre - c.centre),
+                    c.radius + 0.5 * (next.radius - c.radius)};
+            if (halving == 39)
+                return c;
+        }
+    }
+    return std::nullopt;
+}
+
+// Points lie on one line, for a circle, when their straightness about the
+// least-squares line is at most 1e-9 of their length along it: a circle
+// through them would have a radius beyond 1e8 times its chord.
+bool onOneLine(std::span<const Vec2> points) {
+    const LineFit line = fitLine(points, FitMethod::LeastSquares).value();
+    double lowest = 0.0;
+    double highest = 0.0;
+    for (const Vec2 p : points) {
+        const double along = dot(line.direction, p - line.point);
+        lowest = std::min(lowest, along);
+        highest = std::max(highest, along);
+    }
+    return line.form <= 1e-9 * (highest - lowest);
+}
+
+CircleFit describe(std::span<const Vec2> points, Vec2 centre, FitMethod method,
+                   double leastSquaresRadius) {
+    CircleFit fit;
+    fit.center = centre;
+    fit.radiusInner = INFINITY;
+    for (const Vec2 p : points) {
+        const double d = length(p - centre);
+        fit.radiusInner = std::min(fit.radiusInner, d);
+        fit.radiusOuter = std::max(fit.radiusOuter, d);
+    }
+    fit.form = fit.radiusOuter - fit.radiusInner;
+    switch (method) {
+    case FitMethod::LeastSquares:
+        fit.radius = leastSquaresRadius;
+        break;
+    case FitMethod::MinimumZone:
+        fit.radius = 0.5 * (fit.radiusOuter + fit.radiusInner);
+        break;
+    case FitMethod::MaximumInscribed:
+        fit.radius = fit.radiusInner;
+        break;
+    case FitMethod::MinimumCircumscribed:
+        fit.radius = fit.radiusOuter;
+        break;
+    }
+    return fit;
+}
+
+bool finite(const CircleFit& f) {
+    return std::isfinite(f.center.x) && std::isfinite(f.center.y) && std::isfinite(f.radius) &&
+           std::isfinite(f.radiusOuter) && std::isfinite(f.radiusInner) && std::isfinite(f.form);
+}
+
+} // namespace
+
+Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method) {
+    if (points.size() < 3)
+        return Refusal::TooFewPoints;
+    if (!allFinite(points))
+        return Refusal::NoSolution;
+    if (allPointsSame(points))
+        return Refusal::AllPointsSame;
+    if (onOneLine(points))
+        return Refusal::PointsOnOneLine;
+    const auto leastSquares = leastSquaresCircle(points, centroid(points));
+    if (!leastSquares)
+        return Refusal::NoSolution;
+    const Vec2 start = leastSquares->centre;
+    const double scale = leastSquares->radius;
+    std::optional<Vec2> centre = start;
+    if (method == FitMethod::MinimumZone) {
+        centre = minimumZoneCentre(points, start, scale);
+    } else if (method == FitMethod::MaximumInscribed) {
+        if (largestAngularGap(points, start).atLeastHalfTurn)
+            return Refusal::OpenArc;
+        centre = maximumInscribedCentre(points, start, scale);
+    } else if (method == FitMethod::MinimumCircumscribed) {
+        if (largestAngularGap(points, start).overHalfTurn)
+            return Refusal::ArcUnderHalfCircle;
+        centre = minimumCircumscribedCentre(points, start, scale);
+    }
+    if (!centre)
+        return Refusal::NoSolution;
+    const CircleFit fit = describe(points, *centre, method, leastSquares->radius);
+    if (!finite(fit))
+        return Refusal::NoSolution;
+    return fit;
+}
