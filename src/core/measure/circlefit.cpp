@@ -72,15 +72,19 @@ std::optional<Circle> algebraicCircle(std::span<const Vec2> points, Vec2 mean) {
 }
 
 // The normal equations of one Gauss-Newton step for the orthogonal distances
-// d_i - r, with the sum of squares they were taken at.
+// d_i - r, with the sum of squares they were taken at and that sum's rounding:
+// each distance is good to a few units in its last place, which moves the sum
+// by about 2 |d_i - r| d_i times the machine epsilon.
 struct NormalEquations {
     std::array<std::array<double, 3>, 3> jtj{};
     std::array<double, 3> jtr{};
     double squares = 0.0;
+    double rounding = 0.0;
 };
 
 NormalEquations normalEquations(std::span<const Vec2> points, const Circle& c) {
     double sxx = 0, sxy = 0, syy = 0, sx = 0, sy = 0, rx = 0, ry = 0, rr = 0, squares = 0;
+    double rounding = 0;
     for (const Vec2 p : points) {
         const Vec2 d = p - c.centre;
         const double r = length(d);
@@ -90,12 +94,14 @@ NormalEquations normalEquations(std::span<const Vec2> points, const Circle& c) {
         sxx += ux * ux, sxy += ux * uy, syy += uy * uy, sx += ux, sy += uy;
         rx += ux * residual, ry += uy * residual, rr += residual;
         squares += residual * residual;
+        rounding += std::abs(residual) * (r + c.radius);
     }
     // Jacobian row (-ux, -uy, -1).
     NormalEquations e;
     e.jtj = {{{sxx, sxy, sx}, {sxy, syy, sy}, {sx, sy, static_cast<double>(points.size())}}};
     e.jtr = {-rx, -ry, -rr};
     e.squares = squares;
+    e.rounding = 8 * DBL_EPSILON * rounding;
     return e;
 }
 
@@ -126,34 +132,41 @@ std::optional<std::array<double, 3>> solve3(std::array<std::array<double, 3>, 3>
     return b;
 }
 
-// Gauss-Newton on the orthogonal distances from the algebraic start; a step
-// that does not lower the sum of squares is halved. Settled when the step is
-// at the rounding of the coordinates, or when no step lowers the sum.
+// Gauss-Newton on the orthogonal distances from the algebraic start. Near the
+// minimum of a short arc the sum of squares cannot tell a right step from a
+// wrong one, so a step is kept unless it raises the sum beyond its rounding,
+// and is halved otherwise. Settled when the step is lost in the rounding of
+// the parameters, or stops shrinking (the rounding floor of the gradient).
 std::optional<Circle> leastSquaresCircle(std::span<const Vec2> points, Vec2 mean) {
     auto start = algebraicCircle(points, mean);
     if (!start)
         return std::nullopt;
     Circle c = *start;
     NormalEquations e = normalEquations(points, c);
+    double previous = INFINITY;
     for (int iteration = 0; iteration < 100; ++iteration) {
         const auto step = solve3(e.jtj, {-e.jtr[0], -e.jtr[1], -e.jtr[2]});
         if (!step)
             return std::nullopt;
-        Circle next{c.centre + Vec2{(*step)[0], (*step)[1]}, c.radius + (*step)[2]};
+        const double stepLength = std::hypot((*step)[0], (*step)[1], (*step)[2]);
         const double size = std::abs(c.centre.x) + std::abs(c.centre.y) + c.radius;
-        if (std::hypot((*step)[0], (*step)[1], (*step)[2]) <= 4 * DBL_EPSILON * size)
+        Circle next{c.centre + Vec2{(*step)[0], (*step)[1]}, c.radius + (*step)[2]};
+        if (stepLength <= 4 * DBL_EPSILON * size)
             return next;
-        for (int halving = 0; halving < 40; ++halving) {
+        if (stepLength >= previous)
+            return c;
+        previous = stepLength;
+        for (int halving = 0;; ++halving) {
+            if (halving == 40)
+                return c;
             NormalEquations trial = normalEquations(points, next);
-            if (trial.squares <= e.squares) {
+            if (trial.squares <= e.squares + e.rounding + trial.rounding) {
                 c = next;
                 e = trial;
                 break;
             }
             next = {c.centre + 0.5 * (next.centre - c.centre),
                     c.radius + 0.5 * (next.radius - c.radius)};
-            if (halving == 39)
-                return c;
         }
     }
     return std::nullopt;

@@ -69,8 +69,7 @@ std::optional<Vec2> linearisedStep(const std::vector<Vec2>& set, Vec2 centre, Go
 
 // Sequential linear programming on the working set, with the step halved
 // while it does not improve the true (not linearised) goal.
-std::optional<Vec2> solveOnSet(const std::vector<Vec2>& set, Vec2 centre, Goal goal,
-                               double scale) {
+std::optional<Vec2> solveOnSet(const std::vector<Vec2>& set, Vec2 centre, Goal goal, double scale) {
     double current = badness(set, centre, goal);
     for (int iteration = 0; iteration < 100; ++iteration) {
         auto step = linearisedStep(set, centre, goal);
@@ -88,7 +87,9 @@ std::optional<Vec2> solveOnSet(const std::vector<Vec2>& set, Vec2 centre, Goal g
                 delta = 0.5 * delta;
             }
         }
-        if (!moved || length(delta) <= 4 * DBL_EPSILON * scale)
+        // Settled when the step is lost in the rounding of the centre's coordinates.
+        const double size = std::abs(centre.x) + std::abs(centre.y) + scale;
+        if (!moved || length(delta) <= 4 * DBL_EPSILON * size)
             return centre;
     }
     return std::nullopt;
@@ -127,7 +128,6 @@ std::optional<Vec2> minimumZoneCentre(std::span<const Vec2> points, Vec2 start, 
     return activeSetCentre(points, start, scale, Goal::MinimumZone);
 }
 
-std::optional<Vec2> maximumInscribedCentre(std::span<const Vec2> points, Vec2 start,
-                                           double scale) {
+std::optional<Vec2> maximumInscribedCentre(std::span<const Vec2> points, Vec2 start, double scale) {
     return activeSetCentre(points, start, scale, Goal::MaximumInscribed);
 }

@@ -15,5 +15,4 @@
 // `scale` is the size of the feature (its radius), for tolerances. Nothing
 // when the iteration does not settle.
 std::optional<Vec2> minimumZoneCentre(std::span<const Vec2> points, Vec2 start, double scale);
-std::optional<Vec2> maximumInscribedCentre(std::span<const Vec2> points, Vec2 start,
-                                           double scale);
+std::optional<Vec2> maximumInscribedCentre(std::span<const Vec2> points, Vec2 start, double scale);

@@ -5,12 +5,14 @@
 
 namespace {
 
-double turn(Vec2 o, Vec2 a, Vec2 b) { return cross(a - o, b - o); }
+double turn(Vec2 o, Vec2 a, Vec2 b) {
+    return cross(a - o, b - o);
+}
 
 // The extreme points along eight directions, counter-clockwise; repeats removed.
 std::vector<Vec2> extremeOctagon(std::span<const Vec2> points) {
-    constexpr std::array<Vec2, 8> directions{{{1, 0}, {1, 1}, {0, 1}, {-1, 1},
-                                              {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
+    constexpr std::array<Vec2, 8> directions{
+        {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
     std::array<Vec2, 8> best;
     std::array<double, 8> reach;
     best.fill(points.front());

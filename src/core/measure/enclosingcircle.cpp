@@ -15,7 +15,9 @@ struct Disc {
     double radius = 0.0;
 };
 
-Disc throughTwo(Vec2 a, Vec2 b) { return {a + 0.5 * (b - a), 0.5 * length(b - a)}; }
+Disc throughTwo(Vec2 a, Vec2 b) {
+    return {a + 0.5 * (b - a), 0.5 * length(b - a)};
+}
 
 // The circle through three points, computed relative to the first; points on
 // one line give the circle on their farthest pair.

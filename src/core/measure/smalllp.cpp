@@ -8,7 +8,7 @@ namespace {
 using Matrix = std::array<std::array<double, 4>, 4>;
 
 class Simplex {
-public:
+  public:
     explicit Simplex(const SmallLp& lp)
         : m_lp(lp), m_m(lp.rows), m_n(static_cast<int>(lp.costs.size())) {
         for (int i = 0; i < m_m; ++i) {
@@ -69,7 +69,7 @@ public:
         return y;
     }
 
-private:
+  private:
     const double* column(int j) const { return &m_lp.columns[static_cast<std::size_t>(j) * m_m]; }
 
     double cost(int j, bool phaseOne) const {

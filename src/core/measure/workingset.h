@@ -8,7 +8,7 @@
 // The extreme points of a large set around a centre, by sector: the few that
 // can decide an enclosing or enclosed circle, found in one pass.
 class WorkingSet {
-public:
+  public:
     enum Reach { Nearest = 1, Farthest = 2, Both = 3 };
 
     // Per sector the nearest and/or farthest point from `centre`, and the
