@@ -1,14 +1,15 @@
 #include "core/measure/angulargap.h"
-#include "core/measure/centroid.h"
 #include "core/measure/circlezone.h"
 #include "core/measure/enclosingcircle.h"
 #include "core/measure/fit.h"
+#include "core/measure/pointset.h"
 
 #include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -87,9 +88,10 @@ NormalEquations normalEquations(std::span<const Vec2> points, const Circle& c) {
     double rounding = 0;
     for (const Vec2 p : points) {
         const Vec2 d = p - c.centre;
-        const double r = length(d);
-        const double ux = r > 0.0 ? d.x / r : 0.0;
-        const double uy = r > 0.0 ? d.y / r : 0.0;
+        const double r = distance(p, c.centre);
+        const double inverse = r > 0.0 ? 1.0 / r : 0.0;
+        const double ux = d.x * inverse;
+        const double uy = d.y * inverse;
         const double residual = r - c.radius;
         sxx += ux * ux, sxy += ux * uy, syy += uy * uy, sx += ux, sy += uy;
         rx += ux * residual, ry += uy * residual, rr += residual;
@@ -137,11 +139,7 @@ std::optional<std::array<double, 3>> solve3(std::array<std::array<double, 3>, 3>
 // wrong one, so a step is kept unless it raises the sum beyond its rounding,
 // and is halved otherwise. Settled when the step is lost in the rounding of
 // the parameters, or stops shrinking (the rounding floor of the gradient).
-std::optional<Circle> leastSquaresCircle(std::span<const Vec2> points, Vec2 mean) {
-    auto start = algebraicCircle(points, mean);
-    if (!start)
-        return std::nullopt;
-    Circle c = *start;
+std::optional<Circle> gaussNewton(std::span<const Vec2> points, Circle c) {
     NormalEquations e = normalEquations(points, c);
     double previous = INFINITY;
     for (int iteration = 0; iteration < 100; ++iteration) {
@@ -172,19 +170,21 @@ std::optional<Circle> leastSquaresCircle(std::span<const Vec2> points, Vec2 mean
     return std::nullopt;
 }
 
-// Points lie on one line, for a circle, when their straightness about the
-// least-squares line is at most 1e-9 of their length along it: a circle
-// through them would have a radius beyond 1e8 times its chord.
-bool onOneLine(std::span<const Vec2> points) {
-    const LineFit line = fitLine(points, FitMethod::LeastSquares).value();
-    double lowest = 0.0;
-    double highest = 0.0;
-    for (const Vec2 p : points) {
-        const double along = dot(line.direction, p - line.point);
-        lowest = std::min(lowest, along);
-        highest = std::max(highest, along);
+// A large set starts from the fit to an even sample of it, which leaves the
+// whole set one or two steps to go.
+std::optional<Circle> leastSquaresCircle(std::span<const Vec2> points, Vec2 mean) {
+    constexpr std::size_t sampleSize = 16384;
+    if (points.size() <= 2 * sampleSize) {
+        const auto start = algebraicCircle(points, mean);
+        return start ? gaussNewton(points, *start) : std::nullopt;
     }
-    return line.form <= 1e-9 * (highest - lowest);
+    std::vector<Vec2> sample;
+    sample.reserve(sampleSize + 1);
+    const std::size_t stride = points.size() / sampleSize;
+    for (std::size_t i = 0; i < points.size(); i += stride)
+        sample.push_back(points[i]);
+    const auto start = leastSquaresCircle(sample, mean);
+    return start ? gaussNewton(points, *start) : std::nullopt;
 }
 
 CircleFit describe(std::span<const Vec2> points, Vec2 centre, FitMethod method,
@@ -193,7 +193,7 @@ CircleFit describe(std::span<const Vec2> points, Vec2 centre, FitMethod method,
     fit.center = centre;
     fit.radiusInner = INFINITY;
     for (const Vec2 p : points) {
-        const double d = length(p - centre);
+        const double d = distance(p, centre);
         fit.radiusInner = std::min(fit.radiusInner, d);
         fit.radiusOuter = std::max(fit.radiusOuter, d);
     }
@@ -225,13 +225,18 @@ bool finite(const CircleFit& f) {
 Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method) {
     if (points.size() < 3)
         return Refusal::TooFewPoints;
-    if (!allFinite(points))
+    const PointSummary summary = summarise(points);
+    if (!summary.finite)
         return Refusal::NoSolution;
-    if (allPointsSame(points))
+    if (summary.allSame)
         return Refusal::AllPointsSame;
-    if (onOneLine(points))
+    const Scatter s = scatter(points, summary.roughMean);
+    // On one line: the spread across the principal axis is at most 1e-6 of the
+    // spread along it (root mean squares); a circle through such points would
+    // have a radius beyond some 1e5 times their length and no meaning.
+    if (s.flatness() <= 1e-12)
         return Refusal::PointsOnOneLine;
-    const auto leastSquares = leastSquaresCircle(points, centroid(points));
+    const auto leastSquares = leastSquaresCircle(points, s.centroid);
     if (!leastSquares)
         return Refusal::NoSolution;
     const Vec2 start = leastSquares->centre;

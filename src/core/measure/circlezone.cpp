@@ -1,5 +1,6 @@
 #include "core/measure/circlezone.h"
 
+#include "core/measure/pointset.h"
 #include "core/measure/smalllp.h"
 #include "core/measure/workingset.h"
 
@@ -21,7 +22,7 @@ struct Radii {
 Radii radiiAbout(std::span<const Vec2> points, Vec2 centre) {
     Radii r;
     for (const Vec2 p : points) {
-        const double d = length(p - centre);
+        const double d = distance(p, centre);
         r.inner = std::min(r.inner, d);
         r.outer = std::max(r.outer, d);
     }
@@ -44,7 +45,7 @@ std::optional<Vec2> linearisedStep(const std::vector<Vec2>& set, Vec2 centre, Go
     const double reference = length(set.front() - centre);
     for (const Vec2 p : set) {
         const Vec2 d = p - centre;
-        const double r = length(d);
+        const double r = distance(p, centre);
         if (r == 0.0)
             continue;
         const Vec2 u = (1.0 / r) * d;

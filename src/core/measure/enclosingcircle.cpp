@@ -1,5 +1,6 @@
 #include "core/measure/enclosingcircle.h"
 
+#include "core/measure/pointset.h"
 #include "core/measure/workingset.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ Disc throughThree(Vec2 a, Vec2 b, Vec2 c) {
 Disc smallestDisc(std::vector<Vec2> set, double tolerance) {
     std::shuffle(set.begin(), set.end(), std::mt19937(12345));
     const auto outside = [tolerance](const Disc& d, Vec2 p) {
-        return length(p - d.centre) > d.radius + tolerance;
+        return distance(p, d.centre) > d.radius + tolerance;
     };
     Disc disc{set[0], 0.0};
     for (std::size_t i = 1; i < set.size(); ++i) {

@@ -1,6 +1,6 @@
-#include "core/measure/centroid.h"
-#include "core/measure/convexhull.h"
 #include "core/measure/fit.h"
+#include "core/measure/linezone.h"
+#include "core/measure/pointset.h"
 
 #include <cmath>
 #include <numbers>
@@ -25,56 +25,30 @@ double spreadAcross(std::span<const Vec2> points, Vec2 point, Vec2 direction) {
     return highest - lowest;
 }
 
-// The principal axis of the centred scatter: the direction that minimises the
-// sum of squared orthogonal distances.
-LineFit leastSquaresLine(std::span<const Vec2> points) {
-    const Vec2 c = centroid(points);
-    double sxx = 0.0;
-    double syy = 0.0;
-    double sxy = 0.0;
-    for (const Vec2 p : points) {
-        const Vec2 d = p - c;
-        sxx += d.x * d.x;
-        syy += d.y * d.y;
-        sxy += d.x * d.y;
-    }
-    const double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
-    const Vec2 direction = orientedAlongTake({std::cos(angle), std::sin(angle)}, points);
-    return {c, direction, spreadAcross(points, c, direction)};
+Vec2 unitAt(double angle) {
+    return {std::cos(angle), std::sin(angle)};
 }
 
-// The narrowest strip holding all points has one side on an edge of the convex
-// hull and the other through the hull corner farthest from that edge (rotating
-// calipers over the hull).
-LineFit minimumZoneLine(std::span<const Vec2> points) {
-    const Vec2 c = centroid(points);
-    const std::vector<Vec2> hull = convexHull(points);
-    const std::size_t n = hull.size();
-    Vec2 edgeStart = hull[0];
-    Vec2 direction = (1.0 / length(hull[1] - hull[0])) * (hull[1] - hull[0]);
-    double width = 0.0;
-    if (n >= 3) {
-        width = INFINITY;
-        std::size_t far = 1;
-        for (std::size_t i = 0; i < n; ++i) {
-            const Vec2 a = hull[i];
-            const Vec2 e = hull[(i + 1) % n] - a;
-            const double edgeLength = length(e);
-            while (cross(e, hull[(far + 1) % n] - a) > cross(e, hull[far] - a))
-                far = (far + 1) % n;
-            const double distance = cross(e, hull[far] - a) / edgeLength;
-            if (distance < width) {
-                width = distance;
-                edgeStart = a;
-                direction = (1.0 / edgeLength) * e;
-            }
-        }
-    }
+// The principal axis of the centred scatter minimises the sum of squared
+// orthogonal distances.
+LineFit leastSquaresLine(std::span<const Vec2> points, const Scatter& s) {
+    const Vec2 direction = orientedAlongTake(unitAt(s.principalAngle()), points);
+    return {s.centroid, direction, spreadAcross(points, s.centroid, direction)};
+}
+
+std::optional<LineFit> minimumZoneLine(std::span<const Vec2> points, const Scatter& s) {
+    const Vec2 rough = unitAt(s.principalAngle());
+    // Slices over about the points' length: a uniform spread reaches sqrt(3) deviations.
+    const double halfLength = std::sqrt(3.0 * (s.sxx + s.syy) / static_cast<double>(points.size()));
+    const auto strip = minimumZoneStrip(points, s.centroid, rough, halfLength);
+    if (!strip)
+        return std::nullopt;
     // The centre line runs half the width inside the edge; take its point nearest the centroid.
+    const Vec2 direction = strip->direction;
     const Vec2 normal{-direction.y, direction.x};
-    const Vec2 onCentreLine = edgeStart + (0.5 * width) * normal;
-    const Vec2 point = onCentreLine + dot(direction, c - onCentreLine) * direction;
-    return {point, orientedAlongTake(direction, points), width};
+    const Vec2 onCentreLine = strip->edgeStart + (0.5 * strip->width) * normal;
+    const Vec2 point = onCentreLine + dot(direction, s.centroid - onCentreLine) * direction;
+    return LineFit{point, orientedAlongTake(direction, points), strip->width};
 }
 
 } // namespace
@@ -93,13 +67,18 @@ Result<LineFit> fitLine(std::span<const Vec2> points, FitMethod method) {
         return Refusal::MethodNotForFeature;
     if (points.size() < 2)
         return Refusal::TooFewPoints;
-    if (!allFinite(points))
+    const PointSummary summary = summarise(points);
+    if (!summary.finite)
         return Refusal::NoSolution;
-    if (allPointsSame(points))
+    if (summary.allSame)
         return Refusal::AllPointsSame;
-    const LineFit fit =
-        method == FitMethod::LeastSquares ? leastSquaresLine(points) : minimumZoneLine(points);
-    if (!std::isfinite(fit.point.x) || !std::isfinite(fit.point.y) || !std::isfinite(fit.form))
+    const Scatter s = scatter(points, summary.roughMean);
+    const std::optional<LineFit> fit = method == FitMethod::LeastSquares
+                                           ? leastSquaresLine(points, s)
+                                           : minimumZoneLine(points, s);
+    if (!fit || !std::isfinite(fit->point.x) || !std::isfinite(fit->point.y) ||
+        !std::isfinite(fit->direction.x) || !std::isfinite(fit->direction.y) ||
+        !std::isfinite(fit->form))
         return Refusal::NoSolution;
-    return fit;
+    return *fit;
 }

@@ -1,6 +1,7 @@
 #include "core/measure/workingset.h"
 
 #include "core/measure/angulargap.h"
+#include "core/measure/pointset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ std::vector<Vec2> WorkingSet::initial(std::span<const Vec2> points, Vec2 centre,
             continue;
         const double a = pseudoAngle(d);
         const int s = std::min(sectorCount - 1, static_cast<int>(a * (sectorCount / 4)));
-        const double r = length(d);
+        const double r = distance(p, centre);
         nearest[s].offer(1.0 / r, p);
         farthest[s].offer(r, p);
         first[s].offer(4.0 - a, p);
@@ -62,7 +63,7 @@ std::vector<Vec2> WorkingSet::violators(std::span<const Vec2> points, Vec2 centr
     std::vector<Extreme> beyond(sectorCount), within(sectorCount);
     for (const Vec2 p : points) {
         const Vec2 d = p - centre;
-        const double r = length(d);
+        const double r = distance(p, centre);
         if (r > outer + tolerance)
             beyond[sectorOf(d)].offer(r - outer, p);
         else if (r < inner - tolerance)
