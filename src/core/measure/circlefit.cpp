@@ -1,8 +1,8 @@
-#include "core/measure/angulargap.h"
 #include "core/measure/circlezone.h"
 #include "core/measure/enclosingcircle.h"
 #include "core/measure/fit.h"
 #include "core/measure/pointset.h"
+#include "core/measure/sectors.h"
 
 #include <algorithm>
 #include <array>
@@ -149,7 +149,12 @@ std::optional<Circle> gaussNewton(std::span<const Vec2> points, Circle c) {
         const double stepLength = std::hypot((*step)[0], (*step)[1], (*step)[2]);
         const double size = std::abs(c.centre.x) + std::abs(c.centre.y) + c.radius;
         Circle next{c.centre + Vec2{(*step)[0], (*step)[1]}, c.radius + (*step)[2]};
-        if (stepLength <= 4 * DBL_EPSILON * size)
+        // Settled when this step is lost in the rounding of the parameters, or when,
+        // converging at the rate seen so far, the steps still to come add up to less.
+        const double tolerance = 4 * DBL_EPSILON * size;
+        const double rate = stepLength / previous;
+        if (stepLength <= tolerance ||
+            (rate < 0.5 && stepLength * rate / (1.0 - rate) <= tolerance))
             return next;
         if (stepLength >= previous)
             return c;
@@ -230,7 +235,7 @@ Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method) {
         return Refusal::NoSolution;
     if (summary.allSame)
         return Refusal::AllPointsSame;
-    const Scatter s = scatter(points, summary.roughMean);
+    const Scatter& s = summary.scatter;
     // On one line: the spread across the principal axis is at most 1e-6 of the
     // spread along it (root mean squares); a circle through such points would
     // have a radius beyond some 1e5 times their length and no meaning.
@@ -242,16 +247,21 @@ Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method) {
     const Vec2 start = leastSquares->centre;
     const double scale = leastSquares->radius;
     std::optional<Vec2> centre = start;
-    if (method == FitMethod::MinimumZone) {
-        centre = minimumZoneCentre(points, start, scale);
-    } else if (method == FitMethod::MaximumInscribed) {
-        if (largestAngularGap(points, start).atLeastHalfTurn)
-            return Refusal::OpenArc;
-        centre = maximumInscribedCentre(points, start, scale);
-    } else if (method == FitMethod::MinimumCircumscribed) {
-        if (largestAngularGap(points, start).overHalfTurn)
-            return Refusal::ArcUnderHalfCircle;
-        centre = minimumCircumscribedCentre(points, start, scale);
+    if (method != FitMethod::LeastSquares) {
+        const SectorScan around(points, start);
+        if (method == FitMethod::MinimumZone) {
+            centre = minimumZoneCentre(points, around.extremes(SectorScan::Both), start, scale);
+        } else if (method == FitMethod::MaximumInscribed) {
+            if (around.gap().atLeastHalfTurn)
+                return Refusal::OpenArc;
+            centre =
+                maximumInscribedCentre(points, around.extremes(SectorScan::Nearest), start, scale);
+        } else {
+            if (around.gap().overHalfTurn)
+                return Refusal::ArcUnderHalfCircle;
+            centre =
+                minimumCircumscribedCentre(points, around.extremes(SectorScan::Farthest), scale);
+        }
     }
     if (!centre)
         return Refusal::NoSolution;

@@ -1,8 +1,8 @@
 #include "core/measure/circlezone.h"
 
 #include "core/measure/pointset.h"
+#include "core/measure/sectors.h"
 #include "core/measure/smalllp.h"
-#include "core/measure/workingset.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -96,11 +96,9 @@ std::optional<Vec2> solveOnSet(const std::vector<Vec2>& set, Vec2 centre, Goal g
     return std::nullopt;
 }
 
-std::optional<Vec2> activeSetCentre(std::span<const Vec2> points, Vec2 start, double scale,
-                                    Goal goal) {
+std::optional<Vec2> activeSetCentre(std::span<const Vec2> points, std::vector<Vec2> set, Vec2 start,
+                                    double scale, Goal goal) {
     const double tolerance = 16 * DBL_EPSILON * scale;
-    std::vector<Vec2> set = WorkingSet::initial(
-        points, start, goal == Goal::MinimumZone ? WorkingSet::Both : WorkingSet::Nearest);
     Vec2 centre = start;
     for (int round = 0; round < 100; ++round) {
         const auto solved = solveOnSet(set, centre, goal, scale);
@@ -111,7 +109,7 @@ std::optional<Vec2> activeSetCentre(std::span<const Vec2> points, Vec2 start, do
         const double outer =
             goal == Goal::MinimumZone ? onSet.outer : std::numeric_limits<double>::infinity();
         std::size_t added = 0;
-        for (const Vec2 p : WorkingSet::violators(points, centre, outer, onSet.inner, tolerance)) {
+        for (const Vec2 p : violators(points, centre, outer, onSet.inner, tolerance)) {
             if (std::find(set.begin(), set.end(), p) == set.end()) {
                 set.push_back(p);
                 ++added;
@@ -125,10 +123,12 @@ std::optional<Vec2> activeSetCentre(std::span<const Vec2> points, Vec2 start, do
 
 } // namespace
 
-std::optional<Vec2> minimumZoneCentre(std::span<const Vec2> points, Vec2 start, double scale) {
-    return activeSetCentre(points, start, scale, Goal::MinimumZone);
+std::optional<Vec2> minimumZoneCentre(std::span<const Vec2> points, std::vector<Vec2> extremes,
+                                      Vec2 start, double scale) {
+    return activeSetCentre(points, std::move(extremes), start, scale, Goal::MinimumZone);
 }
 
-std::optional<Vec2> maximumInscribedCentre(std::span<const Vec2> points, Vec2 start, double scale) {
-    return activeSetCentre(points, start, scale, Goal::MaximumInscribed);
+std::optional<Vec2> maximumInscribedCentre(std::span<const Vec2> points, std::vector<Vec2> extremes,
+                                           Vec2 start, double scale) {
+    return activeSetCentre(points, std::move(extremes), start, scale, Goal::MaximumInscribed);
 }

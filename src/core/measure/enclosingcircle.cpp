@@ -1,7 +1,7 @@
 #include "core/measure/enclosingcircle.h"
 
 #include "core/measure/pointset.h"
-#include "core/measure/workingset.h"
+#include "core/measure/sectors.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -63,15 +63,13 @@ Disc smallestDisc(std::vector<Vec2> set, double tolerance) {
 
 } // namespace
 
-std::optional<Vec2> minimumCircumscribedCentre(std::span<const Vec2> points, Vec2 start,
+std::optional<Vec2> minimumCircumscribedCentre(std::span<const Vec2> points, std::vector<Vec2> set,
                                                double scale) {
     const double tolerance = 16 * DBL_EPSILON * scale;
-    std::vector<Vec2> set = WorkingSet::initial(points, start, WorkingSet::Farthest);
     for (int round = 0; round < 100; ++round) {
         const Disc disc = smallestDisc(set, tolerance);
         std::size_t added = 0;
-        for (const Vec2 p :
-             WorkingSet::violators(points, disc.centre, disc.radius, -1.0, tolerance)) {
+        for (const Vec2 p : violators(points, disc.centre, disc.radius, -1.0, tolerance)) {
             if (std::find(set.begin(), set.end(), p) == set.end()) {
                 set.push_back(p);
                 ++added;

@@ -72,7 +72,7 @@ Result<LineFit> fitLine(std::span<const Vec2> points, FitMethod method) {
         return Refusal::NoSolution;
     if (summary.allSame)
         return Refusal::AllPointsSame;
-    const Scatter s = scatter(points, summary.roughMean);
+    const Scatter& s = summary.scatter;
     const std::optional<LineFit> fit = method == FitMethod::LeastSquares
                                            ? leastSquaresLine(points, s)
                                            : minimumZoneLine(points, s);

@@ -3,44 +3,34 @@
 #include <algorithm>
 
 PointSummary summarise(std::span<const Vec2> points) {
-    PointSummary summary;
     const Vec2 origin = points.front();
-    double sx = 0.0;
-    double sy = 0.0;
-    bool finite = true;
-    bool same = true;
-    for (const Vec2 p : points) {
-        const double dx = p.x - origin.x;
-        const double dy = p.y - origin.y;
-        finite = finite && std::isfinite(dx) && std::isfinite(dy);
-        same = same && dx == 0.0 && dy == 0.0;
-        sx += dx;
-        sy += dy;
-    }
-    const double n = static_cast<double>(points.size());
-    summary.finite = finite && std::isfinite(origin.x) && std::isfinite(origin.y);
-    summary.allSame = same;
-    summary.roughMean = origin + Vec2{sx / n, sy / n};
-    return summary;
-}
-
-Scatter scatter(std::span<const Vec2> points, Vec2 roughMean) {
+    // Sums of blocks, added up at the end: far less rounding than one running
+    // sum over a million points, and no chain of dependent additions to wait on.
+    constexpr std::size_t block = 1024;
     double sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
-    for (const Vec2 p : points) {
-        const double dx = p.x - roughMean.x;
-        const double dy = p.y - roughMean.y;
-        sx += dx, sy += dy;
-        sxx += dx * dx, syy += dy * dy, sxy += dx * dy;
+    bool finite = std::isfinite(origin.x) && std::isfinite(origin.y);
+    bool same = true;
+    for (std::size_t start = 0; start < points.size(); start += block) {
+        double bx = 0.0, by = 0.0;
+        for (const Vec2 p : points.subspan(start, std::min(block, points.size() - start))) {
+            const double dx = p.x - origin.x;
+            const double dy = p.y - origin.y;
+            finite &= std::isfinite(dx) & std::isfinite(dy);
+            same &= (dx == 0.0) & (dy == 0.0);
+            bx += dx, by += dy;
+            sxx += dx * dx, syy += dy * dy, sxy += dx * dy;
+        }
+        sx += bx, sy += by;
     }
     const double n = static_cast<double>(points.size());
     const double mx = sx / n;
     const double my = sy / n;
-    Scatter s;
-    s.centroid = roughMean + Vec2{mx, my};
-    s.sxx = sxx - n * mx * mx;
-    s.syy = syy - n * my * my;
-    s.sxy = sxy - n * mx * my;
-    return s;
+    PointSummary summary;
+    summary.finite = finite;
+    summary.allSame = same;
+    summary.scatter = {origin + Vec2{mx, my}, sxx - n * mx * mx, syy - n * my * my,
+                       sxy - n * mx * my};
+    return summary;
 }
 
 double Scatter::flatness() const {

@@ -5,19 +5,7 @@
 #include <cmath>
 #include <span>
 
-// What one pass over the points tells: whether all are finite numbers, whether
-// all are the same point, and their mean to within rounding. The sums run
-// relative to the first point, so coordinates far from the origin lose no digits.
-struct PointSummary {
-    bool finite = true;
-    bool allSame = true;
-    Vec2 roughMean;
-};
-
-PointSummary summarise(std::span<const Vec2> points);
-
-// The centroid and the sums of squared and crossed deviations from it, from a
-// second pass about the rough mean (whose small error is corrected exactly).
+// The centroid and the sums of squared and crossed deviations from it.
 struct Scatter {
     Vec2 centroid;
     double sxx = 0.0;
@@ -30,7 +18,16 @@ struct Scatter {
     double flatness() const;
 };
 
-Scatter scatter(std::span<const Vec2> points, Vec2 roughMean);
+// What one pass over the points tells: whether all are finite numbers, whether
+// all are the same point, and their scatter. The sums run relative to the
+// first point, so coordinates far from the origin lose no digits.
+struct PointSummary {
+    bool finite = true;
+    bool allSame = true;
+    Scatter scatter;
+};
+
+PointSummary summarise(std::span<const Vec2> points);
 
 // The distance of two points of a feature. Coordinates are in millimetres, far
 // from overflow, so the plain square root serves and is much faster than hypot.
