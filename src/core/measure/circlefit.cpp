@@ -83,10 +83,15 @@ struct NormalEquations {
     double rounding = 0.0;
 };
 
-NormalEquations normalEquations(std::span<const Vec2> points, const Circle& c) {
+// One pass over the points; it gathers their summary as well when asked, so
+// that a large set is read once less.
+NormalEquations normalEquations(std::span<const Vec2> points, const Circle& c,
+                                SummaryAccumulator* summary = nullptr) {
     double sxx = 0, sxy = 0, syy = 0, sx = 0, sy = 0, rx = 0, ry = 0, rr = 0, squares = 0;
     double rounding = 0;
     for (const Vec2 p : points) {
+        if (summary)
+            summary->add(p);
         const Vec2 d = p - c.centre;
         const double r = distance(p, c.centre);
         const double inverse = r > 0.0 ? 1.0 / r : 0.0;
@@ -139,8 +144,7 @@ std::optional<std::array<double, 3>> solve3(std::array<std::array<double, 3>, 3>
 // wrong one, so a step is kept unless it raises the sum beyond its rounding,
 // and is halved otherwise. Settled when the step is lost in the rounding of
 // the parameters, or stops shrinking (the rounding floor of the gradient).
-std::optional<Circle> gaussNewton(std::span<const Vec2> points, Circle c) {
-    NormalEquations e = normalEquations(points, c);
+std::optional<Circle> gaussNewton(std::span<const Vec2> points, Circle c, NormalEquations e) {
     double previous = INFINITY;
     for (int iteration = 0; iteration < 100; ++iteration) {
         const auto step = solve3(e.jtj, {-e.jtr[0], -e.jtr[1], -e.jtr[2]});
@@ -175,21 +179,26 @@ std::optional<Circle> gaussNewton(std::span<const Vec2> points, Circle c) {
     return std::nullopt;
 }
 
-// A large set starts from the fit to an even sample of it, which leaves the
-// whole set one or two steps to go.
-std::optional<Circle> leastSquaresCircle(std::span<const Vec2> points, Vec2 mean) {
+// The flatness at or below which points are taken as on one line.
+constexpr double flatnessOfALine = 1e-12;
+
+// A large set starts from the least-squares fit to an even sample of it,
+// which leaves the whole set one or two steps to go. Nothing for a small set,
+// or when the sample alone cannot be fitted.
+std::optional<Circle> startFromSample(std::span<const Vec2> points) {
     constexpr std::size_t sampleSize = 16384;
-    if (points.size() <= 2 * sampleSize) {
-        const auto start = algebraicCircle(points, mean);
-        return start ? gaussNewton(points, *start) : std::nullopt;
-    }
+    if (points.size() <= 2 * sampleSize)
+        return std::nullopt;
     std::vector<Vec2> sample;
     sample.reserve(sampleSize + 1);
     const std::size_t stride = points.size() / sampleSize;
     for (std::size_t i = 0; i < points.size(); i += stride)
         sample.push_back(points[i]);
-    const auto start = leastSquaresCircle(sample, mean);
-    return start ? gaussNewton(points, *start) : std::nullopt;
+    const PointSummary summary = summarise(sample);
+    if (!summary.finite || summary.allSame || summary.scatter.flatness() <= flatnessOfALine)
+        return std::nullopt;
+    const auto start = algebraicCircle(sample, summary.scatter.centroid);
+    return start ? gaussNewton(sample, *start, normalEquations(sample, *start)) : std::nullopt;
 }
 
 CircleFit describe(std::span<const Vec2> points, Vec2 centre, FitMethod method,
@@ -230,32 +239,46 @@ bool finite(const CircleFit& f) {
 Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method) {
     if (points.size() < 3)
         return Refusal::TooFewPoints;
-    const PointSummary summary = summarise(points);
+    std::optional<Circle> start = startFromSample(points);
+    NormalEquations first;
+    PointSummary summary;
+    if (start) {
+        SummaryAccumulator sums(points.front());
+        first = normalEquations(points, *start, &sums);
+        summary = sums.result();
+    } else {
+        summary = summarise(points);
+    }
     if (!summary.finite)
         return Refusal::NoSolution;
     if (summary.allSame)
         return Refusal::AllPointsSame;
-    const Scatter& s = summary.scatter;
     // On one line: the spread across the principal axis is at most 1e-6 of the
     // spread along it (root mean squares); a circle through such points would
     // have a radius beyond some 1e5 times their length and no meaning.
-    if (s.flatness() <= 1e-12)
+    if (summary.scatter.flatness() <= flatnessOfALine)
         return Refusal::PointsOnOneLine;
-    const auto leastSquares = leastSquaresCircle(points, s.centroid);
+    if (!start) {
+        start = algebraicCircle(points, summary.scatter.centroid);
+        if (!start)
+            return Refusal::NoSolution;
+        first = normalEquations(points, *start);
+    }
+    const auto leastSquares = gaussNewton(points, *start, first);
     if (!leastSquares)
         return Refusal::NoSolution;
-    const Vec2 start = leastSquares->centre;
+    const Vec2 lsCentre = leastSquares->centre;
     const double scale = leastSquares->radius;
-    std::optional<Vec2> centre = start;
+    std::optional<Vec2> centre = lsCentre;
     if (method != FitMethod::LeastSquares) {
-        const SectorScan around(points, start);
+        const SectorScan around(points, lsCentre);
         if (method == FitMethod::MinimumZone) {
-            centre = minimumZoneCentre(points, around.extremes(SectorScan::Both), start, scale);
+            centre = minimumZoneCentre(points, around.extremes(SectorScan::Both), lsCentre, scale);
         } else if (method == FitMethod::MaximumInscribed) {
             if (around.gap().atLeastHalfTurn)
                 return Refusal::OpenArc;
-            centre =
-                maximumInscribedCentre(points, around.extremes(SectorScan::Nearest), start, scale);
+            centre = maximumInscribedCentre(points, around.extremes(SectorScan::Nearest), lsCentre,
+                                            scale);
         } else {
             if (around.gap().overHalfTurn)
                 return Refusal::ArcUnderHalfCircle;

@@ -3,33 +3,29 @@
 #include <algorithm>
 
 PointSummary summarise(std::span<const Vec2> points) {
-    const Vec2 origin = points.front();
-    // Sums of blocks, added up at the end: far less rounding than one running
-    // sum over a million points, and no chain of dependent additions to wait on.
-    constexpr std::size_t block = 1024;
-    double sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
-    bool finite = std::isfinite(origin.x) && std::isfinite(origin.y);
-    bool same = true;
-    for (std::size_t start = 0; start < points.size(); start += block) {
-        double bx = 0.0, by = 0.0;
-        for (const Vec2 p : points.subspan(start, std::min(block, points.size() - start))) {
-            const double dx = p.x - origin.x;
-            const double dy = p.y - origin.y;
-            finite &= std::isfinite(dx) & std::isfinite(dy);
-            same &= (dx == 0.0) & (dy == 0.0);
-            bx += dx, by += dy;
-            sxx += dx * dx, syy += dy * dy, sxy += dx * dy;
-        }
-        sx += bx, sy += by;
-    }
-    const double n = static_cast<double>(points.size());
-    const double mx = sx / n;
-    const double my = sy / n;
+    SummaryAccumulator sums(points.front());
+    for (const Vec2 p : points)
+        sums.add(p);
+    return sums.result();
+}
+
+void SummaryAccumulator::closeBlock() {
+    m_sx += m_bx, m_sy += m_by;
+    m_bx = m_by = 0.0;
+    m_count += m_inBlock;
+    m_inBlock = 0;
+}
+
+PointSummary SummaryAccumulator::result() {
+    closeBlock();
+    const double n = m_count;
+    const double mx = m_sx / n;
+    const double my = m_sy / n;
     PointSummary summary;
-    summary.finite = finite;
-    summary.allSame = same;
-    summary.scatter = {origin + Vec2{mx, my}, sxx - n * mx * mx, syy - n * my * my,
-                       sxy - n * mx * my};
+    summary.finite = m_finite && std::isfinite(m_origin.x) && std::isfinite(m_origin.y);
+    summary.allSame = m_same;
+    summary.scatter = {m_origin + Vec2{mx, my}, m_sxx - n * mx * mx, m_syy - n * my * my,
+                       m_sxy - n * mx * my};
     return summary;
 }
 
