@@ -253,19 +253,23 @@ Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method) {
         return Refusal::NoSolution;
     if (summary.allSame)
         return Refusal::AllPointsSame;
+    const Scatter& s = summary.scatter;
+    if (!std::isfinite(s.sxx + s.syy + s.sxy)) // coordinates near overflow
+        return Refusal::NoSolution;
     // On one line: the spread across the principal axis is at most 1e-6 of the
     // spread along it (root mean squares); a circle through such points would
     // have a radius beyond some 1e5 times their length and no meaning.
-    if (summary.scatter.flatness() <= flatnessOfALine)
+    if (s.flatness() <= flatnessOfALine)
         return Refusal::PointsOnOneLine;
     if (!start) {
-        start = algebraicCircle(points, summary.scatter.centroid);
+        start = algebraicCircle(points, s.centroid);
         if (!start)
             return Refusal::NoSolution;
         first = normalEquations(points, *start);
     }
     const auto leastSquares = gaussNewton(points, *start, first);
-    if (!leastSquares)
+    if (!leastSquares || !std::isfinite(leastSquares->centre.x) ||
+        !std::isfinite(leastSquares->centre.y) || !std::isfinite(leastSquares->radius))
         return Refusal::NoSolution;
     const Vec2 lsCentre = leastSquares->centre;
     const double scale = leastSquares->radius;

@@ -73,6 +73,8 @@ Result<LineFit> fitLine(std::span<const Vec2> points, FitMethod method) {
     if (summary.allSame)
         return Refusal::AllPointsSame;
     const Scatter& s = summary.scatter;
+    if (!std::isfinite(s.sxx + s.syy + s.sxy)) // coordinates near overflow
+        return Refusal::NoSolution;
     const std::optional<LineFit> fit = method == FitMethod::LeastSquares
                                            ? leastSquaresLine(points, s)
                                            : minimumZoneLine(points, s);

@@ -29,8 +29,10 @@ class TestFits : public QObject {
     void directionFollowsTheTake();
     void angleRange_data();
     void angleRange();
-    void largeSetsKeepEveryPointInside_data();
-    void largeSetsKeepEveryPointInside();
+    void pointsOnACircle_data();
+    void pointsOnACircle();
+    void largeSets_data();
+    void largeSets();
 };
 
 namespace {
@@ -190,6 +192,18 @@ void TestFits::circleRefusals_data() {
         << under180 << FitMethod::MinimumCircumscribed << Refusal::ArcUnderHalfCircle;
     QTest::newRow("infinity") << std::vector<Vec2>{{0, 0}, {1, 0}, {0, INFINITY}}
                               << FitMethod::LeastSquares << Refusal::NoSolution;
+    QTest::newRow("near overflow") << std::vector<Vec2>{{1e300, 0}, {0, 1e300}, {-1e300, 0}}
+                                   << FitMethod::MinimumZone << Refusal::NoSolution;
+    // Large sets start from a sample; what the sample misses must still count.
+    std::vector<Vec2> largeWithNaN = arc({10, 20}, 5, 0, 360, 100000);
+    largeWithNaN[1].y = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("large, one not a number")
+        << largeWithNaN << FitMethod::LeastSquares << Refusal::NoSolution;
+    std::vector<Vec2> largeStraight;
+    for (int i = 0; i < 100000; ++i)
+        largeStraight.push_back({-3000.0 + 0.01 * i, 2000.0 - 0.005 * i});
+    QTest::newRow("large, on one line")
+        << largeStraight << FitMethod::MinimumCircumscribed << Refusal::PointsOnOneLine;
 }
 
 void TestFits::circleRefusals() {
@@ -255,16 +269,42 @@ void TestFits::angleRange() {
     QVERIFY(degrees < 180.0);
 }
 
-void TestFits::largeSetsKeepEveryPointInside_data() {
+void TestFits::pointsOnACircle_data() {
     QTest::addColumn<FitMethod>("method");
+    QTest::newRow("least squares") << FitMethod::LeastSquares;
     QTest::newRow("minimum zone") << FitMethod::MinimumZone;
     QTest::newRow("maximum inscribed") << FitMethod::MaximumInscribed;
     QTest::newRow("minimum circumscribed") << FitMethod::MinimumCircumscribed;
 }
 
-// 200,000 points of a lobed, noisy bore: the working set grows from its first
-// few points until no point lies outside the result.
-void TestFits::largeSetsKeepEveryPointInside() {
+// Eight points exactly on a circle far from the origin: every method finds
+// that circle, with no form. Every contact is active at once, the most
+// degenerate case for the zone and inscribed solvers.
+void TestFits::pointsOnACircle() {
+    QFETCH(FitMethod, method);
+    const Vec2 centre{3000.5, -4000.25};
+    std::vector<Vec2> points = arc(centre, 2.0, 0, 315, 8);
+    const Result<CircleFit> result = fitCircle(points, method);
+    QVERIFY(result.ok());
+    checkNear(result.value().center.x, centre.x, positionBound, "centre x");
+    checkNear(result.value().center.y, centre.y, positionBound, "centre y");
+    checkNear(result.value().radius, 2.0, positionBound, "radius");
+    QVERIFY(result.value().form <= positionBound);
+}
+
+void TestFits::largeSets_data() {
+    QTest::addColumn<FitMethod>("method");
+    QTest::newRow("least squares") << FitMethod::LeastSquares;
+    QTest::newRow("minimum zone") << FitMethod::MinimumZone;
+    QTest::newRow("maximum inscribed") << FitMethod::MaximumInscribed;
+    QTest::newRow("minimum circumscribed") << FitMethod::MinimumCircumscribed;
+}
+
+// 200,000 points of a lobed, noisy bore, the way large sets are solved: least
+// squares from a sample, the others on a working set grown until no point lies
+// outside. Each result must beat the least-squares centre at its own goal, and
+// least squares must be stationary over all points, not only the sample.
+void TestFits::largeSets() {
     QFETCH(FitMethod, method);
     std::mt19937_64 random(7);
     std::normal_distribution<double> noise(0.0, 0.0005);
@@ -279,20 +319,33 @@ void TestFits::largeSetsKeepEveryPointInside() {
     QVERIFY(result.ok());
     const CircleFit fit = result.value();
     const CircleFit leastSquares = fitCircle(points, FitMethod::LeastSquares).value();
-    double inner = INFINITY;
-    double outer = 0.0;
-    for (const Vec2 p : points) {
-        inner = std::min(inner, length(p - fit.center));
-        outer = std::max(outer, length(p - fit.center));
+    switch (method) {
+    case FitMethod::LeastSquares: {
+        // The gradient of the sum of squares: sum of residuals, and of residuals along x and y.
+        long double sum = 0, alongX = 0, alongY = 0, scale = 0;
+        for (const Vec2 p : points) {
+            const long double r = length(p - fit.center);
+            const long double residual = r - fit.radius;
+            sum += residual;
+            alongX += residual * (p.x - fit.center.x) / r;
+            alongY += residual * (p.y - fit.center.y) / r;
+            scale += std::abs(residual);
+        }
+        QVERIFY(std::abs(sum) <= 1e-8 * scale);
+        QVERIFY(std::abs(alongX) <= 1e-8 * scale);
+        QVERIFY(std::abs(alongY) <= 1e-8 * scale);
+        break;
     }
-    QCOMPARE(fit.radiusInner, inner);
-    QCOMPARE(fit.radiusOuter, outer);
-    if (method == FitMethod::MinimumZone)
-        QVERIFY(fit.form <= leastSquares.form);
-    if (method == FitMethod::MaximumInscribed)
-        QVERIFY(fit.radius >= leastSquares.radiusInner);
-    if (method == FitMethod::MinimumCircumscribed)
-        QVERIFY(fit.radius <= leastSquares.radiusOuter);
+    case FitMethod::MinimumZone:
+        QVERIFY(fit.form < leastSquares.form);
+        break;
+    case FitMethod::MaximumInscribed:
+        QVERIFY(fit.radius > leastSquares.radiusInner);
+        break;
+    case FitMethod::MinimumCircumscribed:
+        QVERIFY(fit.radius < leastSquares.radiusOuter);
+        break;
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFits)
