@@ -273,7 +273,7 @@ Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method) {
         return Refusal::NoSolution;
     const Vec2 lsCentre = leastSquares->centre;
     const double scale = leastSquares->radius;
-    std::optional<Vec2> centre = lsCentre;
+    Result<Vec2> centre = lsCentre;
     if (method != FitMethod::LeastSquares) {
         const SectorScan around(points, lsCentre);
         if (method == FitMethod::MinimumZone) {
@@ -282,17 +282,18 @@ Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method) {
             if (around.gap().atLeastHalfTurn)
                 return Refusal::OpenArc;
             centre = maximumInscribedCentre(points, around.extremes(SectorScan::Nearest), lsCentre,
-                                            scale);
+                                            scale, around.farthest());
         } else {
             if (around.gap().overHalfTurn)
                 return Refusal::ArcUnderHalfCircle;
-            centre =
+            const auto enclosing =
                 minimumCircumscribedCentre(points, around.extremes(SectorScan::Farthest), scale);
+            centre = enclosing ? Result<Vec2>(*enclosing) : Result<Vec2>(Refusal::NoSolution);
         }
     }
-    if (!centre)
-        return Refusal::NoSolution;
-    const CircleFit fit = describe(points, *centre, method, leastSquares->radius);
+    if (!centre.ok())
+        return centre.refusal();
+    const CircleFit fit = describe(points, centre.value(), method, leastSquares->radius);
     if (!finite(fit))
         return Refusal::NoSolution;
     return fit;

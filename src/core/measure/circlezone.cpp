@@ -1,5 +1,7 @@
 #include "core/measure/circlezone.h"
 
+#include "core/measure/fitresult.h"
+
 #include "core/measure/pointset.h"
 #include "core/measure/sectors.h"
 #include "core/measure/smalllp.h"
@@ -37,12 +39,15 @@ double badness(std::span<const Vec2> points, Vec2 centre, Goal goal) {
 
 // The move of the centre that solves the problem with each distance replaced
 // by its first-order change, d_i - u_i·delta (u_i the unit vector from the
-// centre to point i). Set up as the dual programme, whose multipliers are
-// delta and the radii; costs are taken about `reference` to keep them small.
-std::optional<Vec2> linearisedStep(const std::vector<Vec2>& set, Vec2 centre, Goal goal) {
+// centre to point i), within a box of half-width `reach` around the centre.
+// Set up as the dual programme, whose multipliers are delta and the radii;
+// costs are taken about a reference radius to keep them small. The box keeps
+// the programme bounded when the set does not surround the centre.
+std::optional<Vec2> linearisedStep(const std::vector<Vec2>& set, Vec2 centre, Goal goal,
+                                   double reach) {
     SmallLp lp;
     lp.rows = goal == Goal::MinimumZone ? 4 : 3;
-    const double reference = length(set.front() - centre);
+    const double reference = distance(set.front(), centre);
     for (const Vec2 p : set) {
         const Vec2 d = p - centre;
         const double r = distance(p, centre);
@@ -60,6 +65,13 @@ std::optional<Vec2> linearisedStep(const std::vector<Vec2>& set, Vec2 centre, Go
             lp.costs.push_back(r - reference);
         }
     }
+    // The box: each coordinate of delta at most `reach` either way.
+    for (const Vec2 side : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}}) {
+        lp.columns.insert(lp.columns.end(), {side.x, side.y, 0.0});
+        if (goal == Goal::MinimumZone)
+            lp.columns.push_back(0.0);
+        lp.costs.push_back(reach);
+    }
     lp.rhs = goal == Goal::MinimumZone ? std::array<double, 4>{0, 0, 0, 1}
                                        : std::array<double, 4>{0, 0, 1, 0};
     const auto y = solveSmallLp(lp);
@@ -68,43 +80,49 @@ std::optional<Vec2> linearisedStep(const std::vector<Vec2>& set, Vec2 centre, Go
     return goal == Goal::MinimumZone ? Vec2{-(*y)[0], -(*y)[1]} : Vec2{(*y)[0], (*y)[1]};
 }
 
-// Sequential linear programming on the working set, with the step halved
-// while it does not improve the true (not linearised) goal.
-std::optional<Vec2> solveOnSet(const std::vector<Vec2>& set, Vec2 centre, Goal goal, double scale) {
+// Sequential linear programming on the working set in a trust region: a step
+// that improves the true (not linearised) goal is taken, one that does not
+// shrinks the region. Settled when the step is lost in the rounding of the
+// centre's coordinates.
+Result<Vec2> solveOnSet(const std::vector<Vec2>& set, Vec2 centre, Goal goal, double scale,
+                        double inscribedLimit) {
     double current = badness(set, centre, goal);
-    for (int iteration = 0; iteration < 100; ++iteration) {
-        auto step = linearisedStep(set, centre, goal);
+    double reach = 0.25 * scale;
+    for (int iteration = 0; iteration < 200; ++iteration) {
+        const auto step = linearisedStep(set, centre, goal, reach);
         if (!step)
-            return std::nullopt;
-        Vec2 delta = *step;
-        bool moved = false;
-        for (int halving = 0; halving < 60 && !moved; ++halving) {
-            const double trial = badness(set, centre + delta, goal);
-            if (trial <= current) {
-                centre = centre + delta;
-                current = trial;
-                moved = true;
-            } else {
-                delta = 0.5 * delta;
-            }
+            return Refusal::NoSolution;
+        const double stepLength = length(*step);
+        const double settled = 4 * DBL_EPSILON * (std::abs(centre.x) + std::abs(centre.y) + scale);
+        const double trial = badness(set, centre + *step, goal);
+        if (trial <= current) {
+            centre = centre + *step;
+            current = trial;
+            // An inscribed circle held by the points on all sides lies within their hull.
+            if (goal == Goal::MaximumInscribed && -current > inscribedLimit)
+                return Refusal::OpenArc;
+            if (stepLength <= settled)
+                return centre;
+            // Room for the next step, which near the solution is far shorter.
+            reach = std::max(4 * stepLength, 1e-3 * reach);
+        } else {
+            reach = 0.25 * stepLength;
+            if (reach <= settled)
+                return centre;
         }
-        // Settled when the step is lost in the rounding of the centre's coordinates.
-        const double size = std::abs(centre.x) + std::abs(centre.y) + scale;
-        if (!moved || length(delta) <= 4 * DBL_EPSILON * size)
-            return centre;
     }
-    return std::nullopt;
+    return Refusal::NoSolution;
 }
 
-std::optional<Vec2> activeSetCentre(std::span<const Vec2> points, std::vector<Vec2> set, Vec2 start,
-                                    double scale, Goal goal) {
+Result<Vec2> activeSetCentre(std::span<const Vec2> points, std::vector<Vec2> set, Vec2 start,
+                             double scale, double inscribedLimit, Goal goal) {
     const double tolerance = 16 * DBL_EPSILON * scale;
     Vec2 centre = start;
     for (int round = 0; round < 100; ++round) {
-        const auto solved = solveOnSet(set, centre, goal, scale);
-        if (!solved)
-            return std::nullopt;
-        centre = *solved;
+        const Result<Vec2> solved = solveOnSet(set, centre, goal, scale, inscribedLimit);
+        if (!solved.ok())
+            return solved;
+        centre = solved.value();
         const Radii onSet = radiiAbout(set, centre);
         const double outer =
             goal == Goal::MinimumZone ? onSet.outer : std::numeric_limits<double>::infinity();
@@ -118,17 +136,18 @@ std::optional<Vec2> activeSetCentre(std::span<const Vec2> points, std::vector<Ve
         if (added == 0)
             return centre;
     }
-    return std::nullopt;
+    return Refusal::NoSolution;
 }
 
 } // namespace
 
-std::optional<Vec2> minimumZoneCentre(std::span<const Vec2> points, std::vector<Vec2> extremes,
-                                      Vec2 start, double scale) {
-    return activeSetCentre(points, std::move(extremes), start, scale, Goal::MinimumZone);
+Result<Vec2> minimumZoneCentre(std::span<const Vec2> points, std::vector<Vec2> extremes, Vec2 start,
+                               double scale) {
+    return activeSetCentre(points, std::move(extremes), start, scale, INFINITY, Goal::MinimumZone);
 }
 
-std::optional<Vec2> maximumInscribedCentre(std::span<const Vec2> points, std::vector<Vec2> extremes,
-                                           Vec2 start, double scale) {
-    return activeSetCentre(points, std::move(extremes), start, scale, Goal::MaximumInscribed);
+Result<Vec2> maximumInscribedCentre(std::span<const Vec2> points, std::vector<Vec2> extremes,
+                                    Vec2 start, double scale, double limit) {
+    return activeSetCentre(points, std::move(extremes), start, scale, limit,
+                           Goal::MaximumInscribed);
 }

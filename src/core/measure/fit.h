@@ -67,7 +67,10 @@ Result<LineFit> fitLine(std::span<const Vec2> points, FitMethod method);
 //                        least-squares centre, leave an empty sector of 180
 //                        degrees or more (they lie in a closed half-plane
 //                        through that centre, so no inscribed circle is held
-//                        by them on all sides)
+//                        by them on all sides); or when the inscribed circle,
+//                        grown from that centre, becomes larger than the
+//                        farthest point from it (then it cannot lie within
+//                        the points' convex hull, so it is not held either)
 //   ArcUnderHalfCircle   minimum circumscribed, when the points, seen from the
 //                        least-squares centre, leave an empty sector of more
 //                        than 180 degrees (they span less than half a circle, and

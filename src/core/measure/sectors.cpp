@@ -94,6 +94,13 @@ std::vector<Vec2> SectorScan::extremes(Reach reach) const {
     return out;
 }
 
+double SectorScan::farthest() const {
+    double largest = 0.0;
+    for (const Sector& s : m_sectors)
+        largest = std::max(largest, s.farthest);
+    return std::sqrt(largest);
+}
+
 std::vector<Vec2> violators(std::span<const Vec2> points, Vec2 centre, double outer, double inner,
                             double tolerance) {
     struct Worst {

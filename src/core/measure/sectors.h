@@ -32,6 +32,9 @@ class SectorScan {
     // all points do.
     std::vector<Vec2> extremes(Reach reach) const;
 
+    // The largest distance of a point from the centre.
+    double farthest() const;
+
   private:
     struct Sector {
         double nearest = -1, farthest = -1, first = 5, last = -1; // squared distances, angles

@@ -117,13 +117,21 @@ class Simplex {
         const double tolerance = phaseOne ? 1e-13 : m_costTolerance;
         for (int iteration = 0; iteration < 50 * (m_n + m_m); ++iteration) {
             const std::array<double, 4> y = prices(phaseOne);
+            // Dantzig's rule (the most negative reduced cost) moves fastest;
+            // after many pivots, Bland's (the first negative one) ends any cycle.
+            const bool bland = iteration > 5 * (m_n + m_m);
             int entering = -1;
-            for (int j = 0; j < m_n && entering < 0; ++j) {
+            double mostNegative = -tolerance;
+            for (int j = 0; j < m_n; ++j) {
                 double reduced = cost(j, phaseOne);
                 for (int k = 0; k < m_m; ++k)
                     reduced -= y[k] * column(j)[k];
-                if (reduced < -tolerance && !isBasic(j))
+                if (reduced < mostNegative && !isBasic(j)) {
                     entering = j;
+                    if (bland)
+                        break;
+                    mostNegative = reduced;
+                }
             }
             if (entering < 0)
                 return true;
