@@ -139,11 +139,12 @@ std::optional<std::array<double, 3>> solve3(std::array<std::array<double, 3>, 3>
     return b;
 }
 
-// Gauss-Newton on the orthogonal distances from the algebraic start. Near the
-// minimum of a short arc the sum of squares cannot tell a right step from a
-// wrong one, so a step is kept unless it raises the sum beyond its rounding,
-// and is halved otherwise. Settled when the step is lost in the rounding of
-// the parameters, or stops shrinking (the rounding floor of the gradient).
+// Gauss-Newton on the orthogonal distances from `c`, where the equations `e`
+// were taken. Near the minimum of a short arc the sum of squares cannot tell
+// a right step from a wrong one, so a step is kept unless it raises the sum
+// beyond its rounding, and is halved otherwise. Settled when the steps still
+// to come are lost in the rounding of the parameters, or when a step no
+// longer shrinks (the rounding floor of the gradient).
 std::optional<Circle> gaussNewton(std::span<const Vec2> points, Circle c, NormalEquations e) {
     double previous = INFINITY;
     for (int iteration = 0; iteration < 100; ++iteration) {
@@ -234,9 +235,8 @@ bool finite(const CircleFit& f) {
            std::isfinite(f.radiusOuter) && std::isfinite(f.radiusInner) && std::isfinite(f.form);
 }
 
-} // namespace
-
-Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method) {
+// The refusals that hold for every method, then the least-squares circle.
+Result<Circle> leastSquaresFit(std::span<const Vec2> points) {
     if (points.size() < 3)
         return Refusal::TooFewPoints;
     std::optional<Circle> start = startFromSample(points);
@@ -267,33 +267,44 @@ Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method) {
             return Refusal::NoSolution;
         first = normalEquations(points, *start);
     }
-    const auto leastSquares = gaussNewton(points, *start, first);
-    if (!leastSquares || !std::isfinite(leastSquares->centre.x) ||
-        !std::isfinite(leastSquares->centre.y) || !std::isfinite(leastSquares->radius))
+    const auto fit = gaussNewton(points, *start, first);
+    if (!fit || !std::isfinite(fit->centre.x) || !std::isfinite(fit->centre.y) ||
+        !std::isfinite(fit->radius))
         return Refusal::NoSolution;
-    const Vec2 lsCentre = leastSquares->centre;
-    const double scale = leastSquares->radius;
-    Result<Vec2> centre = lsCentre;
-    if (method != FitMethod::LeastSquares) {
-        const SectorScan around(points, lsCentre);
-        if (method == FitMethod::MinimumZone) {
-            centre = minimumZoneCentre(points, around.extremes(SectorScan::Both), lsCentre, scale);
-        } else if (method == FitMethod::MaximumInscribed) {
-            if (around.gap().atLeastHalfTurn)
-                return Refusal::OpenArc;
-            centre = maximumInscribedCentre(points, around.extremes(SectorScan::Nearest), lsCentre,
-                                            scale, around.farthest());
-        } else {
-            if (around.gap().overHalfTurn)
-                return Refusal::ArcUnderHalfCircle;
-            const auto enclosing =
-                minimumCircumscribedCentre(points, around.extremes(SectorScan::Farthest), scale);
-            centre = enclosing ? Result<Vec2>(*enclosing) : Result<Vec2>(Refusal::NoSolution);
-        }
+    return *fit;
+}
+
+// The centre by each method, from the least-squares circle.
+Result<Vec2> centreFor(FitMethod method, std::span<const Vec2> points, const Circle& ls) {
+    if (method == FitMethod::LeastSquares)
+        return ls.centre;
+    const SectorScan around(points, ls.centre);
+    if (method == FitMethod::MinimumZone)
+        return minimumZoneCentre(points, around.extremes(SectorScan::Both), ls.centre, ls.radius);
+    if (method == FitMethod::MaximumInscribed) {
+        if (around.gap().atLeastHalfTurn)
+            return Refusal::OpenArc;
+        return maximumInscribedCentre(points, around.extremes(SectorScan::Nearest), ls.centre,
+                                      ls.radius, around.farthest());
     }
+    if (around.gap().overHalfTurn)
+        return Refusal::ArcUnderHalfCircle;
+    if (const auto centre =
+            minimumCircumscribedCentre(points, around.extremes(SectorScan::Farthest), ls.radius))
+        return *centre;
+    return Refusal::NoSolution;
+}
+
+} // namespace
+
+Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method) {
+    const Result<Circle> leastSquares = leastSquaresFit(points);
+    if (!leastSquares.ok())
+        return leastSquares.refusal();
+    const Result<Vec2> centre = centreFor(method, points, leastSquares.value());
     if (!centre.ok())
         return centre.refusal();
-    const CircleFit fit = describe(points, centre.value(), method, leastSquares->radius);
+    const CircleFit fit = describe(points, centre.value(), method, leastSquares.value().radius);
     if (!finite(fit))
         return Refusal::NoSolution;
     return fit;

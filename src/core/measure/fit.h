@@ -38,9 +38,10 @@ double lineAngleDegrees(Vec2 direction);
 // Refused, checked in this order:
 //   MethodNotForFeature  maximum inscribed or minimum circumscribed
 //   TooFewPoints         fewer than two points
-//   NoSolution           a coordinate that is not a finite number; coordinates
-//                        near overflow; a result that would not be a finite number
-//   AllPointsSame        every point equals the first (before near overflow)
+//   NoSolution           a coordinate that is not a finite number
+//   AllPointsSame        every point equals the first
+//   NoSolution           coordinates near overflow, or a result that would not
+//                        be a finite number
 // When the first and the last point fall on the same place along the line,
 // the direction keeps the sense the fit arrived at.
 Result<LineFit> fitLine(std::span<const Vec2> points, FitMethod method);
@@ -53,10 +54,9 @@ Result<LineFit> fitLine(std::span<const Vec2> points, FitMethod method);
 // points surround; minimum circumscribed the smallest circle holding all points.
 // Refused, checked in this order:
 //   TooFewPoints         fewer than three points
-//   NoSolution           a coordinate that is not a finite number; coordinates
-//                        near overflow; an iteration that does not settle; a
-//                        result that would not be a finite number
-//   AllPointsSame        every point equals the first (before near overflow)
+//   NoSolution           a coordinate that is not a finite number
+//   AllPointsSame        every point equals the first
+//   NoSolution           coordinates near overflow
 //   PointsOnOneLine      the root-mean-square distance of the points from their
 //                        least-squares line is at most 1e-6 of their root-mean-
 //                        square spread along it (the smaller eigenvalue of their
@@ -76,6 +76,8 @@ Result<LineFit> fitLine(std::span<const Vec2> points, FitMethod method);
 //                        than 180 degrees (they span less than half a circle, and
 //                        the smallest enclosing circle would be the one on their
 //                        chord, not the circle of the arc)
+//   NoSolution           an iteration that does not settle, or a result that
+//                        would not be a finite number
 // Points at the least-squares centre itself have no direction and do not count
 // for the two arc rules; an arc of exactly 180 degrees is decided by the
 // rounding of that centre.
