@@ -280,12 +280,15 @@ Result<Vec2> centreFor(FitMethod method, std::span<const Vec2> points, const Cir
         return ls.centre;
     const SectorScan around(points, ls.centre);
     if (method == FitMethod::MinimumZone)
-        return minimumZoneCentre(points, around.extremes(SectorScan::Both), ls.centre, ls.radius);
+        return minimumZoneCentre(points,
+                                 around.extremes(SectorScan::Nearest | SectorScan::Farthest),
+                                 ls.centre, ls.radius);
     if (method == FitMethod::MaximumInscribed) {
         if (around.gap().atLeastHalfTurn)
             return Refusal::OpenArc;
-        return maximumInscribedCentre(points, around.extremes(SectorScan::Nearest), ls.centre,
-                                      ls.radius, around.farthest());
+        return maximumInscribedCentre(
+            points, around.extremes(SectorScan::Nearest | SectorScan::AngularEnds), ls.centre,
+            ls.radius, around.farthest());
     }
     if (around.gap().overHalfTurn)
         return Refusal::ArcUnderHalfCircle;

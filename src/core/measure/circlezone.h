@@ -10,7 +10,8 @@
 // radial separation holding all points) and of the maximum inscribed circle
 // (the largest circle with no point inside), each found near `start` (the
 // least-squares centre). Both are solved on a small working set, starting
-// from `extremes` (points around `start` that surround it): linearised about
+// from `extremes` (points around `start`; for the inscribed circle they
+// must surround it): linearised about
 // the current centre, the problem is a linear programme in three or four
 // unknowns, repeated until the centre settles; then every point is checked
 // and the worst outside the result join the set. `scale` is the size of the

@@ -79,17 +79,19 @@ AngularGap SectorScan::gap() const {
     return result;
 }
 
-std::vector<Vec2> SectorScan::extremes(Reach reach) const {
+std::vector<Vec2> SectorScan::extremes(int keep) const {
     std::vector<Vec2> out;
     for (const Sector& s : m_sectors) {
         if (s.last < 0.0)
             continue;
-        if (reach & Nearest)
+        if (keep & Nearest)
             appendOnce(out, s.nearestPoint);
-        if (reach & Farthest)
+        if (keep & Farthest)
             appendOnce(out, s.farthestPoint);
-        appendOnce(out, s.firstPoint);
-        appendOnce(out, s.lastPoint);
+        if (keep & AngularEnds) {
+            appendOnce(out, s.firstPoint);
+            appendOnce(out, s.lastPoint);
+        }
     }
     return out;
 }

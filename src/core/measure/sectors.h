@@ -19,7 +19,10 @@ struct AngularGap {
 // enclosed by all of them, and the gaps between neighbouring directions.
 class SectorScan {
   public:
-    enum Reach { Nearest = 1, Farthest = 2, Both = 3 };
+    // Which points of each sector to keep: the nearest, the farthest, and the
+    // first and last by angle (so that the set surrounds the centre whenever
+    // all points do).
+    enum Keep { Nearest = 1, Farthest = 2, AngularEnds = 4 };
 
     SectorScan(std::span<const Vec2> points, Vec2 centre);
 
@@ -27,10 +30,8 @@ class SectorScan {
     // the sign of a cross product decides them.
     AngularGap gap() const;
 
-    // The nearest and/or farthest point per sector, with each sector's first
-    // and last point by angle, so that the set surrounds the centre whenever
-    // all points do.
-    std::vector<Vec2> extremes(Reach reach) const;
+    // The points of each sector that `keep` names (a combination of Keep).
+    std::vector<Vec2> extremes(int keep) const;
 
     // The largest distance of a point from the centre.
     double farthest() const;
