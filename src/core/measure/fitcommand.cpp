@@ -1,5 +1,6 @@
 #include "core/measure/fitcommand.h"
 
+#include "core/common/words.h"
 #include "core/measure/fit.h"
 #include "core/measure/planepoints.h"
 #include "core/record/pointfile.h"
@@ -7,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -141,6 +143,14 @@ FileReading readPointFile(const QString& path) {
     return {{}, QString("cannot read %1: %2").arg(path, file.errorString())};
 }
 
+// The most fields a line of the list has, as the list shows them.
+int fieldCount(const PointList& points) {
+    int most = 0;
+    for (QByteArrayView line : points)
+        most = std::max(most, splitWords(line, AxisCount, shownWordMax).count);
+    return most;
+}
+
 QString refusalText(Refusal refusal, bool circle) {
     switch (refusal) {
     case Refusal::TooFewPoints:
@@ -259,6 +269,14 @@ CommandOutput runFitCommand(const QStringList& arguments) {
     const FileReading file = readPointFile(request.path);
     if (!file.error.isEmpty())
         return refused(file.error);
+    // A field no line has would read as 0 on every point and fit a feature
+    // that is not in the file.
+    const int fields = fieldCount(file.points);
+    const AxisId lastAxis = std::max(request.plane.first, request.plane.second);
+    if (!file.points.isEmpty() && lastAxis >= fields)
+        return refused(QString("%1 has no %2 field: its lines hold %3")
+                           .arg(request.path, QChar("XYZW"[lastAxis]))
+                           .arg(fields));
     const PlanePoints plane = planePoints(file.points, request.plane);
     return request.circle ? circleOutput(request, plane) : lineOutput(request, plane);
 }

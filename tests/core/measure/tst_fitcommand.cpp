@@ -231,9 +231,9 @@ void TestFitCommand::axesAndLeftOut_data() {
     QTest::newRow("W,X") << QStringList{"--axes", "W,X"} << fourAxes << "a.txt" << 3 << 1
                          << Vec2{1.0 / std::sqrt(2.0), 1.0 / std::sqrt(2.0)};
     // Commas separate the fields of a CSV file and are decimal marks elsewhere.
-    const QByteArray commas = "1,5\r\n1,7\r\n";
+    const QByteArray commas = "1,5 \t0\r\n1,7 \t0\r\n";
     QTest::newRow("CSV") << QStringList() << commas << "b.csv" << 2 << 0 << Vec2{0.0, 1.0};
-    QTest::newRow("decimal commas, no Y")
+    QTest::newRow("decimal commas")
         << QStringList() << commas << "b.txt" << 2 << 0 << Vec2{1.0, 0.0};
 }
 
@@ -301,6 +301,9 @@ void TestFitCommand::refusals_data() {
         << QStringList{"circle", file, "--axes", "Y,Y"} << circle << "--axes takes two";
     QTest::newRow("no such axis") << QStringList{"circle", file, "--axes", "X,Q"} << circle
                                   << "--axes takes two";
+    QTest::newRow("an axis the file lacks")
+        << QStringList{"line", file, "--axes", "X,W"} << QByteArray("1 2 3\n4 5 6\n")
+        << "has no W field: its lines hold 3";
     QTest::newRow("unknown feature")
         << QStringList{"plane", file} << circle << "expects line or circle";
     QTest::newRow("no file") << QStringList{"circle"} << circle
