@@ -2,6 +2,7 @@
 
 #include "core/common/words.h"
 #include "core/measure/fit.h"
+#include "core/measure/jsonobject.h"
 #include "core/measure/planepoints.h"
 #include "core/record/pointfile.h"
 
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <optional>
 
 const char fitCommandUsage[] =
@@ -176,51 +175,17 @@ QString refusalText(Refusal refusal, bool circle) {
     return "the fit found no result within the range of numbers";
 }
 
-// Writes the JSON object; numbers with 17 significant digits, whatever the locale.
-class JsonWriter {
-  public:
-    JsonWriter() { m_text = "{"; }
-
-    void add(const char* key, const char* text) { m_text += keyed(key) + '"' + text + '"'; }
-    void add(const char* key, qsizetype count) { m_text += keyed(key) + QByteArray::number(count); }
-    void add(const char* key, double value) { m_text += keyed(key) + number(value); }
-    void add(const char* key, Vec2 v) {
-        m_text += keyed(key) + '[' + number(v.x) + ',' + number(v.y) + ']';
-    }
-
-    // False when a number would have been NaN or infinity, which JSON cannot hold.
-    bool allFinite() const { return m_allFinite; }
-    QByteArray text() const { return m_text + "}\n"; }
-
-  private:
-    QByteArray keyed(const char* key) {
-        QByteArray text = m_text.size() > 1 ? "," : "";
-        return text + '"' + key + "\":";
-    }
-    QByteArray number(double value) {
-        m_allFinite = m_allFinite && std::isfinite(value);
-        std::array<char, 32> digits;
-        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                                       std::chars_format::general, 17)
-                             .ptr;
-        return QByteArray(digits.data(), end - digits.data());
-    }
-
-    QByteArray m_text;
-    bool m_allFinite = true;
-};
-
 CommandOutput refused(const QString& why) {
     return {refusedExit, QByteArray(), "kelvot fit: " + why.toLocal8Bit() + '\n'};
 }
 
-CommandOutput printed(const JsonWriter& json) {
+CommandOutput printed(const JsonObject& json) {
     if (!json.allFinite())
         return refused(refusalText(Refusal::NoSolution, false));
     return {0, json.text(), QByteArray()};
 }
 
-void addCommon(JsonWriter& json, const FitRequest& request, const PlanePoints& plane) {
+void addCommon(JsonObject& json, const FitRequest& request, const PlanePoints& plane) {
     json.add("feature", request.circle ? "circle" : "line");
     json.add("method", nameOf(request.method));
     json.add("points", qsizetype(plane.points.size()));
@@ -232,7 +197,7 @@ CommandOutput lineOutput(const FitRequest& request, const PlanePoints& plane) {
     if (!fit.ok())
         return refused(refusalText(fit.refusal(), false));
     const LineFit& line = fit.value();
-    JsonWriter json;
+    JsonObject json;
     addCommon(json, request, plane);
     json.add("point", line.point);
     json.add("direction", line.direction);
@@ -246,7 +211,7 @@ CommandOutput circleOutput(const FitRequest& request, const PlanePoints& plane) 
     if (!fit.ok())
         return refused(refusalText(fit.refusal(), true));
     const CircleFit& circle = fit.value();
-    JsonWriter json;
+    JsonObject json;
     addCommon(json, request, plane);
     json.add("center", circle.center);
     json.add("radius", circle.radius);
