@@ -172,7 +172,7 @@ QString refusalText(Refusal refusal, bool circle) {
     case Refusal::NoSolution:
         break;
     }
-    return "the fit found no result within the range of numbers";
+    return "the fit did not settle on a result within the range of numbers";
 }
 
 CommandOutput refused(const QString& why) {
@@ -239,7 +239,7 @@ CommandOutput runFitCommand(const QStringList& arguments) {
     const int fields = fieldCount(file.points);
     const AxisId lastAxis = std::max(request.plane.first, request.plane.second);
     if (!file.points.isEmpty() && lastAxis >= fields)
-        return refused(QString("%1 has no %2 field: its lines hold %3")
+        return refused(QString("%1 has no %2 field: its lines hold at most %3")
                            .arg(request.path, QChar("XYZW"[lastAxis]))
                            .arg(fields));
     const PlanePoints plane = planePoints(file.points, request.plane);

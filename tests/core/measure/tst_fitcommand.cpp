@@ -303,7 +303,7 @@ void TestFitCommand::refusals_data() {
                                   << "--axes takes two";
     QTest::newRow("an axis the file lacks")
         << QStringList{"line", file, "--axes", "X,W"} << QByteArray("1 2 3\n4 5 6\n")
-        << "has no W field: its lines hold 3";
+        << "has no W field: its lines hold at most 3";
     QTest::newRow("unknown feature")
         << QStringList{"plane", file} << circle << "expects line or circle";
     QTest::newRow("no file") << QStringList{"circle"} << circle
