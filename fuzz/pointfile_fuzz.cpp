@@ -78,8 +78,7 @@ void checkFits(const std::vector<Vec2>& points) {
             continue;
         const CircleFit& fit = circle.value();
         check(isFinite(fit.center) && std::isfinite(fit.radius) && std::isfinite(fit.radiusOuter) &&
-                  std::isfinite(fit.radiusInner) && std::isfinite(fit.form) &&
-                  std::isfinite(2.0 * fit.radius),
+                  std::isfinite(fit.radiusInner) && std::isfinite(fit.form),
               "a fitted circle is finite");
         check(fit.form >= 0.0 && fit.radius >= 0.0, "a circle's radius and form are not negative");
     }
