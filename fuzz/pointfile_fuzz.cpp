@@ -1,5 +1,8 @@
-// The point-file reader on arbitrary file contents, under both comma rules.
+// The point-file reader on arbitrary file contents, under both comma rules, and
+// the fits on the points it reads.
 
+#include "core/measure/fit.h"
+#include "core/measure/planepoints.h"
 #include "core/record/pointfile.h"
 
 #include "chunkeddevice.h"
@@ -8,12 +11,16 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 PointFileReading readWhole(const QByteArray& bytes, CommaRule commas) {
     QByteArray content = bytes;
@@ -46,11 +53,51 @@ void checkReading(const PointFileReading& reading, QByteArrayView bytes) {
     check(kept + lineFeeds + bytes.count("\r\n") == bytes.size(), "every other byte is kept");
 }
 
+bool isFinite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// Every fit gives a finite result or a refusal, never NaN or infinity.
+void checkFits(const std::vector<Vec2>& points) {
+    for (FitMethod method : {FitMethod::LeastSquares, FitMethod::MinimumZone}) {
+        const Result<LineFit> line = fitLine(points, method);
+        if (!line.ok())
+            continue;
+        const LineFit& fit = line.value();
+        check(isFinite(fit.point) && isFinite(fit.direction) && std::isfinite(fit.form),
+              "a fitted line is finite");
+        check(std::abs(length(fit.direction) - 1.0) < 1e-9, "a line's direction has unit length");
+        check(fit.form >= 0.0, "a line's form is not negative");
+        const double angle = lineAngleDegrees(fit.direction);
+        check(angle >= 0.0 && angle < 180.0, "a line's angle is 0 up to 180");
+    }
+    for (FitMethod method : {FitMethod::LeastSquares, FitMethod::MinimumZone,
+                             FitMethod::MaximumInscribed, FitMethod::MinimumCircumscribed}) {
+        const Result<CircleFit> circle = fitCircle(points, method);
+        if (!circle.ok())
+            continue;
+        const CircleFit& fit = circle.value();
+        check(isFinite(fit.center) && std::isfinite(fit.radius) && std::isfinite(fit.radiusOuter) &&
+                  std::isfinite(fit.radiusInner) && std::isfinite(fit.form),
+              "a fitted circle is finite");
+        check(fit.form >= 0.0 && fit.radius >= 0.0, "a circle's radius and form are not negative");
+    }
+}
+
+void checkPlane(const PointList& list, AxisPlane plane) {
+    const PlanePoints read = planePoints(list, plane);
+    check(qsizetype(read.points.size()) + read.leftOut == list.size(),
+          "every point is used or left out");
+    check(std::all_of(read.points.begin(), read.points.end(), isFinite),
+          "the points read are finite");
+    checkFits(read.points);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                     qsizetype(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const PointFileReading asText = readWhole(bytes, CommaRule::DecimalMark);
     const PointFileReading asCsv = readWhole(bytes, CommaRule::FieldSeparator);
     checkReading(asText, bytes);
@@ -72,5 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PointFileReading pieces = readPointLines(bytewise, CommaRule::DecimalMark);
     check(pieces.outcome == asText.outcome && pieces.points == asText.points,
           "the same points when read a byte at a time");
+
+    checkPlane(asText.points, {AxisX, AxisY});
+    checkPlane(asCsv.points, {AxisZ, AxisX});
     return 0;
 }

@@ -15,6 +15,7 @@ enum class Refusal {
     ParallelLines,         // an intersection or a datum angle of parallel lines
     NotParallel,           // a distance between lines that are not parallel
     NoSolution,            // an iteration that did not settle, or a value out of range
+    LimitsReversed,        // a tolerance whose lower limit lies above its upper one
 };
 
 // A computed value or the reason it could not be computed.

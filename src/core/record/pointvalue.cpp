@@ -105,6 +105,14 @@ std::optional<double> pointFieldValue(QByteArrayView field) {
     return value;
 }
 
+PointLineValues pointLineValues(QByteArrayView pointLine) {
+    const Words words = splitWords(pointLine, AxisCount, shownWordMax);
+    PointLineValues values;
+    for (int axis = 0; axis < AxisCount; ++axis)
+        values[axis] = axis < words.count ? pointFieldValue(words.words[axis]) : 0.0;
+    return values;
+}
+
 std::optional<double> readoutValue(QByteArrayView readoutText) {
     qsizetype pos = std::min<qsizetype>(2, readoutText.size());
     while (pos < readoutText.size() && !isWhiteSpace(readoutText[pos]))

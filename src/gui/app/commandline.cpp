@@ -1,6 +1,7 @@
 #include "gui/app/commandline.h"
 
 #include "core/common/product.h"
+#include "core/measure/fitcommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,7 +16,8 @@ const char description[] =
     "The settings are kept in Kelvot.cfg in the directory Kelvot is started from.\n"
     "The ports COM1 to COM8 open the device named by KELVOT_COM1 to KELVOT_COM8 when\n"
     "it is set, otherwise /dev/ttyS0 to /dev/ttyS7.\n\n"
-    "Qt's own options, such as -platform and -style, are taken as well.";
+    "Qt's own options, such as -platform and -style, are taken as well.\n\n"
+    "Without a display:\n";
 
 } // namespace
 
@@ -24,8 +26,16 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
     QCoreApplication::setApplicationName(Product::name);
     QCoreApplication::setApplicationVersion(Product::version);
 
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1 && arguments[1] == QLatin1String("fit")) {
+        const CommandOutput output = runFitCommand(arguments.mid(2));
+        std::fwrite(output.out.constData(), 1, std::size_t(output.out.size()), stdout);
+        std::fwrite(output.err.constData(), 1, std::size_t(output.err.size()), stderr);
+        return output.exitCode;
+    }
+
     QCommandLineParser parser;
-    parser.setApplicationDescription(description);
+    parser.setApplicationDescription(QString(description) + fitCommandUsage);
     // Qt's own options are single-dash words; read as bundles of letters, -reverse would ask
     // for the version.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -34,7 +44,7 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
     const QCommandLineOption help({"h", "?", "help"}, "Displays this help.");
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    parser.parse(QCoreApplication::arguments());
+    parser.parse(arguments);
 
     if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);

@@ -9,16 +9,19 @@
 #include <string>
 
 Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(PointLineValues)
 
 // Numbers read from point fields and readout texts, for drawing.
 class TestPointValue : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void pointField_data();
     void pointField();
     void plainDecimalsAreTheNearestDouble();
     void readout_data();
     void readout();
+    void pointLine_data();
+    void pointLine();
 };
 
 namespace {
@@ -128,6 +131,33 @@ void TestPointValue::readout() {
     QFETCH(QByteArray, text);
     QFETCH(std::optional<double>, value);
     compareValues(readoutValue(text), value);
+}
+
+// The values the plot and the measurements take from a point line.
+void TestPointValue::pointLine_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<PointLineValues>("values");
+
+    QTest::newRow("four fields") << QByteArray("1.5 \t-2,25 \t3 \t4e1")
+                                 << PointLineValues{1.5, -2.25, 3.0, 40.0};
+    QTest::newRow("missing fields are 0")
+        << QByteArray("7.5 \t8") << PointLineValues{7.5, 8.0, 0.0, 0.0};
+    QTest::newRow("empty line") << QByteArray() << PointLineValues{0.0, 0.0, 0.0, 0.0};
+    QTest::newRow("a word is no number")
+        << QByteArray("1 ERR 3") << PointLineValues{1.0, none, 3.0, 0.0};
+    QTest::newRow("a fifth field is not read")
+        << QByteArray("1 2 3 4 x") << PointLineValues{1.0, 2.0, 3.0, 4.0};
+    // As the list shows it: a word too long to show ends the line's words.
+    QTest::newRow("overlong word")
+        << (QByteArray("1 ") + QByteArray(40, '2') + " 3") << PointLineValues{1.0, 0.0, 0.0, 0.0};
+}
+
+void TestPointValue::pointLine() {
+    QFETCH(QByteArray, line);
+    QFETCH(PointLineValues, values);
+    const PointLineValues read = pointLineValues(line);
+    for (int axis = 0; axis < AxisCount; ++axis)
+        compareValues(read[axis], values[axis]);
 }
 
 QTEST_GUILESS_MAIN(TestPointValue)

@@ -1,0 +1,51 @@
+# kelvot fit as a script runs it: no display, the exit status, standard output and error.
+# Arguments: -DKELVOT=<program> -DWORK_DIR=<scratch directory>
+include(${CMAKE_CURRENT_LIST_DIR}/nodisplay.cmake)
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(failures "")
+
+# A circle of radius 5 about (3, 4), and a file with a letter in it.
+file(WRITE "${WORK_DIR}/hole.txt" "8 \t4\r\n3 \t9\r\n-2 \t4\r\n3 \t-1\r\n---- \t4\r\n")
+file(WRITE "${WORK_DIR}/letter.txt" "8 \t4\r\nX \t9\r\n")
+
+set(number "-?[0-9][0-9.e+-]*")
+run_without_display(run ${KELVOT} fit circle "${WORK_DIR}/hole.txt" --method minimum-zone)
+set(expected "^{\"feature\":\"circle\",\"method\":\"minimum-zone\",\"points\":4,\"left_out\":1,\
+\"center\":\\[${number},${number}\\],\"radius\":${number},\"diameter\":${number},\
+\"form\":${number},\"radius_outer\":${number},\"radius_inner\":${number}}\n$")
+if(NOT run_RESULT EQUAL 0 OR NOT run_OUT MATCHES "${expected}" OR run_ERR)
+    string(APPEND failures "\nfit circle: exit ${run_RESULT}\n${run_OUT}${run_ERR}")
+endif()
+
+run_without_display(run ${KELVOT} fit line "${WORK_DIR}/hole.txt" --axes Y,X)
+set(expected "^{\"feature\":\"line\",\"method\":\"least-squares\",\"points\":4,\"left_out\":1,\
+\"point\":\\[${number},${number}\\],\"direction\":\\[${number},${number}\\],\
+\"angle\":${number},\"form\":${number}}\n$")
+if(NOT run_RESULT EQUAL 0 OR NOT run_OUT MATCHES "${expected}" OR run_ERR)
+    string(APPEND failures "\nfit line: exit ${run_RESULT}\n${run_OUT}${run_ERR}")
+endif()
+
+# Refusals: status 2, nothing on standard output, one line on standard error.
+function(expect_refusal why_pattern)
+    run_without_display(run ${KELVOT} fit ${ARGN})
+    if(NOT run_RESULT EQUAL 2 OR run_OUT OR NOT run_ERR MATCHES "^kelvot fit: [^\n]*${why_pattern}[^\n]*\n$")
+        set(failures "${failures}\nkelvot fit ${ARGN}: exit ${run_RESULT}\n${run_OUT}${run_ERR}"
+            PARENT_SCOPE)
+    endif()
+endfunction()
+expect_refusal("holds a letter" circle "${WORK_DIR}/letter.txt")
+expect_refusal("cannot open" circle "${WORK_DIR}/missing.txt")
+expect_refusal("unknown method 'minimum-circumscribed' for a line"
+               line "${WORK_DIR}/hole.txt" --method minimum-circumscribed)
+expect_refusal("Unknown option 'radius'" circle "${WORK_DIR}/hole.txt" --radius 5)
+
+run_without_display(run ${KELVOT} --help)
+if(NOT run_RESULT EQUAL 0 OR NOT run_OUT MATCHES "\nkelvot fit line FILE [^\n]*\nkelvot fit circle FILE ")
+    string(APPEND failures "\n--help does not list kelvot fit:\n${run_OUT}")
+endif()
+
+if(failures)
+    message(FATAL_ERROR "${failures}")
+endif()
