@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int pointCount = 1'000'000;
@@ -41,7 +43,26 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+double msSince(const QElapsedTimer& clock) {
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// The processor time of this process so far, its threads and the kernel's
+// work for it included.
+double cpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// What a child measured: the time taken and the processor time spent.
+struct Figures {
+    double ms = 0;
+    double cpuMs = 0;
+};
 
 bool writePointsFile(const QString& path) {
     QFile file(path);
@@ -77,23 +98,25 @@ QMainWindow* mainWindow() {
 // Once the file dialog is up and has listed its folder (the operator takes
 // longer to pick a file), enters `path` as its file name and presses Enter;
 // the clock starts there.
-void acceptFileDialog(const QString& path, QElapsedTimer& clock) {
+void acceptFileDialog(const QString& path, QElapsedTimer& clock, double& cpuStart) {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible()) {
-        QTimer::singleShot(10, [&path, &clock] { acceptFileDialog(path, clock); });
+        QTimer::singleShot(10, [&] { acceptFileDialog(path, clock, cpuStart); });
         return;
     }
-    QTimer::singleShot(500, dialog, [dialog, &path, &clock] {
+    QTimer::singleShot(500, dialog, [dialog, &path, &clock, &cpuStart] {
         auto* name = qobject_cast<QLineEdit*>(dialog->focusWidget());
         if (!name)
             return dialog->reject();
         name->setText(path);
+        cpuStart = cpuMs();
         clock.start();
         QTest::keyClick(name, Qt::Key_Return);
     });
 }
 
-// Kelvot's start-up in the current directory, then one Open; prints its time.
+// Kelvot's start-up in the current directory, then one Open; prints its time
+// and processor time.
 int openChild(int argc, char** argv, const QString& path) {
     CKelvotApp app(argc, argv);
     if (!app.InitInstance())
@@ -103,23 +126,25 @@ int openChild(int argc, char** argv, const QString& path) {
         return 1;
     settle();
     QElapsedTimer clock;
-    acceptFileDialog(path, clock);
+    double cpuStart = 0;
+    acceptFileDialog(path, clock, cpuStart);
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
     settle();
     const double ms = msSince(clock);
     if (!clock.isValid() || !window->windowTitle().contains(QFileInfo(path).fileName()))
         return 1;
-    std::printf("%.3f\n", ms);
+    std::printf("%.3f %.3f\n", ms, cpuMs() - cpuStart);
     window->close();
     return 0;
 }
 
-// A copy of the file in pieces of the reader's size; prints its time.
+// A copy of the file in pieces of the reader's size; prints its time and processor time.
 int copyChild(const QString& path) {
     QFile in(path);
     QFile out(path + ".copy");
     // Into a new file, as a copy is made: emptying an old one costs more than the copy.
     out.remove();
+    const double cpuStart = cpuMs();
     QElapsedTimer clock;
     clock.start();
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
@@ -133,11 +158,11 @@ int copyChild(const QString& path) {
     const double ms = msSince(clock);
     if (n < 0 || out.size() != in.size())
         return 1;
-    std::printf("%.3f\n", ms);
+    std::printf("%.3f %.3f\n", ms, cpuMs() - cpuStart);
     return 0;
 }
 
-std::optional<double> runChild(const QString& dir, const QString& kind, const QString& path) {
+std::optional<Figures> runChild(const QString& dir, const QString& kind, const QString& path) {
     QProcess child;
     child.setWorkingDirectory(dir);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -149,9 +174,11 @@ std::optional<double> runChild(const QString& dir, const QString& kind, const QS
     child.start(QCoreApplication::applicationFilePath(), {kind, path});
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
         return std::nullopt;
-    bool ok = false;
-    const double ms = child.readAllStandardOutput().trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(ms) : std::nullopt;
+    const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');
+    bool msOk = false;
+    bool cpuOk = false;
+    const Figures figures{words.value(0).toDouble(&msOk), words.value(1).toDouble(&cpuOk)};
+    return msOk && cpuOk ? std::optional<Figures>(figures) : std::nullopt;
 }
 
 } // namespace
@@ -172,31 +199,35 @@ int main(int argc, char** argv) {
               "Language:    E\nLastFile:    \n");
     cfg.close();
 
-    std::vector<double> opens, copies, ratios;
+    std::vector<double> opens, copies, ratios, openCpu, copyCpu, cpuRatios;
     for (int i = -1; i < runs; ++i) { // the first pair warms the caches
-        const std::optional<double> copy = runChild(dir.path(), "--copy", path);
-        const std::optional<double> open = runChild(dir.path(), "--open", path);
+        const std::optional<Figures> copy = runChild(dir.path(), "--copy", path);
+        const std::optional<Figures> open = runChild(dir.path(), "--open", path);
         if (!copy || !open) {
             std::printf("failed\n");
             return 1;
         }
         if (i < 0)
             continue;
-        copies.push_back(*copy);
-        opens.push_back(*open);
-        ratios.push_back(*open / *copy);
+        copies.push_back(copy->ms);
+        opens.push_back(open->ms);
+        ratios.push_back(open->ms / copy->ms);
+        copyCpu.push_back(copy->cpuMs);
+        openCpu.push_back(open->cpuMs);
+        cpuRatios.push_back(open->cpuMs / copy->cpuMs);
     }
     const double ratio = median(ratios);
     std::printf("first Open of %d four-axis points, %.1f MB, in a fresh process through the file "
                 "dialog, until idle (%d runs)\n",
                 pointCount, double(QFileInfo(path).size()) / 1e6, runs);
-    std::printf("  Open: median %.1f ms (min %.1f, max %.1f); copy in a fresh process: median "
-                "%.1f ms (min %.1f, max %.1f)\n",
+    std::printf("  Open: median %.1f ms (min %.1f, max %.1f), processor %.1f ms; copy in a fresh "
+                "process: median %.1f ms (min %.1f, max %.1f), processor %.1f ms\n",
                 median(opens), *std::min_element(opens.begin(), opens.end()),
-                *std::max_element(opens.begin(), opens.end()), median(copies),
+                *std::max_element(opens.begin(), opens.end()), median(openCpu), median(copies),
                 *std::min_element(copies.begin(), copies.end()),
-                *std::max_element(copies.begin(), copies.end()));
-    std::printf("  Open against the copy, pair by pair: median %.1fx (bound %.0fx)%s\n", ratio,
-                bound, ratio <= bound ? "" : "  OVER");
+                *std::max_element(copies.begin(), copies.end()), median(copyCpu));
+    std::printf("  Open against the copy, pair by pair: median %.1fx (bound %.0fx)%s; in processor "
+                "time %.1fx\n",
+                ratio, bound, ratio <= bound ? "" : "  OVER", median(cpuRatios));
     return 0;
 }
