@@ -98,21 +98,19 @@ qsizetype expectedLines(qsizetype size, qsizetype firstPiece, qsizetype linesInP
 // The point lines as they are read, built in the memory the list keeps: each
 // piece is read straight into the free room behind the lines so far and
 // converted there, and its lines are moved down over the line ends before
-// them. No byte is copied twice, and a file of known size takes one block.
+// them. No byte is copied twice, and a file of known size takes one block
+// once its first piece is read.
 class LineBuilder {
   public:
     explicit LineBuilder(qsizetype expected)
-        : m_expected(expected), m_text(expected > 0 ? expected + 1 : chunkSize, Qt::Uninitialized) {
-        adviseLargePages(m_text.data(), size_t(m_text.capacity()));
-    }
+        : m_expected(expected),
+          m_text(expected > 0 ? std::min(expected + 1, chunkSize) : chunkSize, Qt::Uninitialized) {}
 
     // Room for the next piece, at the end of the unfinished line.
     std::span<char> room() {
         const qsizetype used = m_kept + m_held;
-        if (used == m_text.size()) {
-            m_text.resize(qsizetype(size_t(used) + size_t(used) / 8 + size_t(chunkSize)));
-            adviseLargePages(m_text.data(), size_t(m_text.capacity()));
-        }
+        if (used == m_text.size())
+            growText(qsizetype(size_t(used) + size_t(used) / 8 + size_t(chunkSize)));
         return {m_text.data() + used, size_t(std::min(m_text.size() - used, chunkSize))};
     }
 
@@ -132,8 +130,12 @@ class LineBuilder {
         m_held = end - start;
         if (m_kept != start)
             std::memmove(data + m_kept, data + start, size_t(m_held));
-        if (!std::exchange(m_estimated, true))
+        // Room for the whole file once its first piece is known to be point lines.
+        if (!std::exchange(m_estimated, true)) {
             m_ends.reserve(size_t(expectedLines(m_expected, size, qsizetype(m_ends.size()))));
+            if (m_expected + 1 > m_text.size())
+                growText(m_expected + 1);
+        }
     }
 
     // The lines read, the unfinished one last.
@@ -147,6 +149,12 @@ class LineBuilder {
     }
 
   private:
+    // Grows in place where it can: memory of this size moves by its pages.
+    void growText(qsizetype size) {
+        m_text.resize(size);
+        adviseLargePages(m_text.data(), size_t(m_text.capacity()));
+    }
+
     void keep(qsizetype start, qsizetype length) {
         if (m_kept != start)
             std::memmove(m_text.data() + m_kept, m_text.constData() + start, size_t(length));
@@ -162,7 +170,7 @@ class LineBuilder {
     PointList::Ends m_ends;
     qsizetype m_kept = 0;     // the bytes of the lines so far, end to end
     qsizetype m_held = 0;     // the unfinished line's bytes, behind them
-    bool m_estimated = false; // room for the lines reserved after the first piece
+    bool m_estimated = false; // room for the whole file taken after the first piece
 };
 
 } // namespace
