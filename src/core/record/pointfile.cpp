@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstring>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -57,7 +59,7 @@ char* putPointLine(char* out, QByteArrayView line, const MarkTable& marks, const
 // What the reader makes of the bytes: a comma becomes a blank or a point by
 // the comma rule, a tab a blank; a letter refuses the whole file.
 class ReadConversion {
-public:
+  public:
     explicit ReadConversion(CommaRule commas)
         : m_comma(commas == CommaRule::FieldSeparator ? ' ' : '.') {}
 
@@ -74,7 +76,7 @@ public:
         return !letters;
     }
 
-private:
+  private:
     // 1 for a letter.
     uchar convertByte(char& c) const {
         const uchar b = uchar(c);
@@ -85,20 +87,6 @@ private:
     char m_comma;
 };
 
-// Appends the lines that end in data[from, size) to `points`: each up to its
-// line feed, without the carriage return in front of it. A line's start may
-// lie before `from`. Returns where the unfinished line begins.
-qsizetype appendLines(PointList& points, const char* data, qsizetype from, qsizetype size) {
-    qsizetype start = 0;
-    while (const void* lf = std::memchr(data + from, '\n', size_t(size - from))) {
-        const qsizetype end = static_cast<const char*>(lf) - data;
-        const bool cr = end > start && data[end - 1] == '\r';
-        points.append(QByteArrayView(data + start, end - start - (cr ? 1 : 0)));
-        start = from = end + 1;
-    }
-    return start;
-}
-
 // How many lines a file of `size` bytes holds when its lines are as long as
 // those of its first piece, with a little to spare.
 qsizetype expectedLines(qsizetype size, qsizetype firstPiece, qsizetype linesInPiece) {
@@ -106,6 +94,84 @@ qsizetype expectedLines(qsizetype size, qsizetype firstPiece, qsizetype linesInP
         return 0;
     return qsizetype(double(size) / double(firstPiece) * double(linesInPiece) * 1.05) + 16;
 }
+
+// The point lines as they are read, built in the memory the list keeps: each
+// piece is read straight into the free room behind the lines so far and
+// converted there, and its lines are moved down over the line ends before
+// them. No byte is copied twice, and a file of known size takes one block
+// once its first piece is read.
+class LineBuilder {
+  public:
+    explicit LineBuilder(qsizetype expected)
+        : m_expected(expected),
+          m_text(expected > 0 ? std::min(expected + 1, chunkSize) : chunkSize, Qt::Uninitialized) {}
+
+    // Room for the next piece, at the end of the unfinished line.
+    std::span<char> room() {
+        const qsizetype used = m_kept + m_held;
+        if (used == m_text.size())
+            growText(qsizetype(size_t(used) + size_t(used) / 8 + size_t(chunkSize)));
+        return {m_text.data() + used, size_t(std::min(m_text.size() - used, chunkSize))};
+    }
+
+    // Takes the `size` bytes read into the room: each line that ends in them
+    // up to its line feed, without the carriage return in front of it.
+    void add(qsizetype size) {
+        char* const data = m_text.data();
+        qsizetype start = m_kept; // of the unfinished line
+        qsizetype from = m_kept + m_held;
+        const qsizetype end = from + size;
+        while (const void* lf = std::memchr(data + from, '\n', size_t(end - from))) {
+            const qsizetype lineEnd = static_cast<const char*>(lf) - data;
+            const bool cr = lineEnd > start && data[lineEnd - 1] == '\r';
+            keep(start, lineEnd - start - (cr ? 1 : 0));
+            start = from = lineEnd + 1;
+        }
+        m_held = end - start;
+        if (m_kept != start)
+            std::memmove(data + m_kept, data + start, size_t(m_held));
+        // Room for the whole file once its first piece is known to be point lines.
+        if (!std::exchange(m_estimated, true)) {
+            m_ends.reserve(size_t(expectedLines(m_expected, size, qsizetype(m_ends.size()))));
+            if (m_expected + 1 > m_text.size())
+                growText(m_expected + 1);
+        }
+    }
+
+    // The lines read, the unfinished one last.
+    PointList finish() {
+        if (m_held > 0)
+            keep(m_kept, m_held);
+        m_text.truncate(m_kept);
+        PointList points(std::move(m_text), std::move(m_ends));
+        points.squeeze();
+        return points;
+    }
+
+  private:
+    // Grows in place where it can: memory of this size moves by its pages.
+    void growText(qsizetype size) {
+        m_text.resize(size);
+        adviseLargePages(m_text.data(), size_t(m_text.capacity()));
+    }
+
+    void keep(qsizetype start, qsizetype length) {
+        if (m_kept != start)
+            std::memmove(m_text.data() + m_kept, m_text.constData() + start, size_t(length));
+        m_kept += length;
+        // An eighth more when the first piece promised too few lines, as the list grows.
+        if (m_ends.size() == m_ends.capacity())
+            m_ends.reserve(m_ends.size() + m_ends.size() / 8 + 64);
+        m_ends.push_back(m_kept);
+    }
+
+    qsizetype m_expected;
+    QByteArray m_text;
+    PointList::Ends m_ends;
+    qsizetype m_kept = 0;     // the bytes of the lines so far, end to end
+    qsizetype m_held = 0;     // the unfinished line's bytes, behind them
+    bool m_estimated = false; // room for the whole file taken after the first piece
+};
 
 } // namespace
 
@@ -138,34 +204,20 @@ CommaRule commaRuleFor(const QString& path) {
 
 PointFileReading readPointLines(QIODevice& in, CommaRule commas) {
     const ReadConversion conversion(commas);
-    PointFileReading reading;
-    PointList& points = reading.points;
-    const qsizetype expected = in.isSequential() ? 0 : qsizetype(in.size() - in.pos());
-    QByteArray buffer(chunkSize, Qt::Uninitialized);
-    qsizetype held = 0; // the start of a line that goes on in the next piece
+    LineBuilder lines(in.isSequential() ? 0 : qsizetype(in.size() - in.pos()));
     qint64 n;
-    for (bool first = true;; first = false) {
-        if (held == buffer.size()) // a line longer than the buffer
-            buffer.resize(2 * buffer.size());
-        char* const data = buffer.data();
-        n = in.read(data + held, buffer.size() - held);
+    for (;;) {
+        const std::span<char> room = lines.room();
+        n = in.read(room.data(), qint64(room.size()));
         if (n <= 0)
             break;
-        if (!conversion.convert(data + held, n))
+        if (!conversion.convert(room.data(), n))
             return {PointFileReading::LetterFound, {}};
-        const qsizetype size = held + n;
-        const qsizetype start = appendLines(points, data, held, size);
-        if (first)
-            points.reserve(expectedLines(expected, size, points.size()), expected);
-        held = size - start;
-        std::memmove(data, data + start, size_t(held));
+        lines.add(n);
     }
     if (n < 0)
         return {PointFileReading::ReadFailed, {}};
-    if (held > 0)
-        points.append(QByteArrayView(buffer.constData(), held));
-    points.squeeze();
-    return reading;
+    return {PointFileReading::Read, lines.finish()};
 }
 
 void StripExtension(QString& path) {

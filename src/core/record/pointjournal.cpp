@@ -1,12 +1,12 @@
 #include "core/record/pointjournal.h"
 
 #include "core/common/filesync.h"
+#include "core/record/crc32.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <array>
 #include <vector>
 
 namespace {
@@ -14,54 +14,18 @@ namespace {
 // Record: "KJ", its type, a zero byte, the payload's length and a CRC-32 of
 // the type and the payload (both little-endian), then the payload.
 constexpr qsizetype headerSize = 12;
-constexpr char startRecord = 'S'; // time, path: a new generation, nothing unsaved
-constexpr char pathRecord = 'P';  // path
-constexpr char baseRecord = 'B';  // point lines, each ended by a line feed
-constexpr char addRecord = 'A';   // time, point line
+constexpr char startRecord = 'S';  // time, path: a new generation, nothing unsaved
+constexpr char pathRecord = 'P';   // path
+constexpr char baseRecord = 'B';   // point lines, each ended by a line feed
+constexpr char addRecord = 'A';    // time, point line
 constexpr char deleteRecord = 'D'; // time
 // A base is written in records of about this size.
 constexpr qsizetype baseChunk = 1 << 20;
 // How many Kelvot may keep a journal in one directory at once.
 constexpr int slotCount = 8;
 
-// CRC-32 (the one of zip and PNG) eight bytes at a step, with a table for
-// each byte of the step: the first change after an Open checks the whole list.
-using CrcTables = std::array<std::array<quint32, 256>, 8>;
-
-const CrcTables& crcTables() {
-    static const CrcTables tables = [] {
-        CrcTables t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[0][n] = c;
-        }
-        for (size_t s = 1; s < t.size(); ++s)
-            for (quint32 n = 0; n < 256; ++n)
-                t[s][n] = (t[s - 1][n] >> 8) ^ t[0][t[s - 1][n] & 0xFF];
-        return t;
-    }();
-    return tables;
-}
-
 quint32 crc32(char type, QByteArrayView payload) {
-    const CrcTables& t = crcTables();
-    quint32 crc = 0xFFFFFFFFu;
-    const auto add = [&](char byte) { crc = t[0][(crc ^ uchar(byte)) & 0xFF] ^ (crc >> 8); };
-    add(type);
-    const char* p = payload.data();
-    const char* const end = p + payload.size();
-    for (; end - p >= 8; p += 8) {
-        const quint32 low = qFromLittleEndian<quint32>(p) ^ crc;
-        const quint32 high = qFromLittleEndian<quint32>(p + 4);
-        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
-              t[4][low >> 24] ^ t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^
-              t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
-    }
-    for (; p != end; ++p)
-        add(*p);
-    return crc ^ 0xFFFFFFFFu;
+    return crc32Of(payload, crc32Of(QByteArrayView(&type, 1)));
 }
 
 QByteArray timeBytes() {
@@ -75,8 +39,8 @@ QDateTime timeOf(QByteArrayView payload) {
 }
 
 QString slotName(const QString& dir, int slot) {
-    const QString name = slot == 1 ? QStringLiteral("Kelvot.journal")
-                                   : QString("Kelvot-%1.journal").arg(slot);
+    const QString name =
+        slot == 1 ? QStringLiteral("Kelvot.journal") : QString("Kelvot-%1.journal").arg(slot);
     return QDir(dir).filePath(name);
 }
 
@@ -87,7 +51,7 @@ JournalReplay readJournal(const QString& name) {
 
 // The list the records rebuild, with which of its points are unsaved.
 class Replayer {
-public:
+  public:
     bool apply(char type, QByteArrayView payload) {
         const bool timed = type == startRecord || type == addRecord || type == deleteRecord;
         if (timed && payload.size() < 8)
@@ -98,8 +62,12 @@ public:
             m_added.clear();
             m_state.path = QString::fromUtf8(payload.sliced(8));
             break;
-        case pathRecord: m_state.path = QString::fromUtf8(payload); break;
-        case baseRecord: addBase(payload); break;
+        case pathRecord:
+            m_state.path = QString::fromUtf8(payload);
+            break;
+        case baseRecord:
+            addBase(payload);
+            break;
         case addRecord:
             m_state.points.append(payload.sliced(8));
             m_added.push_back(true);
@@ -110,7 +78,8 @@ public:
                 m_added.pop_back();
             }
             break;
-        default: return false;
+        default:
+            return false;
         }
         if (timed)
             m_state.lastChange = timeOf(payload);
@@ -122,7 +91,7 @@ public:
         return std::move(m_state);
     }
 
-private:
+  private:
     void addBase(QByteArrayView lines) {
         while (!lines.isEmpty()) {
             const qsizetype end = lines.indexOf('\n');
@@ -136,7 +105,9 @@ private:
     std::vector<bool> m_added;
 };
 
-bool validBase(QByteArrayView payload) { return payload.isEmpty() || payload.endsWith('\n'); }
+bool validBase(QByteArrayView payload) {
+    return payload.isEmpty() || payload.endsWith('\n');
+}
 
 } // namespace
 
@@ -220,8 +191,8 @@ bool PointJournal::recordPath(const QString& path) {
 }
 
 bool PointJournal::recordAdd(const PointList& before, QByteArrayView line) {
-    return !writing() || (writeBase(before) &&
-                          append(addRecord, timeBytes() + line.toByteArray()) && flush());
+    return !writing() ||
+           (writeBase(before) && append(addRecord, timeBytes() + line.toByteArray()) && flush());
 }
 
 bool PointJournal::recordDelete(const PointList& before) {
@@ -269,7 +240,9 @@ bool PointJournal::append(char type, QByteArrayView payload) {
 }
 
 // A change is on the disk, with all its records, before the call returns.
-bool PointJournal::flush() { return syncFile(m_file) || fail(); }
+bool PointJournal::flush() {
+    return syncFile(m_file) || fail();
+}
 
 // Made at its first record; a new file's name is made durable too.
 bool PointJournal::openFile() {

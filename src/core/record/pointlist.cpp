@@ -9,7 +9,9 @@ namespace {
 
 // The room a store of `needed` gets when it must grow: an eighth more, so
 // that the unused room stays small in a long list and appending stays cheap.
-size_t grown(size_t needed) { return needed + needed / 8 + 64; }
+size_t grown(size_t needed) {
+    return needed + needed / 8 + 64;
+}
 
 // A value text that is empty or holds one of these letters is no position to
 // record: the point gets 0 for that axis. Case matters.
@@ -24,6 +26,12 @@ QByteArrayView pointField(const QByteArray& valueText) {
 PointList::PointList(std::initializer_list<QByteArrayView> lines) {
     for (QByteArrayView line : lines)
         append(line);
+}
+
+PointList::PointList(QByteArray text, Ends ends)
+    : m_text(std::move(text)), m_ends(std::move(ends)) {
+    Q_ASSERT(m_ends.empty() ? m_text.isEmpty() : m_ends.back() == m_text.size());
+    Q_ASSERT(std::is_sorted(m_ends.begin(), m_ends.end()));
 }
 
 void PointList::appendSlowly(QByteArrayView line) {
@@ -50,7 +58,9 @@ void PointList::removeLast() {
     m_text.truncate(isEmpty() ? 0 : m_ends.back());
 }
 
-void PointList::clear() { *this = PointList(); }
+void PointList::clear() {
+    *this = PointList();
+}
 
 void PointList::reserve(qsizetype lines, qsizetype bytes) {
     if (bytes > m_text.capacity())

@@ -16,9 +16,9 @@ class QDebug;
 // end to end in one byte store, with the end of each line beside it, so a
 // point costs its bytes and one offset however long the list grows.
 class PointList {
-public:
+  public:
     class const_iterator {
-    public:
+      public:
         const_iterator(const PointList& list, qsizetype index) : m_list(&list), m_index(index) {}
         QByteArrayView operator*() const { return m_list->at(m_index); }
         const_iterator& operator++() {
@@ -27,13 +27,18 @@ public:
         }
         bool operator==(const const_iterator&) const = default;
 
-    private:
+      private:
         const PointList* m_list;
         qsizetype m_index;
     };
 
+    // The ends of the lines in the store, in the store's allocator.
+    using Ends = std::vector<qsizetype, LargePageAllocator<qsizetype>>;
+
     PointList() = default;
     PointList(std::initializer_list<QByteArrayView> lines);
+    // Takes lines that lie end to end in `text`, the end of each in `ends`.
+    PointList(QByteArray text, Ends ends);
 
     qsizetype size() const { return qsizetype(m_ends.size()); }
     bool isEmpty() const { return m_ends.empty(); }
@@ -48,8 +53,8 @@ public:
     const_iterator end() const { return const_iterator(*this, size()); }
 
     void append(QByteArrayView line) {
-        if (m_text.size() + line.size() > m_text.capacity() ||
-            m_ends.size() == m_ends.capacity() || holds(line))
+        if (m_text.size() + line.size() > m_text.capacity() || m_ends.size() == m_ends.capacity() ||
+            holds(line))
             return appendSlowly(line);
         m_text.append(line);
         m_ends.push_back(m_text.size());
@@ -67,7 +72,7 @@ public:
         return a.m_ends == b.m_ends && a.m_text == b.m_text;
     }
 
-private:
+  private:
     // Whether the bytes lie in this list's own store.
     bool holds(QByteArrayView bytes) const {
         const std::less<const char*> before;
@@ -79,7 +84,7 @@ private:
 
     // A QByteArray grows by moving its pages, without copying them.
     QByteArray m_text;
-    std::vector<qsizetype, LargePageAllocator<qsizetype>> m_ends;
+    Ends m_ends;
 };
 
 // The lines as a list of byte arrays, as test failures show them.
