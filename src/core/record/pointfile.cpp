@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -107,6 +108,14 @@ qsizetype expectedLines(qsizetype size, qsizetype firstPiece, qsizetype linesInP
     return qsizetype(double(size) / double(firstPiece) * double(linesInPiece) * 1.05) + 16;
 }
 
+// The line number of the first letter in data[0, size), where data begins
+// with the line that follows the `points` read before.
+qsizetype refusedLine(const PointList& points, const char* data, qsizetype size) {
+    const char* const letter =
+        std::find_if(data, data + size, [](char c) { return uchar((uchar(c) | 0x20) - 'a') < 26; });
+    return points.size() + std::count(data, letter, '\n') + 1;
+}
+
 } // namespace
 
 QString pointFileExtension(int outputFormat) {
@@ -152,7 +161,7 @@ PointFileReading readPointLines(QIODevice& in, CommaRule commas) {
         if (n <= 0)
             break;
         if (!conversion.convert(data + held, n))
-            return {PointFileReading::LetterFound, {}};
+            return {PointFileReading::LetterFound, {}, refusedLine(points, data, held + n)};
         const qsizetype size = held + n;
         const qsizetype start = appendLines(points, data, held, size);
         if (first)
