@@ -1,7 +1,12 @@
+#include "core/common/commandids.h"
+#include "core/record/pointfile.h"
 #include "framefixture.h"
 #include "gui/readout/readoutbar.h"
 #include "vexasimulator.h"
 
+#include <QAction>
+#include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 // The real main window with its acquisition thread on COM1, which
@@ -35,6 +40,51 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sim.answeredQueries() >= answered + 12, 10000);
         QCOMPARE(frame.document().points().size(), 1);
 
+        fixture.close();
+    }
+
+    // Noise whose column 1 holds an axis letter passes the reply test and
+    // puts random bytes into value texts. No point holds them: takes are
+    // refused, save-key points store 0 and say so. The file saved after
+    // the run opens again.
+    void noiseWithAxisLettersMakesNoBadPoint() {
+        VexaSimulator sim;
+        QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+        sim.setFault(VexaSimulator::Fault::AxisNoise);
+        FrameFixture fixture;
+        qputenv("KELVOT_COM1", sim.devicePath());
+        QVERIFY(fixture.start(settingsFileBytes(4, "COM1", 115200)));
+        CMainFrame& frame = *fixture.frame;
+        QSignalSpy notes(&frame.document(), &PointDocument::statusNote);
+        QTRY_COMPARE_WITH_TIMEOUT(frame.acquisition().state().portStatus.load(), PortReady, 10000);
+
+        QAction* take = frame.commandAction(Cmd::TakeValue);
+        QTRY_VERIFY_WITH_TIMEOUT((take->trigger(), frame.document().points().size() >= 300), 60000);
+        sim.setFault(VexaSimulator::Fault::None);
+
+        for (QByteArrayView line : frame.document().points()) {
+            const QList<QByteArrayView> words = QByteArrayView(line).split(' ');
+            QCOMPARE(words.size(), 4);
+            for (QByteArrayView word : words)
+                QVERIFY2(word == "0" || isNumberText(word), line.toByteArray().toPercentEncoding());
+        }
+        bool savedAsZero = false;
+        for (const QList<QVariant>& note : notes) {
+            const QString text = note[0].toString();
+            QVERIFY2(text.startsWith("Point ") || text.startsWith("No point taken"),
+                     qPrintable(text));
+            savedAsZero = savedAsZero || text.contains("stored with 0, not a number: ");
+        }
+        QVERIFY(savedAsZero);
+
+        fixture.prompts.saveAnswers = {fixture.path("noisy.txt")};
+        frame.commandAction(Cmd::FileSaveAs)->trigger();
+        QFile file(fixture.path("noisy.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const PointFileReading reading = readPointLines(file, CommaRule::DecimalMark);
+        QCOMPARE(reading.outcome, PointFileReading::Read);
+        QVERIFY(reading.points.size() >= 300);
+        fixture.prompts.answers = {UserPrompts::Answer::No};
         fixture.close();
     }
 };
