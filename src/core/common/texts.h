@@ -85,6 +85,11 @@ inline constexpr Bilingual recover{
     "Nicht gesicherte Werte gefunden: %1 (letzte Änderung %2).\n\nWiederherstellen ?",
     "Kelvot was not ended properly.\n\n"
     "Unsaved points found: %1 (last change %2).\n\nRestore them ?"};
+// The state of unprotected points: the journal's file and the reason.
+inline constexpr Bilingual journalUnprotected{
+    "Nicht gesicherte Werte sind nicht vor Abstürzen geschützt: %1 kann nicht geschrieben "
+    "werden (%2).",
+    "Unsaved points are not protected against a crash: %1 cannot be written (%2)."};
 inline constexpr Bilingual journalFailed{
     "Nicht gesicherte Werte sind nicht vor Abstürzen geschützt: %1 kann nicht geschrieben werden.",
     "Unsaved points are not protected against a crash: %1 cannot be written."};

@@ -81,22 +81,49 @@ private:
 };
 
 PointDocument::PointDocument(Settings& settings, UserPrompts& prompts, QObject* parent)
-    : QObject(parent), m_settings(settings), m_prompts(prompts),
-      m_recentFile(loadRecentFile()) {}
+    : QObject(parent), m_settings(settings), m_prompts(prompts), m_recentFile(loadRecentFile()) {
+    m_journalRetry.setInterval(journalRetryMs);
+    connect(&m_journalRetry, &QTimer::timeout, this, &PointDocument::retryJournal);
+}
 
 void PointDocument::setStartDir(const QString& dir) {
     m_startDir = dir;
-    journaled(m_journal.open(dir));
+    m_journal.open(dir);
+    retryJournal();
 }
 
 QString PointDocument::unnamedPath() const {
     return m_startDir + (m_startDir.endsWith('/') ? "" : "/") + "Unnamed.txt";
 }
 
-// A journal that cannot be written says so once; the program goes on without it.
-void PointDocument::journaled(bool written) {
-    if (!written)
+// After each change and at a regular interval while the points are
+// unprotected: a journal that could not be written is tried again with the
+// list as it is, and a change of its state is told.
+void PointDocument::retryJournal() {
+    m_journal.retry(m_points);
+    const bool isProtected = m_journal.isProtected();
+    if (std::exchange(m_journalProtected, isProtected) == isProtected)
+        return;
+    if (isProtected) {
+        m_journalRetry.stop();
+    } else {
+        m_journalRetry.start();
         emit journalFailed(m_journal.fileName());
+    }
+    emit journalProtectionChanged(isProtected);
+}
+
+QString PointDocument::journalNote() const {
+    if (m_journal.isProtected())
+        return {};
+    return Text::journalUnprotected.in(m_settings.language)
+        .arg(m_journal.fileName(), m_journal.problem());
+}
+
+// A question about unsaved points notes when they are unprotected.
+QString PointDocument::unsavedQuestion(const Bilingual& question) const {
+    const QString note = journalNote();
+    return question.in(m_settings.language) + (note.isEmpty() ? "" : "\n\n" + note);
 }
 
 QString PointDocument::TitleText() const {
@@ -111,13 +138,15 @@ void PointDocument::setModified(bool modified) {
 void PointDocument::setCurrentPath(const QString& path) {
     if (std::exchange(m_currentPath, path) == path)
         return;
-    journaled(m_journal.recordPath(path));
+    m_journal.recordPath(path);
+    retryJournal();
     emit titleChanged();
 }
 
 void PointDocument::replacePoints(PointList points) {
     m_points = std::move(points);
-    journaled(m_journal.startAfresh(m_currentPath));
+    m_journal.startAfresh(m_currentPath);
+    retryJournal();
     emit listReplaced();
 }
 
@@ -153,8 +182,9 @@ void PointDocument::addSaveKeyPoint(const AxisTexts& valueTexts) {
 void PointDocument::appendPoint(const AxisTexts& valueTexts) {
     const int before = int(m_points.size());
     const QByteArray line = makePointLine(valueTexts, m_settings.axisCount);
-    journaled(m_journal.recordAdd(m_points, line));
+    m_journal.recordAdd(m_points, line);
     m_points.append(line);
+    retryJournal();
     setModified(true);
     emit pointAdded(before);
 }
@@ -162,8 +192,9 @@ void PointDocument::appendPoint(const AxisTexts& valueTexts) {
 void PointDocument::DeleteLastPoint() {
     if (m_points.isEmpty())
         return;
-    journaled(m_journal.recordDelete(m_points));
+    m_journal.recordDelete(m_points);
     m_points.removeLast();
+    retryJournal();
     setModified(true);
     emit lastPointDeleted();
 }
@@ -180,7 +211,7 @@ bool PointDocument::ConfirmDiscard() {
         return true;
     // "Save data first ?": Yes abandons the command so that the operator can
     // save, Cancel abandons it too; only No drops the points.
-    return m_prompts.message(Text::confirmDiscard.in(m_settings.language), Product::name,
+    return m_prompts.message(unsavedQuestion(Text::confirmDiscard), Product::name,
                              UserPrompts::Buttons::YesNoCancel,
                              UserPrompts::Icon::Warning) == UserPrompts::Answer::No;
 }
@@ -274,7 +305,7 @@ bool PointDocument::OfferSaveOnClose() {
     const CommandScope command(*this);
     if (m_modified && !m_points.isEmpty()) {
         const UserPrompts::Answer answer =
-            m_prompts.message(Text::closeUnsaved.in(m_settings.language), Product::name,
+            m_prompts.message(unsavedQuestion(Text::closeUnsaved), Product::name,
                               UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Question);
         if (answer == UserPrompts::Answer::Cancel)
             return false;
@@ -300,12 +331,15 @@ void PointDocument::OfferRecovery() {
     if (m_prompts.message(question, Product::name, UserPrompts::Buttons::YesNo,
                           UserPrompts::Icon::Question) != UserPrompts::Answer::Yes) {
         m_journal.dropRecovery();
-        journaled(m_journal.startAfresh(m_currentPath));
+        m_journal.startAfresh(m_currentPath);
+        retryJournal();
         return;
     }
-    journaled(m_journal.resume());
-    setCurrentPath(found.path.isEmpty() ? unnamedPath() : found.path);
+    m_journal.resume();
+    // The list first: a journal tried again writes the list as it is.
     m_points = std::move(found.points);
+    retryJournal();
+    setCurrentPath(found.path.isEmpty() ? unnamedPath() : found.path);
     setModified(true);
     emit listReplaced();
 }
@@ -341,7 +375,8 @@ bool PointDocument::writePointFile(const QString& path) {
     // The new name must stay too before the journal forgets the points.
     syncDirectory(QFileInfo(path).absolutePath());
     setCurrentPath(path);
-    journaled(m_journal.startAfresh(m_currentPath));
+    m_journal.startAfresh(m_currentPath);
+    retryJournal();
     m_settings.lastFile = QFile::encodeName(m_currentPath);
     setModified(false);
     AddToRecentFileList(m_currentPath);

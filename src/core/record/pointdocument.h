@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class Settings;
 
@@ -31,6 +32,20 @@ public:
     QString TitleText() const;
     // The one entry of the recent-file list, kept from one run to the next.
     const QString& recentFile() const { return m_recentFile; }
+
+    // The journal that keeps unsaved points through a crash. While it cannot
+    // be written the points are unprotected: journalProblem() says why, and
+    // the journal is tried again at each change and every journalRetryMs.
+    // journalProtectionChanged() tells each change of the state; the status
+    // bar shows journalNote() while it is unprotected.
+    static constexpr int journalRetryMs = 5000;
+    bool journalProtected() const { return m_journalProtected; }
+    QString journalFileName() const { return m_journal.fileName(); }
+    QString journalProblem() const { return m_journal.problem(); }
+    // Empty while protected, otherwise the file, the reason and what it means.
+    QString journalNote() const;
+    // Tries the journal again now; the interval's timer calls this too.
+    void retryJournal();
 
     // The take command's point. Refused, with a status note naming the axes
     // and their texts, when a value text in use is no number.
@@ -72,6 +87,7 @@ signals:
     void titleChanged();
     // The journal cannot be written: unsaved points are not protected against a crash.
     void journalFailed(const QString& journal);
+    void journalProtectionChanged(bool isProtected);
     // A note for the status bar, in the language of the settings.
     void statusNote(const QString& text);
 
@@ -82,7 +98,7 @@ private:
     void setCurrentPath(const QString& path);
     void replacePoints(PointList points);
     QString unnamedPath() const;
-    void journaled(bool written);
+    QString unsavedQuestion(const Bilingual& question) const;
     void AddToRecentFileList(const QString& path);
     void showMessage(const Bilingual& text, UserPrompts::Icon icon);
     void showMessage(const QString& text, UserPrompts::Icon icon);
@@ -102,4 +118,6 @@ private:
     int m_commandDepth = 0;
     QList<AxisTexts> m_pendingPoints;
     PointJournal m_journal;
+    bool m_journalProtected = true;
+    QTimer m_journalRetry;
 };

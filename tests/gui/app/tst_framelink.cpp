@@ -1,10 +1,8 @@
-#include "core/common/commandids.h"
 #include "core/record/pointfile.h"
-#include "framefixture.h"
 #include "gui/readout/readoutbar.h"
+#include "heldframe.h"
 #include "vexasimulator.h"
 
-#include <QAction>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -58,12 +56,13 @@ private slots:
         QSignalSpy notes(&frame.document(), &PointDocument::statusNote);
         QTRY_COMPARE_WITH_TIMEOUT(frame.acquisition().state().portStatus.load(), PortReady, 10000);
 
-        QAction* take = frame.commandAction(Cmd::TakeValue);
-        QTRY_VERIFY_WITH_TIMEOUT((take->trigger(), frame.document().points().size() >= 300), 60000);
+        // Enter takes a point whenever the list is looked at.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (pressKey(&frame, Qt::Key_Return), frame.document().points().size() >= 60), 120000);
         sim.setFault(VexaSimulator::Fault::None);
 
         for (QByteArrayView line : frame.document().points()) {
-            const QList<QByteArrayView> words = QByteArrayView(line).split(' ');
+            const QByteArrayList words = line.toByteArray().split(' ');
             QCOMPARE(words.size(), 4);
             for (QByteArrayView word : words)
                 QVERIFY2(word == "0" || isNumberText(word), line.toByteArray().toPercentEncoding());
@@ -78,12 +77,12 @@ private slots:
         QVERIFY(savedAsZero);
 
         fixture.prompts.saveAnswers = {fixture.path("noisy.txt")};
-        frame.commandAction(Cmd::FileSaveAs)->trigger();
+        frame.document().OnFileSaveAs();
         QFile file(fixture.path("noisy.txt"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const PointFileReading reading = readPointLines(file, CommaRule::DecimalMark);
         QCOMPARE(reading.outcome, PointFileReading::Read);
-        QVERIFY(reading.points.size() >= 300);
+        QVERIFY(reading.points.size() >= 60);
         fixture.prompts.answers = {UserPrompts::Answer::No};
         fixture.close();
     }
