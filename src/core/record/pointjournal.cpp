@@ -223,7 +223,8 @@ bool PointJournal::retry(const PointList& points) {
     if (isProtected() || m_recovery)
         return isProtected();
     m_file.close();
-    if (!m_lock || !QFileInfo(m_file.fileName()).isFile()) {
+    const QFileInfo current(m_file.fileName());
+    if (!m_lock || (current.exists() && !current.isFile())) {
         m_lock.reset();
         if (!takeSlot(false))
             return fail(whyNoSlot(m_dir));
