@@ -366,6 +366,7 @@ void CMainFrame::FitToReadoutBar() {
 bool CMainFrame::OnClose() {
     m_acquisition.EndAcquisition();
     if (!m_document.OfferSaveOnClose()) {
+        m_acquisition.state().reopenRequested = true; // the port was closed with the thread
         m_acquisition.StartAcquisition();
         return false;
     }

@@ -41,6 +41,33 @@ private slots:
         fixture.close();
     }
 
+    // Cancel to the question at the end keeps the window live: the line is
+    // opened again and the readout follows the controller.
+    void liveAfterACancelledClose() {
+        VexaSimulator sim;
+        QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+        sim.setPosition(AxisX, 1000);
+        FrameFixture fixture;
+        qputenv("KELVOT_COM1", sim.devicePath());
+        QVERIFY(fixture.start(settingsFileBytes(2, "COM1", 9600)));
+        CMainFrame& frame = *fixture.frame;
+        const ReadoutBar& bar = *frame.readoutBar();
+        QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisX), QByteArray("        1.000  "), 10000);
+        sim.pressSaveKey();
+        QTRY_COMPARE_WITH_TIMEOUT(frame.document().points().size(), 1, 10000);
+
+        fixture.prompts.answers = {UserPrompts::Answer::Cancel};
+        frame.close();
+        QVERIFY(frame.isVisible());
+        sim.setPosition(AxisX, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisX), QByteArray("        2.000  "), 10000);
+        sim.pressSaveKey();
+        QTRY_COMPARE_WITH_TIMEOUT(frame.document().points().size(), 2, 10000);
+
+        fixture.prompts.answers = {UserPrompts::Answer::No};
+        fixture.close();
+    }
+
     // Noise whose column 1 holds an axis letter passes the reply test and
     // puts random bytes into value texts. No point holds them: takes are
     // refused, save-key points store 0 and say so. The file saved after
