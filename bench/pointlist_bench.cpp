@@ -88,7 +88,7 @@ public:
     QString savePath;
 
     Answer message(const QString&, const QString&, Buttons buttons, Icon) override {
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
     }
     QString openFileName(const QString&, const QString&, const QString&) override {
         return openPath;

@@ -69,7 +69,8 @@ std::optional<Command> parseCommandLine(const QCoreApplication& app) {
         {"save-every", "Presses the save key every <ms> milliseconds.", "ms"},
         {"fault",
          "Starts with a fault: silence (sends nothing), error (replies marked '?'), noise "
-         "(a line of random bytes before each reply), overlong (replies stretched to 300 "
+         "(a line of random bytes before each reply), axis-noise (the same after an axis letter "
+         "in column 1), overlong (replies stretched to 300 "
          "bytes), none.",
          "name"},
         {"hangup-after", "Hangs up the line after <seconds> and ends.", "seconds"},

@@ -101,11 +101,9 @@ void VexaSimulator::setFault(Fault fault) {
 }
 
 std::optional<VexaSimulator::Fault> VexaSimulator::faultFromName(const QByteArray& name) {
-    const std::pair<const char*, Fault> names[] = {{"none", Fault::None},
-                                                   {"silence", Fault::Silence},
-                                                   {"error", Fault::ErrorReplies},
-                                                   {"noise", Fault::Noise},
-                                                   {"overlong", Fault::Overlong}};
+    const std::pair<const char*, Fault> names[] = {
+        {"none", Fault::None},   {"silence", Fault::Silence},      {"error", Fault::ErrorReplies},
+        {"noise", Fault::Noise}, {"axis-noise", Fault::AxisNoise}, {"overlong", Fault::Overlong}};
     for (const auto& [text, fault] : names)
         if (name == text)
             return fault;
@@ -300,6 +298,9 @@ void VexaSimulator::answerQuery(int axis, Clock::time_point at) {
     case Fault::Noise:
         queue(noiseLine(), at);
         break;
+    case Fault::AxisNoise:
+        queue(axisNoiseLine(), at);
+        break;
     case Fault::Overlong:
         line.insert(line.size() - 2, ' ' + QByteArray(overlongLength - line.size() + 1, '#'));
         break;
@@ -329,6 +330,16 @@ QByteArray VexaSimulator::noiseLine() {
         if (const char c = char(byte(m_random)); c != '\n')
             line.append(c);
     return line + '\n';
+}
+
+// Passes the reply test: column 0 a blank or, one time in four, the '>' that
+// opens a save-key report; column 1 an axis letter; then a blank and random
+// bytes, so the value word is whatever they make.
+QByteArray VexaSimulator::axisNoiseLine() {
+    std::uniform_int_distribution<int> marker(0, 3), axis(0, 3);
+    const QByteArray head =
+        QByteArray(1, marker(m_random) == 0 ? '>' : ' ') + axisLetters[axis(m_random)] + ' ';
+    return head + noiseLine();
 }
 
 void VexaSimulator::queue(const QByteArray& bytes, Clock::time_point at) {

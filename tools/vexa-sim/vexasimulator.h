@@ -27,6 +27,7 @@ public:
         Silence,      // nothing is sent at all
         ErrorReplies, // queries get the reply with '?' in place of its leading blank
         Noise,        // a line of random bytes goes before each reply
+        AxisNoise,    // so does a line with an axis letter in column 1 and random bytes after it
         Overlong,     // each reply is stretched to 300 bytes before its CR LF
     };
 
@@ -96,6 +97,7 @@ private:
     void queue(const QByteArray& bytes, Clock::time_point at);
     QByteArray replyLine(char marker, int axis, Clock::time_point at) const;
     QByteArray noiseLine();
+    QByteArray axisNoiseLine();
     qint64 positionAt(int axis, Clock::time_point at) const;
     void closeLine();
 

@@ -53,6 +53,10 @@ inline constexpr Bilingual notSaved{
     "Data not saved!\n\nStorage device full or write protected."};
 inline constexpr Bilingual letterInFile{"Dateifehler !\n\nUngültiges Datenformat.",
                                         "File error !\n\nData not valid."};
+// Follows the message of a refused file: the line number of its first refused line.
+inline constexpr Bilingual refusedLine{"\n\nZeile %1.", "\n\nLine %1."};
+inline constexpr Bilingual savedToFolder{"Fehler beim Speichern!\n\n%1 ist ein Ordner.",
+                                         "Data not saved!\n\n%1 is a folder."};
 inline constexpr Bilingual confirmDiscard{
     "Der aktuelle Datensatz wurde noch nicht gesichert!\n\n"
     "Die Daten gehen verloren.\n\nErst sichern ?",
@@ -83,9 +87,21 @@ inline constexpr Bilingual recover{
     "Nicht gesicherte Werte gefunden: %1 (letzte Änderung %2).\n\nWiederherstellen ?",
     "Kelvot was not ended properly.\n\n"
     "Unsaved points found: %1 (last change %2).\n\nRestore them ?"};
+// The state of unprotected points: the journal's file and the reason.
+inline constexpr Bilingual journalUnprotected{
+    "Nicht gesicherte Werte sind nicht vor Abstürzen geschützt: %1 kann nicht geschrieben "
+    "werden (%2).",
+    "Unsaved points are not protected against a crash: %1 cannot be written (%2)."};
 inline constexpr Bilingual journalFailed{
     "Nicht gesicherte Werte sind nicht vor Abstürzen geschützt: %1 kann nicht geschrieben werden.",
     "Unsaved points are not protected against a crash: %1 cannot be written."};
+
+// Status-bar notes on value texts that are no number; the axes with their
+// texts follow, such as X "12.3a".
+inline constexpr Bilingual takeRefused{"Kein Punkt übernommen, keine Zahl: %1",
+                                       "No point taken, not a number: %1"};
+inline constexpr Bilingual savedAsZero{"Punkt %1 mit 0 gespeichert, keine Zahl: %2",
+                                       "Point %1 stored with 0, not a number: %2"};
 
 // The first-run setup dialog
 inline constexpr Bilingual setupCaption{"Kelvot Setup", "Kelvot Setup"};

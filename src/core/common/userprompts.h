@@ -7,9 +7,11 @@
 // from a script.
 class UserPrompts {
 public:
-    enum class Buttons { Ok, YesNo };
+    // Yes/No questions must be answered; a Yes/No/Cancel question answers
+    // Cancel to Escape and the close button.
+    enum class Buttons { Ok, YesNo, YesNoCancel };
     enum class Icon { Information, Warning, Error, Question };
-    enum class Answer { Ok, Yes, No };
+    enum class Answer { Ok, Yes, No, Cancel };
 
     virtual ~UserPrompts() = default;
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <utility>
 
@@ -32,6 +33,34 @@ QString withFormatExtension(QString path, int outputFormat) {
     return path + pointFileExtension(outputFormat);
 }
 
+// Writes the points through a temporary file beside the target, which
+// replaces the target only once every byte is written and the file is
+// closed; any failure leaves the old file as it was, and the temporary file
+// is gone when this returns. Only where no file can be made beside it (a
+// writable file in a locked folder) it is written in place.
+bool savePoints(const QString& path, const PointList& points, int outputFormat, int axisCount) {
+    if (QFileInfo(path).isDir())
+        return false;
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    return file.open(QIODevice::WriteOnly) &&
+           writePointLines(file, points, outputFormat, axisCount) && file.commit();
+}
+
+// The axes with their value texts for a status note, such as X "12.3a";
+// bytes outside printable ASCII are shown by their code.
+QString describeTexts(const AxisTexts& texts, const QList<int>& axes) {
+    QStringList described;
+    for (int axis : axes) {
+        QString text;
+        for (char c : texts[axis])
+            text += c >= ' ' && c <= '~' ? QString(QChar(c))
+                                         : QString("\\x%1").arg(uchar(c), 2, 16, QChar('0'));
+        described.append(QString("%1 \"%2\"").arg(QChar("XYZW"[axis]), text));
+    }
+    return described.join(", ");
+}
+
 } // namespace
 
 // Marks a file command as running; save-key points that arrive meanwhile
@@ -44,7 +73,7 @@ public:
     ~CommandScope() {
         if (--m_document.m_commandDepth == 0)
             for (const AxisTexts& texts : std::exchange(m_document.m_pendingPoints, {}))
-                m_document.AddPoint(texts);
+                m_document.addSaveKeyPoint(texts);
     }
 
 private:
@@ -52,22 +81,49 @@ private:
 };
 
 PointDocument::PointDocument(Settings& settings, UserPrompts& prompts, QObject* parent)
-    : QObject(parent), m_settings(settings), m_prompts(prompts),
-      m_recentFile(loadRecentFile()) {}
+    : QObject(parent), m_settings(settings), m_prompts(prompts), m_recentFile(loadRecentFile()) {
+    m_journalRetry.setInterval(journalRetryMs);
+    connect(&m_journalRetry, &QTimer::timeout, this, &PointDocument::retryJournal);
+}
 
 void PointDocument::setStartDir(const QString& dir) {
     m_startDir = dir;
-    journaled(m_journal.open(dir));
+    m_journal.open(dir);
+    retryJournal();
 }
 
 QString PointDocument::unnamedPath() const {
     return m_startDir + (m_startDir.endsWith('/') ? "" : "/") + "Unnamed.txt";
 }
 
-// A journal that cannot be written says so once; the program goes on without it.
-void PointDocument::journaled(bool written) {
-    if (!written)
+// After each change and at a regular interval while the points are
+// unprotected: a journal that could not be written is tried again with the
+// list as it is, and a change of its state is told.
+void PointDocument::retryJournal() {
+    m_journal.retry(m_points);
+    const bool isProtected = m_journal.isProtected();
+    if (std::exchange(m_journalProtected, isProtected) == isProtected)
+        return;
+    if (isProtected) {
+        m_journalRetry.stop();
+    } else {
+        m_journalRetry.start();
         emit journalFailed(m_journal.fileName());
+    }
+    emit journalProtectionChanged(isProtected);
+}
+
+QString PointDocument::journalNote() const {
+    if (m_journal.isProtected())
+        return {};
+    return Text::journalUnprotected.in(m_settings.language)
+        .arg(m_journal.fileName(), m_journal.problem());
+}
+
+// A question about unsaved points notes when they are unprotected.
+QString PointDocument::unsavedQuestion(const Bilingual& question) const {
+    const QString note = journalNote();
+    return question.in(m_settings.language) + (note.isEmpty() ? "" : "\n\n" + note);
 }
 
 QString PointDocument::TitleText() const {
@@ -82,25 +138,53 @@ void PointDocument::setModified(bool modified) {
 void PointDocument::setCurrentPath(const QString& path) {
     if (std::exchange(m_currentPath, path) == path)
         return;
-    journaled(m_journal.recordPath(path));
+    m_journal.recordPath(path);
+    retryJournal();
     emit titleChanged();
 }
 
 void PointDocument::replacePoints(PointList points) {
     m_points = std::move(points);
-    journaled(m_journal.startAfresh(m_currentPath));
+    m_journal.startAfresh(m_currentPath);
+    retryJournal();
     emit listReplaced();
 }
 
 void PointDocument::showMessage(const Bilingual& text, UserPrompts::Icon icon) {
-    m_prompts.message(text.in(m_settings.language), Product::name, UserPrompts::Buttons::Ok, icon);
+    showMessage(text.in(m_settings.language), icon);
+}
+
+void PointDocument::showMessage(const QString& text, UserPrompts::Icon icon) {
+    m_prompts.message(text, Product::name, UserPrompts::Buttons::Ok, icon);
 }
 
 void PointDocument::AddPoint(const AxisTexts& valueTexts) {
+    const QList<int> unreadable = unreadableAxes(valueTexts, m_settings.axisCount);
+    if (!unreadable.isEmpty()) {
+        emit statusNote(
+            Text::takeRefused.in(m_settings.language).arg(describeTexts(valueTexts, unreadable)));
+        return;
+    }
+    appendPoint(valueTexts);
+}
+
+// A save-key point is never dropped: a value text that is no number is
+// stored as 0, as a status text is, and the status bar says so.
+void PointDocument::addSaveKeyPoint(const AxisTexts& valueTexts) {
+    appendPoint(valueTexts);
+    const QList<int> unreadable = unreadableAxes(valueTexts, m_settings.axisCount);
+    if (!unreadable.isEmpty())
+        emit statusNote(Text::savedAsZero.in(m_settings.language)
+                            .arg(m_points.size())
+                            .arg(describeTexts(valueTexts, unreadable)));
+}
+
+void PointDocument::appendPoint(const AxisTexts& valueTexts) {
     const int before = int(m_points.size());
     const QByteArray line = makePointLine(valueTexts, m_settings.axisCount);
-    journaled(m_journal.recordAdd(m_points, line));
+    m_journal.recordAdd(m_points, line);
     m_points.append(line);
+    retryJournal();
     setModified(true);
     emit pointAdded(before);
 }
@@ -108,8 +192,9 @@ void PointDocument::AddPoint(const AxisTexts& valueTexts) {
 void PointDocument::DeleteLastPoint() {
     if (m_points.isEmpty())
         return;
-    journaled(m_journal.recordDelete(m_points));
+    m_journal.recordDelete(m_points);
     m_points.removeLast();
+    retryJournal();
     setModified(true);
     emit lastPointDeleted();
 }
@@ -118,23 +203,25 @@ void PointDocument::OnSaveKeyPoint(const AxisTexts& valueTexts) {
     if (m_commandDepth > 0)
         m_pendingPoints.append(valueTexts);
     else
-        AddPoint(valueTexts);
+        addSaveKeyPoint(valueTexts);
 }
 
 bool PointDocument::ConfirmDiscard() {
     if (!m_modified || m_points.isEmpty())
         return true;
-    // "Save data first ?": Yes abandons the command so that the operator can save.
-    return m_prompts.message(Text::confirmDiscard.in(m_settings.language), Product::name,
-                             UserPrompts::Buttons::YesNo,
-                             UserPrompts::Icon::Warning) != UserPrompts::Answer::Yes;
+    // "Save data first ?": Yes abandons the command so that the operator can
+    // save, Cancel abandons it too; only No drops the points.
+    return m_prompts.message(unsavedQuestion(Text::confirmDiscard), Product::name,
+                             UserPrompts::Buttons::YesNoCancel,
+                             UserPrompts::Icon::Warning) == UserPrompts::Answer::No;
 }
 
 // Whether the file at `path` may be written: nothing is there, or the
-// operator agrees to replace it. Asks whenever anything is there, readable
-// or not, so nothing is replaced unasked.
+// operator agrees to replace it. Asks whenever a file is there, readable
+// or not, so nothing is replaced unasked; a folder is never a file to
+// replace, and the write reports it.
 bool PointDocument::mayOverwrite(const QString& path) {
-    return !QFile::exists(path) ||
+    return !QFile::exists(path) || QFileInfo(path).isDir() ||
            m_prompts.message(Text::overwrite.in(m_settings.language), Product::name,
                              UserPrompts::Buttons::YesNo,
                              UserPrompts::Icon::Warning) == UserPrompts::Answer::Yes;
@@ -153,6 +240,7 @@ void PointDocument::OnFileOpen() {
     const CommandScope command(*this);
     if (!ConfirmDiscard())
         return;
+    const bool wasModified = m_modified;
     setModified(false);
     const Language language = m_settings.language;
     const QString chosen = m_prompts.openFileName(
@@ -164,8 +252,8 @@ void PointDocument::OnFileOpen() {
         setCurrentPath(QString());
         return;
     }
-    setCurrentPath(chosen);
-    ReadPointFile();
+    if (!readPointFile(chosen))
+        setModified(wasModified);
 }
 
 void PointDocument::OnFileSave() {
@@ -190,13 +278,15 @@ void PointDocument::OnFileSaveAs() {
     const QString chosen = m_prompts.saveFileName(
         Text::saveTitle.in(language), qtFileFilter(filter.in(language)), m_currentPath);
     if (!chosen.isEmpty()) {
-        setCurrentPath(withFormatExtension(chosen, format));
+        // The list becomes the target's only once it is written there: after
+        // a failure the next Save goes where the list was before.
+        const QString target = withFormatExtension(chosen, format);
         // The dialog asked about the name as typed; a file under the format's
         // extension is another one and is not replaced unasked.
-        if (!canCreate(m_currentPath))
+        if (!QFileInfo(target).isDir() && !canCreate(target))
             showMessage(Text::cantOpen, UserPrompts::Icon::Error);
-        else if (m_currentPath == chosen || mayOverwrite(m_currentPath))
-            WritePointFile();
+        else if (target == chosen || mayOverwrite(target))
+            writePointFile(target);
     }
     emit redrawRequested();
 }
@@ -205,22 +295,28 @@ void PointDocument::OnLastFile() {
     const CommandScope command(*this);
     if (!ConfirmDiscard())
         return;
+    const bool wasModified = m_modified;
     setModified(false);
-    setCurrentPath(QFile::decodeName(m_settings.lastFile));
-    ReadPointFile();
+    if (!readPointFile(QFile::decodeName(m_settings.lastFile)))
+        setModified(wasModified);
 }
 
-void PointDocument::OfferSaveOnClose() {
+bool PointDocument::OfferSaveOnClose() {
     const CommandScope command(*this);
-    if (m_modified && !m_points.isEmpty() &&
-        m_prompts.message(Text::closeUnsaved.in(m_settings.language), Product::name,
-                          UserPrompts::Buttons::YesNo,
-                          UserPrompts::Icon::Question) == UserPrompts::Answer::Yes) {
-        OnFileSave();
-        if (m_modified)
-            return; // not saved after all: the journal keeps the points for the next start
+    if (m_modified && !m_points.isEmpty()) {
+        const UserPrompts::Answer answer =
+            m_prompts.message(unsavedQuestion(Text::closeUnsaved), Product::name,
+                              UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Question);
+        if (answer == UserPrompts::Answer::Cancel)
+            return false;
+        if (answer == UserPrompts::Answer::Yes) {
+            OnFileSave();
+            if (m_modified)
+                return true; // not saved after all: the journal keeps the points for the next start
+        }
     }
     m_journal.remove();
+    return true;
 }
 
 void PointDocument::OfferRecovery() {
@@ -235,12 +331,15 @@ void PointDocument::OfferRecovery() {
     if (m_prompts.message(question, Product::name, UserPrompts::Buttons::YesNo,
                           UserPrompts::Icon::Question) != UserPrompts::Answer::Yes) {
         m_journal.dropRecovery();
-        journaled(m_journal.startAfresh(m_currentPath));
+        m_journal.startAfresh(m_currentPath);
+        retryJournal();
         return;
     }
-    journaled(m_journal.resume());
-    setCurrentPath(found.path.isEmpty() ? unnamedPath() : found.path);
+    m_journal.resume();
+    // The list first: a journal tried again writes the list as it is.
     m_points = std::move(found.points);
+    retryJournal();
+    setCurrentPath(found.path.isEmpty() ? unnamedPath() : found.path);
     setModified(true);
     emit listReplaced();
 }
@@ -255,25 +354,29 @@ bool PointDocument::CheckHasData() {
 bool PointDocument::WritePointFile() {
     if (!CheckHasData())
         return false;
-    setCurrentPath(withFormatExtension(m_currentPath, m_settings.outputFormat));
-    // The points go to a temporary file beside the target, which replaces the
-    // target only once every byte is written and the file is closed; any
-    // failure on the way leaves the old file as it was. Only where no file can
-    // be made beside it (a writable file in a locked folder) it is written in place.
-    QSaveFile file(m_currentPath);
-    file.setDirectWriteFallback(true);
-    const bool written =
-        file.open(QIODevice::WriteOnly) &&
-        writePointLines(file, m_points, m_settings.outputFormat, m_settings.axisCount) &&
-        file.commit();
-    if (!written) {
-        showMessage(Text::notSaved, UserPrompts::Icon::Warning);
+    const QString path = withFormatExtension(m_currentPath, m_settings.outputFormat);
+    setCurrentPath(path);
+    return writePointFile(path);
+}
+
+// The path becomes the current one only once the points are written there.
+bool PointDocument::writePointFile(const QString& path) {
+    if (!CheckHasData())
+        return false;
+    if (!savePoints(path, m_points, m_settings.outputFormat, m_settings.axisCount)) {
+        if (QFileInfo(path).isDir())
+            showMessage(Text::savedToFolder.in(m_settings.language).arg(path),
+                        UserPrompts::Icon::Warning);
+        else
+            showMessage(Text::notSaved, UserPrompts::Icon::Warning);
         emit redrawRequested();
         return false;
     }
     // The new name must stay too before the journal forgets the points.
-    syncDirectory(QFileInfo(m_currentPath).absolutePath());
-    journaled(m_journal.startAfresh(m_currentPath));
+    syncDirectory(QFileInfo(path).absolutePath());
+    setCurrentPath(path);
+    m_journal.startAfresh(m_currentPath);
+    retryJournal();
     m_settings.lastFile = QFile::encodeName(m_currentPath);
     setModified(false);
     AddToRecentFileList(m_currentPath);
@@ -281,19 +384,32 @@ bool PointDocument::WritePointFile() {
     return true;
 }
 
-void PointDocument::ReadPointFile() {
-    QFile file(m_currentPath);
-    if (m_currentPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+// Reads the file at `path` into the list, which then belongs to it; a file
+// that is not there gives an empty list without a word. A refused file
+// changes nothing: the list, its path and the title stay as they were.
+bool PointDocument::readPointFile(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        setCurrentPath(path);
         replacePoints({});
-        return;
+        return true;
     }
-    PointFileReading reading = readPointLines(file, commaRuleFor(m_currentPath));
+    PointFileReading reading = readPointLines(file, commaRuleFor(path));
     file.close();
-    if (reading.outcome == PointFileReading::LetterFound)
-        showMessage(Text::letterInFile, UserPrompts::Icon::Error);
-    else if (reading.outcome == PointFileReading::ReadFailed)
+    const Language language = m_settings.language;
+    if (reading.outcome == PointFileReading::LetterFound) {
+        showMessage(Text::letterInFile.in(language) +
+                        Text::refusedLine.in(language).arg(reading.refusedLine),
+                    UserPrompts::Icon::Error);
+        return false;
+    }
+    if (reading.outcome == PointFileReading::ReadFailed) {
         showMessage(Text::cantOpen, UserPrompts::Icon::Error);
+        return false;
+    }
+    setCurrentPath(path);
     replacePoints(std::move(reading.points));
+    return true;
 }
 
 void PointDocument::AddToRecentFileList(const QString& path) {

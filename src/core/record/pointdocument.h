@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class Settings;
 
@@ -32,11 +33,28 @@ public:
     // The one entry of the recent-file list, kept from one run to the next.
     const QString& recentFile() const { return m_recentFile; }
 
+    // The journal that keeps unsaved points through a crash. While it cannot
+    // be written the points are unprotected: journalProblem() says why, and
+    // the journal is tried again at each change and every journalRetryMs.
+    // journalProtectionChanged() tells each change of the state; the status
+    // bar shows journalNote() while it is unprotected.
+    static constexpr int journalRetryMs = 5000;
+    bool journalProtected() const { return m_journalProtected; }
+    QString journalFileName() const { return m_journal.fileName(); }
+    QString journalProblem() const { return m_journal.problem(); }
+    // Empty while protected, otherwise the file, the reason and what it means.
+    QString journalNote() const;
+    // Tries the journal again now; the interval's timer calls this too.
+    void retryJournal();
+
+    // The take command's point. Refused, with a status note naming the axes
+    // and their texts, when a value text in use is no number.
     void AddPoint(const AxisTexts& valueTexts);
     void DeleteLastPoint();
     // A point from the controller's save key. While a file command runs (its
     // questions and dialogs let queued calls through) it waits for the
     // command's end, so that a command that replaces the list cannot drop it.
+    // A value text that is no number is stored as 0, with a status note.
     void OnSaveKeyPoint(const AxisTexts& valueTexts);
 
     void OnFileNew();
@@ -45,16 +63,17 @@ public:
     void OnFileSaveAs();
     void OnLastFile();
     // The question before the program ends: offers to save unsaved points.
-    // It has no Cancel. The journal goes once the points are saved or given up.
-    void OfferSaveOnClose();
+    // False when the operator cancels: the program goes on as it was. The
+    // journal goes once the points are saved or given up.
+    bool OfferSaveOnClose();
     // After a start: offers the unsaved points that a run which did not end
     // properly left in the journal.
     void OfferRecovery();
 
     bool ConfirmDiscard();
     bool CheckHasData();
+    // Writes the list to the current path under the format's extension.
     bool WritePointFile();
-    void ReadPointFile();
 
 signals:
     // A point was appended to a list of `countBefore` points.
@@ -68,6 +87,9 @@ signals:
     void titleChanged();
     // The journal cannot be written: unsaved points are not protected against a crash.
     void journalFailed(const QString& journal);
+    void journalProtectionChanged(bool isProtected);
+    // A note for the status bar, in the language of the settings.
+    void statusNote(const QString& text);
 
 private:
     class CommandScope;
@@ -76,9 +98,14 @@ private:
     void setCurrentPath(const QString& path);
     void replacePoints(PointList points);
     QString unnamedPath() const;
-    void journaled(bool written);
+    QString unsavedQuestion(const Bilingual& question) const;
     void AddToRecentFileList(const QString& path);
     void showMessage(const Bilingual& text, UserPrompts::Icon icon);
+    void showMessage(const QString& text, UserPrompts::Icon icon);
+    void appendPoint(const AxisTexts& valueTexts);
+    void addSaveKeyPoint(const AxisTexts& valueTexts);
+    bool writePointFile(const QString& path);
+    bool readPointFile(const QString& path);
     bool mayOverwrite(const QString& path);
 
     Settings& m_settings;
@@ -91,4 +118,6 @@ private:
     int m_commandDepth = 0;
     QList<AxisTexts> m_pendingPoints;
     PointJournal m_journal;
+    bool m_journalProtected = true;
+    QTimer m_journalRetry;
 };

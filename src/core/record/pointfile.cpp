@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
@@ -138,6 +139,13 @@ class LineBuilder {
         }
     }
 
+    // The number of the line that holds `at`, a byte of the piece just read
+    // into room(): the lines before it, counted from one.
+    qsizetype lineNumberOf(const char* at) const {
+        const char* const unfinished = m_text.constData() + m_kept;
+        return qsizetype(m_ends.size()) + std::count(unfinished, at, '\n') + 1;
+    }
+
     // The lines read, the unfinished one last.
     PointList finish() {
         if (m_held > 0)
@@ -172,6 +180,15 @@ class LineBuilder {
     qsizetype m_held = 0;     // the unfinished line's bytes, behind them
     bool m_estimated = false; // room for the whole file taken after the first piece
 };
+
+// The line number of the first letter in the piece just read into `room`.
+qsizetype refusedLine(const LineBuilder& lines, std::span<const char> room) {
+    const char* const end = room.data() + room.size();
+    const char* const letter = std::find_if(room.data(), end, [](char c) {
+        return uchar((uchar(c) | 0x20) - 'a') < 26;
+    });
+    return lines.lineNumberOf(letter);
+}
 
 } // namespace
 
@@ -212,7 +229,8 @@ PointFileReading readPointLines(QIODevice& in, CommaRule commas) {
         if (n <= 0)
             break;
         if (!conversion.convert(room.data(), n))
-            return {PointFileReading::LetterFound, {}};
+            return {PointFileReading::LetterFound, {},
+                    refusedLine(lines, room.first(size_t(n)))};
         lines.add(n);
     }
     if (n < 0)

@@ -27,7 +27,8 @@ CommaRule commaRuleFor(const QString& path);
 struct PointFileReading {
     enum Outcome { Read, LetterFound, ReadFailed };
     Outcome outcome = Read;
-    PointList points; // empty unless the whole file was read
+    PointList points;          // empty unless the whole file was read
+    qsizetype refusedLine = 0; // LetterFound: the line of the first letter, counted from 1
 };
 
 // Reads point lines up to the end of the device. Lines end at LF, a CR in

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <vector>
@@ -105,9 +106,15 @@ class Replayer {
     std::vector<bool> m_added;
 };
 
-bool validBase(QByteArrayView payload) {
-    return payload.isEmpty() || payload.endsWith('\n');
+// Why no journal could be taken in `dir`: what making a file there says.
+QString whyNoSlot(const QString& dir) {
+    QTemporaryFile probe(QDir(dir).filePath("Kelvot-XXXXXX.probe"));
+    if (!probe.open())
+        return probe.errorString();
+    return QStringLiteral("all %1 journal names are in use").arg(slotCount);
 }
+
+bool validBase(QByteArrayView payload) { return payload.isEmpty() || payload.endsWith('\n'); }
 
 } // namespace
 
@@ -134,12 +141,27 @@ PointJournal::PointJournal() = default;
 PointJournal::~PointJournal() = default;
 
 bool PointJournal::open(const QString& dir) {
+    m_dir = dir;
+    if (takeSlot(true))
+        return true;
+    m_file.setFileName(slotName(dir, 1));
+    return fail(whyNoSlot(dir));
+}
+
+// Takes the lock of a journal that no running Kelvot holds. With
+// `adoptRecovery` it prefers one that a run which did not end properly left
+// with unsaved points; without, it passes such journals over: they wait for
+// the next start.
+bool PointJournal::takeSlot(bool adoptRecovery) {
     JournalReplay found;
     for (int slot = 1; slot <= slotCount; ++slot) {
-        const QString name = slotName(dir, slot);
+        const QString name = slotName(m_dir, slot);
+        const QFileInfo info(name);
+        if (info.exists() && !info.isFile())
+            continue; // its name is taken by a folder
         // Once a slot is ours, only a journal with records is worth a lock:
         // every lock costs a flush to the disk.
-        if (m_lock && QFileInfo(name).size() == 0)
+        if (m_lock && info.size() == 0)
             continue;
         auto lock = std::make_unique<QLockFile>(name + ".lock");
         lock->setStaleLockTime(0); // held as long as its Kelvot runs, however long
@@ -147,16 +169,18 @@ bool PointJournal::open(const QString& dir) {
             continue;
         JournalReplay replay = readJournal(name);
         const bool recoverable = replay.state.unsaved > 0;
+        if (recoverable && !adoptRecovery)
+            continue;
         if (recoverable || !m_lock) {
             m_lock = std::move(lock);
             m_file.setFileName(name);
             found = std::move(replay);
         }
-        if (recoverable)
+        if (recoverable || !adoptRecovery)
             break;
     }
     if (!m_lock)
-        return fail();
+        return false;
     if (found.state.unsaved > 0) {
         m_recovery = std::move(found.state);
         m_recoveredSize = found.validSize;
@@ -164,39 +188,64 @@ bool PointJournal::open(const QString& dir) {
     return true;
 }
 
+bool PointJournal::retry(const PointList& points) {
+    if (isProtected() || m_recovery)
+        return isProtected();
+    m_file.close();
+    const QFileInfo current(m_file.fileName());
+    if (!m_lock || (current.exists() && !current.isFile())) {
+        m_lock.reset();
+        if (!takeSlot(false))
+            return fail(whyNoSlot(m_dir));
+    }
+    m_problem.clear();
+    return writeGeneration(points);
+}
+
 bool PointJournal::resume() {
     if (!m_recovery)
         return true;
-    m_recovery.reset();
     m_hasBase = true;
+    m_baseCount = m_recovery->points.size() - m_recovery->unsaved;
+    m_recovery.reset();
     // A record cut off at the end goes; new records follow the whole ones.
-    return (openFile() && m_file.resize(m_recoveredSize) && syncFile(m_file)) || fail();
+    return (openFile() && m_file.resize(m_recoveredSize) && syncFile(m_file)) ||
+           fail(m_file.errorString());
 }
 
 bool PointJournal::startAfresh(const QString& path) {
-    if (!writing())
+    if (m_recovery)
         return true;
     m_path = path;
     m_hasBase = false;
-    if (!m_file.exists())
-        return true;
-    return (openFile() && m_file.resize(0) && syncFile(m_file)) || fail();
+    if (!writing() || !m_file.exists())
+        return isProtected();
+    return (openFile() && m_file.resize(0) && syncFile(m_file)) || fail(m_file.errorString());
 }
 
 bool PointJournal::recordPath(const QString& path) {
-    if (!writing())
+    if (m_recovery)
         return true;
     m_path = path;
+    if (!writing())
+        return isProtected();
     return !m_hasBase || (append(pathRecord, path.toUtf8()) && flush());
 }
 
 bool PointJournal::recordAdd(const PointList& before, QByteArrayView line) {
-    return !writing() ||
-           (writeBase(before) && append(addRecord, timeBytes() + line.toByteArray()) && flush());
+    if (m_recovery)
+        return true;
+    const bool started = startGeneration(before);
+    return started &&
+           (!writing() || (append(addRecord, timeBytes() + line.toByteArray()) && flush()));
 }
 
 bool PointJournal::recordDelete(const PointList& before) {
-    return !writing() || (writeBase(before) && append(deleteRecord, timeBytes()) && flush());
+    if (m_recovery)
+        return true;
+    const bool started = startGeneration(before);
+    m_baseCount = std::min(m_baseCount, before.size() - 1);
+    return started && (!writing() || (append(deleteRecord, timeBytes()) && flush()));
 }
 
 void PointJournal::remove() {
@@ -207,17 +256,39 @@ void PointJournal::remove() {
 }
 
 // The first change of a generation writes its start and the list it changes.
-bool PointJournal::writeBase(const PointList& points) {
+bool PointJournal::startGeneration(const PointList& before) {
     if (m_hasBase)
-        return true;
+        return isProtected();
     m_hasBase = true;
+    m_baseCount = before.size();
+    return !writing() || writeBase(before, m_baseCount);
+}
+
+// The journal afresh, as the records since the generation's start would
+// have left it: its start, the points it began with, the later ones added.
+bool PointJournal::writeGeneration(const PointList& points) {
+    if (!openFile() || !m_file.resize(0))
+        return fail(m_file.errorString());
+    if (m_hasBase) {
+        const qsizetype base = std::min(m_baseCount, points.size());
+        if (!writeBase(points, base))
+            return false;
+        for (qsizetype i = base; i < points.size(); ++i)
+            if (!append(addRecord, timeBytes() + points.at(i).toByteArray()))
+                return false;
+    }
+    return flush();
+}
+
+// The start record and the first `count` points as the base.
+bool PointJournal::writeBase(const PointList& points, qsizetype count) {
     if (!append(startRecord, timeBytes() + m_path.toUtf8()))
         return false;
     // One buffer for all records: fresh memory for each would cost more
     // than the writing.
     QByteArray chunk;
-    for (QByteArrayView line : points) {
-        chunk += line;
+    for (qsizetype i = 0; i < count; ++i) {
+        chunk += points.at(i);
         chunk += '\n';
         if (chunk.size() >= baseChunk) {
             if (!append(baseRecord, chunk))
@@ -236,12 +307,12 @@ bool PointJournal::append(char type, QByteArrayView payload) {
     if (openFile() && m_file.write(header, headerSize) == headerSize &&
         m_file.write(payload.data(), payload.size()) == payload.size())
         return true;
-    return fail();
+    return fail(m_file.errorString());
 }
 
 // A change is on the disk, with all its records, before the call returns.
 bool PointJournal::flush() {
-    return syncFile(m_file) || fail();
+    return syncFile(m_file) || fail(m_file.errorString());
 }
 
 // Made at its first record; a new file's name is made durable too.
@@ -253,9 +324,9 @@ bool PointJournal::openFile() {
            (existed || syncDirectory(QFileInfo(m_file).absolutePath()));
 }
 
-// A journal that cannot be written is given up: the program goes on without it.
-bool PointJournal::fail() {
-    m_failed = true;
+// Unprotected: records are not written until retry() succeeds.
+bool PointJournal::fail(const QString& problem) {
+    m_problem = problem.isEmpty() ? QStringLiteral("?") : problem;
     m_file.close();
     return false;
 }

@@ -28,7 +28,11 @@ struct JournalRecovery {
 //
 // Each running Kelvot holds its own journal file under a lock, so a second
 // one started in the same directory takes another and never touches the
-// first one's.
+// first one's. A name taken by something that is no file is passed over.
+//
+// A journal that cannot be written (a full medium, a read-only directory)
+// leaves the points unprotected. It goes on following the list's shape, and
+// retry() writes it whole again, so that protection returns with the space.
 class PointJournal {
 public:
     PointJournal();
@@ -38,6 +42,13 @@ public:
     // that a run which did not end properly left with unsaved points. False
     // when no journal can be kept there.
     bool open(const QString& dir);
+    // Whether changes reach the disk; otherwise problem() says why.
+    bool isProtected() const { return m_problem.isEmpty(); }
+    QString problem() const { return m_problem; }
+    // Tries an unprotected journal again: takes a journal file (another one
+    // when its name is now a folder) and writes `points`, the list as it is,
+    // with what is unsaved of it. True when protected afterwards.
+    bool retry(const PointList& points);
     // The unsaved points found by open(). Nothing is written until resume()
     // or dropRecovery() settles them, so that they survive until then.
     const std::optional<JournalRecovery>& recovery() const { return m_recovery; }
@@ -48,7 +59,7 @@ public:
 
     // The list at `path` was saved or replaced and holds nothing unsaved.
     // This and the records below return false when the journal could not be
-    // written; it is then given up and later calls write nothing.
+    // written; it is then unprotected and they write nothing until retry().
     bool startAfresh(const QString& path);
     bool recordPath(const QString& path);
     // `before` is the list before the change.
@@ -60,20 +71,27 @@ public:
     QString fileName() const { return m_file.fileName(); }
 
 private:
-    bool writing() const { return m_lock && !m_failed && !m_recovery; }
-    bool writeBase(const PointList& points);
-    bool append(char type, QByteArrayView payload);
-    bool flush();
-    bool openFile();
-    bool fail();
+  bool writing() const { return m_lock && isProtected() && !m_recovery; }
+  bool takeSlot(bool adoptRecovery);
+  bool startGeneration(const PointList& before);
+  bool writeGeneration(const PointList& points);
+  bool writeBase(const PointList& points, qsizetype count);
+  bool append(char type, QByteArrayView payload);
+  bool flush();
+  bool openFile();
+  bool fail(const QString& problem);
 
-    std::unique_ptr<QLockFile> m_lock;
-    QFile m_file; // opened at the first record
-    QString m_path;
-    std::optional<JournalRecovery> m_recovery;
-    qint64 m_recoveredSize = 0;
-    bool m_hasBase = false;
-    bool m_failed = false;
+  std::unique_ptr<QLockFile> m_lock;
+  QFile m_file; // opened at the first record
+  QString m_dir;
+  QString m_path;
+  std::optional<JournalRecovery> m_recovery;
+  qint64 m_recoveredSize = 0;
+  // Whether the generation has had a change, and how many of the list's
+  // first points it holds from its start: the points after them are unsaved.
+  bool m_hasBase = false;
+  qsizetype m_baseCount = 0;
+  QString m_problem; // empty while protected
 };
 
 // Replays journal bytes: the list they rebuild and where the whole records end.

@@ -15,10 +15,16 @@ size_t grown(size_t needed) {
 
 // A value text that is empty or holds one of these letters is no position to
 // record: the point gets 0 for that axis. Case matters.
+bool isStatusText(QByteArrayView valueText) {
+    return valueText.isEmpty() || valueText.contains('N') || valueText.contains('W') ||
+           valueText.contains('v');
+}
+
+// Anything else that is no number never goes into a point as it stands: the
+// point file's reader would refuse it, or worse, take it.
 QByteArrayView pointField(const QByteArray& valueText) {
-    const bool unusable = valueText.isEmpty() || valueText.contains('N') ||
-                          valueText.contains('W') || valueText.contains('v');
-    return unusable ? QByteArrayView("0") : QByteArrayView(valueText);
+    return isStatusText(valueText) || !isNumberText(valueText) ? QByteArrayView("0")
+                                                               : QByteArrayView(valueText);
 }
 
 } // namespace
@@ -80,6 +86,39 @@ QDebug operator<<(QDebug debug, const PointList& points) {
     for (QByteArrayView line : points)
         lines.append(line.toByteArray());
     return debug << lines;
+}
+
+bool isNumberText(QByteArrayView text) {
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+    };
+    skipBlanks();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    skipBlanks();
+    bool digit = false;
+    bool mark = false;
+    for (; i < text.size() && text[i] != ' '; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if ((c == '.' || c == ',') && !mark)
+            mark = true;
+        else
+            return false;
+    }
+    skipBlanks();
+    return digit && i == text.size();
+}
+
+QList<int> unreadableAxes(const AxisTexts& valueTexts, int axisCount) {
+    QList<int> axes;
+    for (int axis = 0; axis < std::min(axisCount, AxisCount); ++axis)
+        if (!isStatusText(valueTexts[axis]) && !isNumberText(valueTexts[axis]))
+            axes.append(axis);
+    return axes;
 }
 
 QByteArray makePointLine(const AxisTexts& valueTexts, int axisCount) {

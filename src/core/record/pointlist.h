@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
 #include <functional>
 #include <initializer_list>
@@ -90,6 +91,15 @@ class PointList {
 // The lines as a list of byte arrays, as test failures show them.
 QDebug operator<<(QDebug debug, const PointList& points);
 
+// Whether a value text is a number as a point holds it: an optional sign,
+// digits with at most one decimal point or comma, blanks around them.
+bool isNumberText(QByteArrayView text);
+
+// The axes in use whose value text is neither a number nor a status text
+// (empty, or holding N, W or v), in axis order.
+QList<int> unreadableAxes(const AxisTexts& valueTexts, int axisCount);
+
 // The point line for the given value texts: `axisCount` fields joined by
-// single blanks; a field is "0" for an empty text or one containing N, W or v.
+// single blanks; a field is "0" for an empty text, one containing N, W or v,
+// and one that is no number.
 QByteArray makePointLine(const AxisTexts& valueTexts, int axisCount);

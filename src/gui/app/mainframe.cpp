@@ -295,6 +295,8 @@ void CMainFrame::WireDocument() {
     connect(&m_document, &PointDocument::journalFailed, this, [this](const QString& journal) {
         statusBar()->showMessage(Text::journalFailed.in(m_settings.language).arg(journal));
     });
+    connect(&m_document, &PointDocument::statusNote, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
     connect(m_view, &CKelvotView::counted, m_readoutBar, &ReadoutBar::setCounter);
     connect(&m_acquisition, &Acquisition::readoutTextChanged, this, &CMainFrame::ShowAxisReadout);
     connect(&m_acquisition, &Acquisition::savePointReported, &m_document,
@@ -360,10 +362,16 @@ void CMainFrame::FitToReadoutBar() {
 
 // The close sequence: the acquisition ends (save-key points it reported
 // before join the list), the question about unsaved points, then ShutDown.
-void CMainFrame::OnClose() {
+// Cancel keeps the window open, and the acquisition starts again.
+bool CMainFrame::OnClose() {
     m_acquisition.EndAcquisition();
-    m_document.OfferSaveOnClose();
+    if (!m_document.OfferSaveOnClose()) {
+        m_acquisition.state().reopenRequested = true; // the port was closed with the thread
+        m_acquisition.StartAcquisition();
+        return false;
+    }
     ShutDown();
+    return true;
 }
 
 void CMainFrame::ShutDown() {
@@ -384,9 +392,10 @@ void CMainFrame::showEvent(QShowEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!m_shutDown)
-        OnClose();
-    event->accept();
+    if (m_shutDown || OnClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 // The repaint hooks: moved, sized, activated or focused, the list is drawn

@@ -81,7 +81,7 @@ private:
     void CaptureStartDir();
     bool LoadSettings();
     bool SaveSettings();
-    void OnClose();
+    bool OnClose();
     void RedrawIfPoints();
 
     // Menus

@@ -43,6 +43,15 @@ UserPrompts::Answer WidgetPrompts::message(const QString& text, const QString& c
         YesNoBox box(icons[int(icon)], caption, text, QMessageBox::Yes | QMessageBox::No, owner());
         return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
     }
+    if (buttons == Buttons::YesNoCancel) {
+        // Escape and the close button press Cancel, the box's escape button.
+        QMessageBox box(icons[int(icon)], caption, text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner());
+        const int pressed = box.exec();
+        return pressed == QMessageBox::Yes  ? Answer::Yes
+               : pressed == QMessageBox::No ? Answer::No
+                                            : Answer::Cancel;
+    }
     QMessageBox box(icons[int(icon)], caption, text, QMessageBox::Ok, owner());
     box.exec();
     return Answer::Ok;

@@ -45,7 +45,7 @@ private:
 QList<Answer> answersFrom(const QStringList& words) {
     QList<Answer> answers;
     for (const QString& w : words)
-        answers << (w == "yes" ? Answer::Yes : Answer::No);
+        answers << (w == "yes" ? Answer::Yes : w == "cancel" ? Answer::Cancel : Answer::No);
     return answers;
 }
 
@@ -219,14 +219,20 @@ private slots:
         QTest::newRow("New, No") << "New" << Answer::No << "" << PointList{} << false
                                  << "Unnamed.txt";
         QTest::newRow("Open, Yes") << "Open" << Answer::Yes << "" << kept << true << "Unnamed.txt";
-        QTest::newRow("Open, No, file chosen") << "Open" << Answer::No << "other.txt"
-                                               << PointList{"7  8"} << false << "other.txt";
-        QTest::newRow("Open, No, cancelled") << "Open" << Answer::No << "" << kept << false
-                                             << "Unnamed.txt";
-        QTest::newRow("Last file, Yes") << "Last file" << Answer::Yes << "" << kept << true
-                                        << "Unnamed.txt";
-        QTest::newRow("Last file, No") << "Last file" << Answer::No << "" << PointList{"5  6"}
-                                       << false << "last.txt";
+        QTest::newRow("Open, No, file chosen")
+            << "Open" << Answer::No << "other.txt" << PointList{"7  8"} << false << "other.txt";
+        QTest::newRow("Open, No, cancelled")
+            << "Open" << Answer::No << "" << kept << false << "Unnamed.txt";
+        QTest::newRow("Last file, Yes")
+            << "Last file" << Answer::Yes << "" << kept << true << "Unnamed.txt";
+        QTest::newRow("Last file, No")
+            << "Last file" << Answer::No << "" << PointList{"5  6"} << false << "last.txt";
+        QTest::newRow("New, Cancel")
+            << "New" << Answer::Cancel << "" << kept << true << "Unnamed.txt";
+        QTest::newRow("Open, Cancel")
+            << "Open" << Answer::Cancel << "" << kept << true << "Unnamed.txt";
+        QTest::newRow("Last file, Cancel")
+            << "Last file" << Answer::Cancel << "" << kept << true << "Unnamed.txt";
     }
 
     void discardQuestion() {
@@ -255,7 +261,7 @@ private slots:
 
         QCOMPARE(d.prompts.messages.size(), 1);
         QCOMPARE(d.prompts.messages[0].text, discardText);
-        QCOMPARE(d.prompts.messages[0].buttons, UserPrompts::Buttons::YesNo);
+        QCOMPARE(d.prompts.messages[0].buttons, UserPrompts::Buttons::YesNoCancel);
         QCOMPARE(d.prompts.messages[0].icon, Icon::Warning);
         QCOMPARE(d.prompts.openDialogs.size(), command == "Open" && answer == Answer::No ? 1 : 0);
         QCOMPARE(d.document.points(), points);
@@ -277,49 +283,88 @@ private slots:
         QVERIFY(d.prompts.messages.isEmpty());
     }
 
+    // A file that cannot be opened leaves the list with an empty path; a
+    // refused file changes nothing at all, and names its first refused line.
     void openFailures_data() {
         QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("refused");
 
         QTest::newRow("missing file") << English << "gone.txt" << cantOpen << false;
         QTest::newRow("a directory") << German << "folder.txt" << "Fehler beim Öffnen der Datei!"
                                      << false;
         QTest::newRow("letter in the file") << English << "words.txt"
-                                            << "File error !\n\nData not valid." << true;
-        QTest::newRow("letter in the file, German") << German << "words.txt"
-                                                    << "Dateifehler !\n\nUngültiges Datenformat."
-                                                    << true;
+                                            << "File error !\n\nData not valid.\n\nLine 3." << true;
+        QTest::newRow("letter in the file, German")
+            << German << "words.txt"
+            << "Dateifehler !\n\nUngültiges Datenformat.\n\nZeile 3." << true;
+        QTest::newRow("letter in a late line")
+            << English << "late.txt"
+            << "File error !\n\nData not valid.\n\nLine 200001." << true;
     }
 
     void openFailures() {
         QFETCH(Language, language);
         QFETCH(QString, name);
         QFETCH(QString, message);
-        QFETCH(bool, opened);
+        QFETCH(bool, refused);
 
         Document d(TextDecimalPoint, language);
         QVERIFY(QDir(d.dir.path()).mkdir("folder.txt"));
-        QVERIFY(writeFile(d.path("words.txt"), "1 2\r\n3 4\r\nX 5\r\n"));
+        QVERIFY(writeFile(d.path("words.txt"), "1 2\r\n3 4\r\n5 X\r\n6 7\r\n"));
+        QVERIFY(writeFile(d.path("late.txt"),
+                          QByteArray("1.25 \t2.5\r\n").repeated(200000) + "3 \t2e5\r\n"));
         d.prompts.answers = {Answer::No};
         d.prompts.openAnswers = {d.path(name)};
+        QSignalSpy replaced(&d.document, &PointDocument::listReplaced);
 
         d.document.OnFileOpen();
 
         QCOMPARE(d.prompts.messages.size(), 2);
         QCOMPARE(d.prompts.messages[1].text, message);
         QCOMPARE(d.prompts.messages[1].icon, Icon::Error);
-        QVERIFY(!d.document.modified());
-        const QString path = opened ? d.path(name) : QString();
+        QCOMPARE(d.document.points(), (PointList{"1.5 -2", "3 4"}));
+        QCOMPARE(replaced.size(), 0);
+        QCOMPARE(d.document.modified(), refused);
+        const QString path = refused ? d.unnamed() : QString();
         QCOMPARE(d.document.currentPath(), path);
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + path);
-        // A file that cannot be opened leaves the list; a refused one empties it.
-        QCOMPARE(d.document.points().size(), opened ? 0 : 2);
-        if (!opened) {
-            d.document.OnFileSave();
-            QCOMPARE(d.prompts.saveDialogs.size(), 1);
-        }
+        QCOMPARE(d.document.TitleText(), "Kelvot - " + path + (refused ? " *" : ""));
+        d.document.OnFileSave();
+        QCOMPARE(d.prompts.saveDialogs.size(), 1);
+    }
+
+    // The path of the data that were on the screen when a file was refused
+    // stays theirs: Save goes there, and the refused file keeps its bytes.
+    void refusedFileIsNotOverwritten_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Open") << "Open";
+        QTest::newRow("Last file") << "Last file";
+    }
+
+    void refusedFileIsNotOverwritten() {
+        QFETCH(QString, command);
+        const QByteArray refusedBytes = "1 \t2\r\n3 \tZ\r\n";
+        Document d;
+        d.prompts.saveAnswers = {d.path("mine.txt")};
+        d.document.OnFileSaveAs();
+        d.document.AddPoint({"5", "6", "", ""});
+        QVERIFY(writeFile(d.path("refused.txt"), refusedBytes));
+        d.settings.lastFile = QFile::encodeName(d.path("refused.txt"));
+        d.prompts.answers = {Answer::No, Answer::Ok, Answer::Yes}; // drop, refused, overwrite
+        d.prompts.openAnswers = {d.path("refused.txt")};
+
+        if (command == "Open")
+            d.document.OnFileOpen();
+        else
+            d.document.OnLastFile();
+        QCOMPARE(d.document.currentPath(), d.path("mine.txt"));
+        QVERIFY(d.document.modified());
+        d.document.OnFileSave();
+
+        QCOMPARE(d.readFile("refused.txt"), refusedBytes);
+        QCOMPARE(d.readFile("mine.txt"), QByteArray("1.5 \t-2\r\n3 \t4\r\n5 \t6\r\n"));
+        QVERIFY(!d.document.modified());
     }
 
     void saveWithoutPoints_data() {
@@ -369,10 +414,11 @@ private slots:
         QTest::newRow("No") << true << QStringList{"no"} << "" << old;
         QTest::newRow("Yes, overwrite Yes") << true << QStringList{"yes", "yes"} << "" << saved;
         QTest::newRow("Yes, overwrite No") << true << QStringList{"yes", "no"} << "" << old;
-        QTest::newRow("Yes, unnamed, Save As") << false << QStringList{"yes"} << "run1.txt"
-                                               << saved;
-        QTest::newRow("Yes, unnamed, Save As cancelled") << false << QStringList{"yes"} << ""
-                                                         << old;
+        QTest::newRow("Yes, unnamed, Save As")
+            << false << QStringList{"yes"} << "run1.txt" << saved;
+        QTest::newRow("Yes, unnamed, Save As cancelled")
+            << false << QStringList{"yes"} << "" << old;
+        QTest::newRow("Cancel") << true << QStringList{"cancel"} << "" << old;
     }
 
     void closeQuestion() {
@@ -394,10 +440,11 @@ private slots:
         d.prompts.answers = answersFrom(answers);
         d.prompts.saveAnswers = {saveAs.isEmpty() ? QString() : d.path(saveAs)};
 
-        d.document.OfferSaveOnClose();
+        const bool closes = d.document.OfferSaveOnClose();
 
+        QCOMPARE(closes, answers[0] != "cancel");
         QCOMPARE(d.prompts.messages[0].text, closeText);
-        QCOMPARE(d.prompts.messages[0].buttons, UserPrompts::Buttons::YesNo);
+        QCOMPARE(d.prompts.messages[0].buttons, UserPrompts::Buttons::YesNoCancel);
         QCOMPARE(d.prompts.messages[0].icon, Icon::Question);
         QCOMPARE(d.prompts.messages.size(), answers.size());
         QCOMPARE(d.readFile("run1.txt"), run1);
@@ -428,10 +475,13 @@ private slots:
         QTest::addColumn<bool>("mediumFull");
         QTest::addColumn<QString>("message");
 
+        const QString folder = "Data not saved!\n\n%1 is a folder.";
         QTest::newRow("Save, medium full") << false << "run1.txt" << true << notSaved;
         QTest::newRow("Save As over a file, medium full") << true << "run1.txt" << true << notSaved;
-        QTest::newRow("Save, target is a directory") << false << "dir.txt" << false << notSaved;
-        QTest::newRow("Save As, target is a directory") << true << "dir.txt" << false << cantOpen;
+        QTest::newRow("Save As to a new file, medium full")
+            << true << "new.txt" << true << notSaved;
+        QTest::newRow("Save, target is a directory") << false << "dir.txt" << false << folder;
+        QTest::newRow("Save As, target is a directory") << true << "dir.txt" << false << folder;
     }
 
     void failedWrite() {
@@ -454,9 +504,15 @@ private slots:
         for (int i = 0; i < 2000; ++i)
             d.document.AddPoint({QByteArray::number(i) + ".125", "-0.5", "", ""});
         const QStringList files = QDir(d.dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        const QString before = d.document.currentPath();
         d.prompts.messages.clear();
         d.prompts.answers = {Answer::Yes}; // overwrite
         d.prompts.saveAnswers = {d.path(target)};
+        // The temporary file is gone by the time the message is up.
+        QStringList filesDuringMessage;
+        d.prompts.duringPrompt = [&] {
+            filesDuringMessage = QDir(d.dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        };
         {
             std::optional<FileSizeLimit> full;
             if (mediumFull)
@@ -467,13 +523,16 @@ private slots:
                 d.document.OnFileSave();
         }
 
-        QCOMPARE(d.prompts.messages.last().text, message);
+        QCOMPARE(d.prompts.messages.last().text, message.arg(d.path(target)));
+        QCOMPARE(filesDuringMessage, files);
         QCOMPARE(d.readFile("run1.txt"), old);
         QVERIFY(QFileInfo(d.path("dir.txt")).isDir());
         QCOMPARE(QDir(d.dir.path()).entryList(QDir::AllEntries | QDir::Hidden), files);
         QVERIFY(d.document.modified());
-        QCOMPARE(d.document.currentPath(), d.path(target));
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + d.path(target) + " *");
+        // Save keeps the path it tried; a failed Save As goes back to the one before.
+        const QString path = saveAs ? before : d.path(target);
+        QCOMPARE(d.document.currentPath(), path);
+        QCOMPARE(d.document.TitleText(), "Kelvot - " + path + " *");
         QCOMPARE(d.settings.lastFile, QByteArray());
         QCOMPARE(d.document.recentFile(), QString());
     }

@@ -12,9 +12,13 @@
 #include <QTest>
 
 #include <csignal>
+#include <linux/capability.h>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using Answer = UserPrompts::Answer;
 
@@ -36,6 +40,7 @@ struct Run {
     ScriptedPrompts prompts;
     PointDocument document{settings, prompts};
     QSignalSpy journalFailures{&document, &PointDocument::journalFailed};
+    QSignalSpy protection{&document, &PointDocument::journalProtectionChanged};
 };
 
 // Points n to m as the runs take them, after `points`.
@@ -59,6 +64,63 @@ public:
 
 private:
     rlimit m_old{};
+};
+
+// File permissions hold for this thread even when it runs as root: the
+// capabilities that override them are dropped from its effective set for
+// the scope (they stay permitted, so they come back).
+class PermissionsHold {
+  public:
+    PermissionsHold() {
+        syscall(SYS_capget, &m_header, m_saved);
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        syscall(SYS_capset, &m_header, reduced);
+    }
+    ~PermissionsHold() { syscall(SYS_capset, &m_header, m_saved); }
+
+  private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+};
+
+// Runs the killable writer in `dir`: `points` points, then more on request.
+class Writer {
+  public:
+    Writer(const QString& dir, int points) {
+        m_process.start(QCoreApplication::applicationDirPath() + "/journalwriter",
+                        {dir, QString::number(points)});
+    }
+    ~Writer() {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+    // Waits for the report of `taken` points: "protected" or "unprotected".
+    QByteArray report(int taken) {
+        const QByteArray expected = "taken " + QByteArray::number(taken) + ' ';
+        const QDeadlineTimer deadline(60000);
+        while (!m_output.contains(expected) && m_process.state() != QProcess::NotRunning &&
+               !deadline.hasExpired()) {
+            m_process.waitForReadyRead(1000);
+            m_output += m_process.readAllStandardOutput();
+        }
+        const qsizetype at = m_output.indexOf(expected);
+        if (at < 0)
+            return {};
+        const qsizetype end = m_output.indexOf('\n', at);
+        return m_output.mid(at + expected.size(), end - at - expected.size());
+    }
+    void take(int points) { m_process.write(QByteArray::number(points) + '\n'); }
+    qint64 pid() const { return m_process.processId(); }
+    bool kill() {
+        m_process.kill();
+        return m_process.waitForFinished(30000);
+    }
+
+  private:
+    QProcess m_process;
+    QByteArray m_output;
 };
 
 } // namespace
@@ -224,20 +286,9 @@ private slots:
 
     // A real process killed after its points: the next start finds them.
     void pointsOfAKilledKelvot() {
-        QProcess writer;
-        writer.start(QCoreApplication::applicationDirPath() + "/journalwriter",
-                     {dir(), "250"});
-        QVERIFY(writer.waitForStarted(30000));
-        QByteArray output;
-        const QDeadlineTimer deadline(60000);
-        while (!output.contains("taken") && writer.state() == QProcess::Running &&
-               !deadline.hasExpired()) {
-            writer.waitForReadyRead(1000);
-            output += writer.readAllStandardOutput();
-        }
-        QVERIFY(output.contains("taken"));
-        writer.kill();
-        QVERIFY(writer.waitForFinished(30000));
+        Writer writer(dir(), 250);
+        QCOMPARE(writer.report(250), QByteArray("protected"));
+        QVERIFY(writer.kill());
 
         Run next(dir());
         next.prompts.answers = {Answer::Yes};
@@ -246,28 +297,114 @@ private slots:
         QCOMPARE(next.document.points(), pointsFrom(1, 250));
     }
 
-    // A journal that cannot be written says so once; points are taken as before.
-    void unwritableJournal_data() {
-        QTest::addColumn<bool>("mediumFull");
-        QTest::newRow("the journal's name is taken by a folder") << false;
-        QTest::newRow("the medium is full") << true;
+    // A folder in the journal's place: the next free name keeps the points.
+    void folderInTheJournalsPlace() {
+        QVERIFY(QDir(dir()).mkdir("Kelvot.journal"));
+        {
+            Run run(dir());
+            run.take(1, 30);
+            QVERIFY(run.document.journalProtected());
+            QCOMPARE(run.document.journalFileName(), path("Kelvot-2.journal"));
+            QCOMPARE(run.journalFailures.size(), 0);
+        } // ended without the close sequence
+        Run next(dir());
+        next.prompts.answers = {Answer::Yes};
+        next.document.OfferRecovery();
+        QCOMPARE(next.document.points(), pointsFrom(1, 30));
+        QVERIFY(QFileInfo(path("Kelvot.journal")).isDir());
     }
 
-    void unwritableJournal() {
-        QFETCH(bool, mediumFull);
-        if (!mediumFull)
-            QVERIFY(QDir(dir()).mkdir("Kelvot.journal"));
-        Run run(dir());
-        const QSignalSpy& failed = run.journalFailures;
+    // A journal that cannot be written leaves the points unprotected, says
+    // so once with its name and the reason, and notes it in the questions
+    // about unsaved points. When it can be written again, at the next change
+    // or by the interval's retry alone, every point is in it again: those
+    // taken before, while and after it was unprotected.
+    void unprotectedUntilTheJournalCanBeWritten_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<bool>("byChange");
+        QTest::newRow("medium full, next change") << "full" << true;
+        QTest::newRow("medium full, interval") << "full" << false;
+        QTest::newRow("read-only directory, next change") << "read-only" << true;
+        QTest::newRow("read-only directory, interval") << "read-only" << false;
+    }
+
+    void unprotectedUntilTheJournalCanBeWritten() {
+        QFETCH(QString, cause);
+        QFETCH(bool, byChange);
+        const QFile::Permissions writable = QFileInfo(dir()).permissions();
         {
-            std::optional<FileSizeLimit> full;
-            if (mediumFull)
-                full.emplace(4096);
-            run.take(1, 300);
+            PermissionsHold permissions;
+            std::optional<Run> run;
+            {
+                std::optional<FileSizeLimit> full;
+                if (cause == "full") {
+                    run.emplace(dir());
+                    run->take(1, 10);
+                    full.emplace(4096);
+                } else {
+                    QVERIFY(QFile::setPermissions(dir(), QFile::ReadOwner | QFile::ExeOwner));
+                    run.emplace(dir());
+                    run->take(1, 10);
+                }
+                run->take(11, 300);
+                QVERIFY(!run->document.journalProtected());
+                QCOMPARE(run->journalFailures.size(), 1);
+                QCOMPARE(run->journalFailures[0][0].toString(), path("Kelvot.journal"));
+                QCOMPARE(run->document.journalFileName(), path("Kelvot.journal"));
+                QVERIFY(!run->document.journalProblem().isEmpty());
+                QCOMPARE(run->document.journalNote(),
+                         QString("Unsaved points are not protected against a crash: %1 cannot be "
+                                 "written (%2).")
+                             .arg(path("Kelvot.journal"), run->document.journalProblem()));
+                run->prompts.answers = {Answer::Cancel};
+                QVERIFY(!run->document.OfferSaveOnClose());
+                QCOMPARE(run->prompts.messages.last().text,
+                         "File not saved !\n\nSave ?\n\n" + run->document.journalNote());
+                QCOMPARE(run->protection.size(), 1);
+                QCOMPARE(run->protection[0][0].toBool(), false);
+                QVERIFY(QFile::setPermissions(dir(), writable));
+            }
+            if (byChange)
+                run->take(301, 310);
+            else
+                QTRY_VERIFY_WITH_TIMEOUT(run->document.journalProtected(),
+                                         10 * PointDocument::journalRetryMs);
+            QVERIFY(run->document.journalProtected());
+            QVERIFY(run->document.journalNote().isEmpty());
+            QCOMPARE(run->protection.size(), 2);
+            QCOMPARE(run->protection[1][0].toBool(), true);
+            const int from = byChange ? 311 : 301;
+            run->take(from, from + 9);
+            run->document.DeleteLastPoint();
+        } // ended without the close sequence
+        Run next(dir());
+        next.prompts.answers = {Answer::Yes};
+        next.document.OfferRecovery();
+        QCOMPARE(next.prompts.messages.size(), 1);
+        const int last = byChange ? 319 : 309;
+        QVERIFY(next.prompts.messages[0].text.contains(": " + QString::number(last)));
+        QCOMPARE(next.document.points(), pointsFrom(1, last));
+    }
+
+    // A real process on a full medium until space returns, then killed: the
+    // points it took while unprotected and after are found by the next start.
+    void pointsTakenAfterSpaceReturnsSurviveAKill() {
+        std::optional<Writer> writer;
+        {
+            FileSizeLimit full(4096);
+            writer.emplace(dir(), 300);
         }
-        QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed[0][0].toString(), path("Kelvot.journal"));
-        QCOMPARE(run.document.points(), pointsFrom(1, 300));
+        QCOMPARE(writer->report(300), QByteArray("unprotected"));
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        QCOMPARE(prlimit(pid_t(writer->pid()), RLIMIT_FSIZE, &unlimited, nullptr), 0);
+        writer->take(50);
+        QCOMPARE(writer->report(350), QByteArray("protected"));
+        QVERIFY(writer->kill());
+
+        Run next(dir());
+        next.prompts.answers = {Answer::Yes};
+        next.document.OfferRecovery();
+        QCOMPARE(next.document.points(), pointsFrom(1, 350));
     }
 
     // Records as a run wrote them, their CRC-32 checksums given as bytes: a

@@ -127,6 +127,32 @@ private slots:
         QCOMPARE(fx.readFile("run1.txt"), run1);
     }
 
+    // Cancel to the question keeps the window as it was: the points, the
+    // journal, and the acquisition, which runs again; the settings file is
+    // not written. A later close ends as usual.
+    void closeCancelled() {
+        FrameFixture& fx = startWithPoints();
+        QVERIFY(QFile::remove(fx.path("Kelvot.cfg")));
+        fx.prompts.answers = {Answer::Cancel};
+
+        fx.frame->close();
+
+        QVERIFY(fx.frame->isVisible());
+        QCOMPARE(fx.frame->document().points(), (PointList{"1.5 -2", "3 4"}));
+        QVERIFY(fx.frame->document().modified());
+        QVERIFY(QFile::exists(fx.frame->document().journalFileName()));
+        QVERIFY(!QFile::exists(fx.path("Kelvot.cfg")));
+        QVERIFY(fx.frame->acquisition().running());
+        QVERIFY(!fx.frame->acquisition().state().stopRequested);
+
+        fx.prompts.answers = {Answer::No};
+        fx.frame->close();
+        QVERIFY(!fx.frame->isVisible());
+        QVERIFY(!fx.frame->acquisition().running());
+        QVERIFY(QFile::exists(fx.path("Kelvot.cfg")));
+        QVERIFY(!QFile::exists(fx.frame->document().journalFileName()));
+    }
+
     // The window's title follows the document's file and modified mark.
     void titleFollowsTheDocument() {
         FrameFixture& fx = startWithPoints();

@@ -3,6 +3,7 @@
 #include "heldframe.h"
 
 #include <QMenuBar>
+#include <QStatusBar>
 
 // The keyboard as the operator uses it: the accelerators act on the main
 // window, but neither a focused bar button nor the menu bar's keyboard mode
@@ -50,6 +51,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<QMenuBar*>(QApplication::focusWidget()), 5000);
         pressKey(f.frame.get(), Qt::Key_Return);
         QCOMPARE(f.frame->document().points().size(), 1);
+    }
+
+    // A value text that is no number takes no point; the status bar names
+    // the axis and what the controller sent, unprintable bytes by their code.
+    void noNumberTakesNoPoint() {
+        FrameFixture f;
+        QVERIFY(startHeld(f, 2));
+        makeReady(*f.frame);
+        f.frame->acquisition().state().setValueText(AxisY, "2.2\x01q");
+
+        pressKey(f.frame.get(), Qt::Key_Return);
+
+        QVERIFY(f.frame->document().points().isEmpty());
+        QVERIFY(!f.frame->document().modified());
+        QCOMPARE(f.frame->statusBar()->currentMessage(),
+                 QString("No point taken, not a number: Y \"2.2\\x01q\""));
     }
 };
 

@@ -93,10 +93,16 @@ private slots:
         QVERIFY(f.start(settingsFileBytes(2)));
         CMainFrame& frame = *f.frame;
         frame.OnCommand(Cmd::ViewPlot);
-        frame.document().AddPoint({"1", "2", "", ""});
-        frame.document().AddPoint({"3", "oops", "", ""});
+        // A point that is no number comes only from a file.
+        QVERIFY(writeFile(f.path("run.txt"), "1 \t2\r\n3 \t1.2.3\r\n"));
+        f.prompts.openAnswers = {f.path("run.txt")};
+        frame.document().OnFileOpen();
+        frame.document().AddPoint({"5", "6", "", ""});
         QVERIFY(frame.plot()->pointPosition(0).has_value());
         QVERIFY(!frame.plot()->pointPosition(1).has_value());
+        QVERIFY(frame.plot()->pointPosition(2).has_value());
+        QCOMPARE(frame.plot()->leftOutCount(), 1);
+        frame.OnCommand(Cmd::DeleteLast);
         QCOMPARE(frame.plot()->leftOutCount(), 1);
         frame.OnCommand(Cmd::DeleteLast);
         QCOMPARE(frame.plot()->leftOutCount(), 0);

@@ -43,7 +43,8 @@ void tryEscapeThenClick(QMessageBox::StandardButton answer, bool* stayedUp) {
 } // namespace
 
 // The real message boxes: a Yes/No question has no escape, so that a
-// habitual Escape never answers a question about unsaved points.
+// habitual Escape never answers it; a Yes/No/Cancel question takes Escape
+// and the close button as Cancel.
 class TestWidgetPrompts : public QObject {
     Q_OBJECT
 private slots:
@@ -80,8 +81,19 @@ private slots:
     }
 
     // The discard question before New and the question at the end, asked
-    // by the document through the real boxes.
-    void unsavedPointsSurviveEscape() {
+    // by the document through the real boxes: Escape, the close button and
+    // Cancel each change nothing.
+    void unsavedQuestionsCancel_data() {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("way");
+        for (const char* question : {"discard", "close"})
+            for (const char* way : {"Escape", "close button", "Cancel"})
+                QTest::addRow("%s, %s", question, way) << question << way;
+    }
+
+    void unsavedQuestionsCancel() {
+        QFETCH(QString, question);
+        QFETCH(QString, way);
         QTemporaryDir dir;
         Settings settings;
         settings.assign({2, 9600, "COM1", TextDecimalPoint, English, {}});
@@ -90,19 +102,32 @@ private slots:
         document.setStartDir(dir.path() + '/');
         document.OnFileNew();
         document.AddPoint({"1", "2", "", ""});
+        const QString path = document.currentPath();
 
-        bool stayedUp = false;
-        tryEscapeThenClick(QMessageBox::Yes, &stayedUp); // "Save data first ?": keep them
-        document.OnFileNew();
-        QVERIFY(stayedUp);
-        QCOMPARE(document.points().size(), 1);
+        QString text;
+        bool offered = false;
+        whenBoxIsUp([&](QMessageBox& box) {
+            text = box.text();
+            offered = box.button(QMessageBox::Yes) && box.button(QMessageBox::No) &&
+                      box.button(QMessageBox::Cancel);
+            if (way == "Escape")
+                QTest::keyClick(&box, Qt::Key_Escape);
+            else if (way == "close button")
+                box.close();
+            else
+                box.button(QMessageBox::Cancel)->click();
+        });
+        if (question == "discard") {
+            document.OnFileNew();
+            QCOMPARE(text, "Data not saved.\n\nCurrent data will be lost!\n\nSave data first ?");
+        } else {
+            QVERIFY(!document.OfferSaveOnClose());
+            QCOMPARE(text, "File not saved !\n\nSave ?");
+        }
+        QVERIFY(offered);
+        QCOMPARE(document.points(), PointList{"1 2"});
         QVERIFY(document.modified());
-
-        stayedUp = false;
-        tryEscapeThenClick(QMessageBox::No, &stayedUp); // "Save ?" at the end: No
-        document.OfferSaveOnClose();
-        QVERIFY(stayedUp);
-        QCOMPARE(document.points().size(), 1);
+        QCOMPARE(document.currentPath(), path);
     }
 };
 

@@ -28,6 +28,7 @@ private slots:
     void scrollRange();
     void rowTexts_data();
     void rowTexts();
+    void bytesDrawnAs1252();
     void rowsAreDrawnRightAlignedOverGreyLines();
     void pointNumbersFitTheirCell_data();
     void pointNumbersFitTheirCell();
@@ -350,10 +351,8 @@ void TestPointList::rowTexts_data() {
     QTest::newRow("more words than axes") << 4 << four << 2 << QStringList{"1: ", "1.5", "-2"};
     QTest::newRow("missing words show 0") << 2 << four << 4
                                           << QStringList{"1: ", "1.5", "-2", "0", "0"};
-    QTest::newRow("unusable values") << 2 << QByteArrayList{"N", "", "", ""} << 2
-                                     << QStringList{"1: ", "0", "0"};
-    QTest::newRow("bytes drawn as 1252") << 1 << QByteArrayList{"12\xb5m\x80", "", "", ""} << 1
-                                         << QStringList{"1: ", "12µm€"};
+    QTest::newRow("unusable values")
+        << 2 << QByteArrayList{"N", "", "", ""} << 2 << QStringList{"1: ", "0", "0"};
     QTest::newRow("a word after 255 bytes")
         << 4 << QByteArrayList{"1", "2", "3" + QByteArray(300, ' '), "4"} << 4
         << QStringList{"1: ", "1", "2", "3", "4"};
@@ -363,6 +362,16 @@ void TestPointList::rowTexts_data() {
     QTest::newRow("a value of a million bytes")
         << 2 << QByteArrayList{QByteArray(1 << 20, '7'), "2", "", ""} << 2
         << QStringList{"1: ", "0", "0"};
+}
+
+// A point file's bytes beyond ASCII are kept, and drawn as Windows-1252.
+void TestPointList::bytesDrawnAs1252() {
+    FrameFixture f;
+    QVERIFY(f.start(settingsFileBytes(2)));
+    QVERIFY(writeFile(f.path("bytes.txt"), "12\xb5\x80 \t\xb0\r\n"));
+    f.prompts.openAnswers = {f.path("bytes.txt")};
+    f.frame->document().OnFileOpen();
+    QCOMPARE(f.frame->view()->rowTexts(0), (QStringList{"1: ", "12µ€", "°"}));
 }
 
 void TestPointList::rowTexts() {

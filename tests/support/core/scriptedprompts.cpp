@@ -7,7 +7,7 @@ UserPrompts::Answer ScriptedPrompts::message(const QString& text, const QString&
     messages.append({text, caption, buttons, icon});
     if (!answers.isEmpty())
         return answers.takeFirst();
-    return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
 }
 
 QString ScriptedPrompts::openFileName(const QString& title, const QString& filter,
