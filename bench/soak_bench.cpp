@@ -78,11 +78,11 @@ int main(int argc, char** argv) {
     Watch watch;
     ThreadRig rig(sim.devicePath(), 4, baudRate);
     QObject::connect(
-        &rig.thread, &CVexaThread::readoutTextChanged, &rig.thread,
+        &rig.thread, &VexaThread::readoutTextChanged, &rig.thread,
         [&watch](int axis, const QByteArray& text) { watch.onText(axis, text); },
         Qt::DirectConnection);
     QObject::connect(
-        &rig.thread, &CVexaThread::savePointReported, &rig.thread, [&watch] { watch.onPoint(); },
+        &rig.thread, &VexaThread::savePointReported, &rig.thread, [&watch] { watch.onPoint(); },
         Qt::DirectConnection);
     rig.start();
     sleepMs(1000);

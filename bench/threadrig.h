@@ -20,7 +20,7 @@ public:
 
     AcquisitionState state;
     Settings settings;
-    CVexaThread thread{state, settings};
+    VexaThread thread{state, settings};
 
 private:
     clockid_t m_cpuClock{};

@@ -15,7 +15,7 @@ constexpr int threadStopWaitMs = 3000;
 Acquisition::Acquisition(const Settings& settings, QObject* parent)
     : QObject(parent), m_settings(settings) {
     m_holdTimer.setInterval(holdTickMs);
-    connect(&m_holdTimer, &QTimer::timeout, this, &Acquisition::OnTimer);
+    connect(&m_holdTimer, &QTimer::timeout, this, &Acquisition::holdTick);
 }
 
 Acquisition::~Acquisition() {
@@ -24,20 +24,20 @@ Acquisition::~Acquisition() {
         m_thread->wait();
 }
 
-bool Acquisition::StartAcquisition() {
+bool Acquisition::start() {
     m_state.holdRequested = true;
     m_state.stopRequested = false;
-    m_thread = new CVexaThread(m_state, m_settings, this);
+    m_thread = new VexaThread(m_state, m_settings, this);
     // Queued: the thread never waits for this one.
-    connect(m_thread, &CVexaThread::readoutTextChanged, this, &Acquisition::readoutTextChanged);
-    connect(m_thread, &CVexaThread::savePointReported, this, &Acquisition::savePointReported);
+    connect(m_thread, &VexaThread::readoutTextChanged, this, &Acquisition::readoutTextChanged);
+    connect(m_thread, &VexaThread::savePointReported, this, &Acquisition::savePointReported);
     m_thread->start();
     m_holdCountdown = 1;
     m_holdTimer.start();
     return m_thread->isRunning() || m_thread->isFinished();
 }
 
-void Acquisition::OnTimer() {
+void Acquisition::holdTick() {
     if (m_holdCountdown > 0) {
         --m_holdCountdown;
     } else if (m_holdCountdown == 0) {
@@ -47,7 +47,7 @@ void Acquisition::OnTimer() {
     }
 }
 
-void Acquisition::EndAcquisition() {
+void Acquisition::stop() {
     m_state.stopRequested = true; // before the hold ends: the thread opens no port then
     m_state.holdRequested = false;
     m_holdTimer.stop();

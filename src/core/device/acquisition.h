@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
-class CVexaThread;
+class VexaThread;
 class Settings;
 
 // The acquisition thread's life: started held, released on the second tick
@@ -21,12 +21,12 @@ public:
     AcquisitionState& state() { return m_state; }
 
     // Starts the thread held and the hold timer; false when the thread could not start.
-    bool StartAcquisition();
+    bool start();
     // Timer 2: counts the hold down, and releases it on the second tick.
-    void OnTimer();
+    void holdTick();
     // Stops the thread, waits (bounded) for its end, which closes its port,
     // and then delivers what it reported before it ended.
-    void EndAcquisition();
+    void stop();
 
     int holdCountdown() const { return m_holdCountdown; }
     bool holdTimerActive() const { return m_holdTimer.isActive(); }
@@ -44,7 +44,7 @@ signals:
 private:
     AcquisitionState m_state;
     const Settings& m_settings;
-    CVexaThread* m_thread = nullptr;
+    VexaThread* m_thread = nullptr;
     QTimer m_holdTimer;
     int m_holdCountdown = -1;
 };

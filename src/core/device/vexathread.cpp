@@ -10,7 +10,7 @@ namespace {
 // queued, so the thread never waits for the window.
 class SignalOutput final : public AcquisitionOutput {
 public:
-    explicit SignalOutput(CVexaThread& thread) : m_thread(thread) {}
+    explicit SignalOutput(VexaThread& thread) : m_thread(thread) {}
     void showReadout(int axis, const QByteArray& text) override {
         emit m_thread.readoutTextChanged(axis, text);
     }
@@ -19,18 +19,18 @@ public:
     }
 
 private:
-    CVexaThread& m_thread;
+    VexaThread& m_thread;
 };
 
 } // namespace
 
-CVexaThread::CVexaThread(AcquisitionState& state, const Settings& settings, QObject* parent)
+VexaThread::VexaThread(AcquisitionState& state, const Settings& settings, QObject* parent)
     : QThread(parent), m_state(state), m_settings(settings) {
     qRegisterMetaType<AxisTexts>("AxisTexts");
 }
 
 // The port is made here so that it lives in this thread.
-void CVexaThread::run() {
+void VexaThread::run() {
     SerialLink port;
     SteadyClock clock;
     SignalOutput output(*this);

@@ -7,10 +7,10 @@
 
 // The acquisition thread: polls the controller and reports what the window
 // should show. It never waits for the user-interface thread.
-class CVexaThread : public QThread {
+class VexaThread : public QThread {
     Q_OBJECT
 public:
-    CVexaThread(AcquisitionState& state, const Settings& settings, QObject* parent = nullptr);
+    VexaThread(AcquisitionState& state, const Settings& settings, QObject* parent = nullptr);
 
 signals:
     // An axis' display text changed (its readout text and two blanks).

@@ -28,7 +28,7 @@ bool canCreate(const QString& path) {
 }
 
 QString withFormatExtension(QString path, int outputFormat) {
-    StripExtension(path);
+    stripExtension(path);
     return path + pointFileExtension(outputFormat);
 }
 
@@ -44,7 +44,7 @@ public:
     ~CommandScope() {
         if (--m_document.m_commandDepth == 0)
             for (const AxisTexts& texts : std::exchange(m_document.m_pendingPoints, {}))
-                m_document.AddPoint(texts);
+                m_document.addPoint(texts);
     }
 
 private:
@@ -70,7 +70,7 @@ void PointDocument::journaled(bool written) {
         emit journalFailed(m_journal.fileName());
 }
 
-QString PointDocument::TitleText() const {
+QString PointDocument::titleText() const {
     return QString("%1 - %2").arg(Product::name, m_currentPath) + (m_modified ? " *" : "");
 }
 
@@ -96,7 +96,7 @@ void PointDocument::showMessage(const Bilingual& text, UserPrompts::Icon icon) {
     m_prompts.message(text.in(m_settings.language), Product::name, UserPrompts::Buttons::Ok, icon);
 }
 
-void PointDocument::AddPoint(const AxisTexts& valueTexts) {
+void PointDocument::addPoint(const AxisTexts& valueTexts) {
     const int before = int(m_points.size());
     const QByteArray line = makePointLine(valueTexts, m_settings.axisCount);
     journaled(m_journal.recordAdd(m_points, line));
@@ -105,7 +105,7 @@ void PointDocument::AddPoint(const AxisTexts& valueTexts) {
     emit pointAdded(before);
 }
 
-void PointDocument::DeleteLastPoint() {
+void PointDocument::deleteLastPoint() {
     if (m_points.isEmpty())
         return;
     journaled(m_journal.recordDelete(m_points));
@@ -114,14 +114,14 @@ void PointDocument::DeleteLastPoint() {
     emit lastPointDeleted();
 }
 
-void PointDocument::OnSaveKeyPoint(const AxisTexts& valueTexts) {
+void PointDocument::addSaveKeyPoint(const AxisTexts& valueTexts) {
     if (m_commandDepth > 0)
         m_pendingPoints.append(valueTexts);
     else
-        AddPoint(valueTexts);
+        addPoint(valueTexts);
 }
 
-bool PointDocument::ConfirmDiscard() {
+bool PointDocument::confirmDiscard() {
     if (!m_modified || m_points.isEmpty())
         return true;
     // "Save data first ?": Yes abandons the command so that the operator can save.
@@ -140,18 +140,18 @@ bool PointDocument::mayOverwrite(const QString& path) {
                              UserPrompts::Icon::Warning) == UserPrompts::Answer::Yes;
 }
 
-void PointDocument::OnFileNew() {
+void PointDocument::newList() {
     const CommandScope command(*this);
-    if (!ConfirmDiscard())
+    if (!confirmDiscard())
         return;
     setModified(false);
     setCurrentPath(unnamedPath());
     replacePoints({});
 }
 
-void PointDocument::OnFileOpen() {
+void PointDocument::open() {
     const CommandScope command(*this);
-    if (!ConfirmDiscard())
+    if (!confirmDiscard())
         return;
     setModified(false);
     const Language language = m_settings.language;
@@ -165,23 +165,23 @@ void PointDocument::OnFileOpen() {
         return;
     }
     setCurrentPath(chosen);
-    ReadPointFile();
+    readPointFile();
 }
 
-void PointDocument::OnFileSave() {
+void PointDocument::save() {
     const CommandScope command(*this);
     if (m_currentPath.isEmpty() || m_currentPath.contains(QLatin1String("Unnamed."))) {
-        OnFileSaveAs();
+        saveAs();
         return;
     }
     setCurrentPath(withFormatExtension(m_currentPath, m_settings.outputFormat));
     if (mayOverwrite(m_currentPath))
-        WritePointFile();
+        writePointFile();
 }
 
-void PointDocument::OnFileSaveAs() {
+void PointDocument::saveAs() {
     const CommandScope command(*this);
-    if (!CheckHasData())
+    if (!checkHasPoints())
         return;
     const Language language = m_settings.language;
     const int format = m_settings.outputFormat;
@@ -196,34 +196,34 @@ void PointDocument::OnFileSaveAs() {
         if (!canCreate(m_currentPath))
             showMessage(Text::cantOpen, UserPrompts::Icon::Error);
         else if (m_currentPath == chosen || mayOverwrite(m_currentPath))
-            WritePointFile();
+            writePointFile();
     }
     emit redrawRequested();
 }
 
-void PointDocument::OnLastFile() {
+void PointDocument::openRecentFile() {
     const CommandScope command(*this);
-    if (!ConfirmDiscard())
+    if (!confirmDiscard())
         return;
     setModified(false);
     setCurrentPath(QFile::decodeName(m_settings.lastFile));
-    ReadPointFile();
+    readPointFile();
 }
 
-void PointDocument::OfferSaveOnClose() {
+void PointDocument::offerSaveOnClose() {
     const CommandScope command(*this);
     if (m_modified && !m_points.isEmpty() &&
         m_prompts.message(Text::closeUnsaved.in(m_settings.language), Product::name,
                           UserPrompts::Buttons::YesNo,
                           UserPrompts::Icon::Question) == UserPrompts::Answer::Yes) {
-        OnFileSave();
+        save();
         if (m_modified)
             return; // not saved after all: the journal keeps the points for the next start
     }
     m_journal.remove();
 }
 
-void PointDocument::OfferRecovery() {
+void PointDocument::offerRecovery() {
     const CommandScope command(*this);
     if (!m_journal.recovery())
         return;
@@ -245,15 +245,15 @@ void PointDocument::OfferRecovery() {
     emit listReplaced();
 }
 
-bool PointDocument::CheckHasData() {
+bool PointDocument::checkHasPoints() {
     if (!m_points.isEmpty())
         return true;
     showMessage(Text::noData, UserPrompts::Icon::Information);
     return false;
 }
 
-bool PointDocument::WritePointFile() {
-    if (!CheckHasData())
+bool PointDocument::writePointFile() {
+    if (!checkHasPoints())
         return false;
     setCurrentPath(withFormatExtension(m_currentPath, m_settings.outputFormat));
     // The points go to a temporary file beside the target, which replaces the
@@ -276,12 +276,12 @@ bool PointDocument::WritePointFile() {
     journaled(m_journal.startAfresh(m_currentPath));
     m_settings.lastFile = QFile::encodeName(m_currentPath);
     setModified(false);
-    AddToRecentFileList(m_currentPath);
+    rememberRecentFile(m_currentPath);
     emit redrawRequested();
     return true;
 }
 
-void PointDocument::ReadPointFile() {
+void PointDocument::readPointFile() {
     QFile file(m_currentPath);
     if (m_currentPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         replacePoints({});
@@ -296,7 +296,7 @@ void PointDocument::ReadPointFile() {
     replacePoints(std::move(reading.points));
 }
 
-void PointDocument::AddToRecentFileList(const QString& path) {
+void PointDocument::rememberRecentFile(const QString& path) {
     m_recentFile = path;
     storeRecentFile(path);
 }

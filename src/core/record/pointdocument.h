@@ -28,33 +28,33 @@ public:
     const QString& currentPath() const { return m_currentPath; }
     bool modified() const { return m_modified; }
     // The window title: the product name, " - ", the path, and " *" while modified.
-    QString TitleText() const;
+    QString titleText() const;
     // The one entry of the recent-file list, kept from one run to the next.
     const QString& recentFile() const { return m_recentFile; }
 
-    void AddPoint(const AxisTexts& valueTexts);
-    void DeleteLastPoint();
+    void addPoint(const AxisTexts& valueTexts);
+    void deleteLastPoint();
     // A point from the controller's save key. While a file command runs (its
     // questions and dialogs let queued calls through) it waits for the
     // command's end, so that a command that replaces the list cannot drop it.
-    void OnSaveKeyPoint(const AxisTexts& valueTexts);
+    void addSaveKeyPoint(const AxisTexts& valueTexts);
 
-    void OnFileNew();
-    void OnFileOpen();
-    void OnFileSave();
-    void OnFileSaveAs();
-    void OnLastFile();
+    void newList();
+    void open();
+    void save();
+    void saveAs();
+    void openRecentFile();
     // The question before the program ends: offers to save unsaved points.
     // It has no Cancel. The journal goes once the points are saved or given up.
-    void OfferSaveOnClose();
+    void offerSaveOnClose();
     // After a start: offers the unsaved points that a run which did not end
     // properly left in the journal.
-    void OfferRecovery();
+    void offerRecovery();
 
-    bool ConfirmDiscard();
-    bool CheckHasData();
-    bool WritePointFile();
-    void ReadPointFile();
+    bool confirmDiscard();
+    bool checkHasPoints();
+    bool writePointFile();
+    void readPointFile();
 
 signals:
     // A point was appended to a list of `countBefore` points.
@@ -77,7 +77,7 @@ private:
     void replacePoints(PointList points);
     QString unnamedPath() const;
     void journaled(bool written);
-    void AddToRecentFileList(const QString& path);
+    void rememberRecentFile(const QString& path);
     void showMessage(const Bilingual& text, UserPrompts::Icon icon);
     bool mayOverwrite(const QString& path);
 

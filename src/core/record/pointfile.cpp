@@ -168,7 +168,7 @@ PointFileReading readPointLines(QIODevice& in, CommaRule commas) {
     return reading;
 }
 
-void StripExtension(QString& path) {
+void stripExtension(QString& path) {
     const qsizetype size = path.size();
     const qsizetype lowest = size == 1 ? 0 : std::max<qsizetype>(1, size - 6);
     for (qsizetype i = size - 1; i >= lowest; --i) {

@@ -7,10 +7,10 @@
 #include "gui/app/accelerators.h"
 #include "gui/app/menutable.h"
 #include "gui/common/widgetprompts.h"
-#include "gui/listview/kelvotview.h"
+#include "gui/listview/pointlistview.h"
 #include "gui/plot/plotview.h"
 #include "gui/readout/readoutbar.h"
-#include "gui/setup/kelvotsetup.h"
+#include "gui/setup/setupdialog.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -41,14 +41,14 @@ Bilingual commandPrompt(int id) {
 
 } // namespace
 
-CMainFrame::CMainFrame(DialogPrompts* prompts, PortLister ports)
+MainFrame::MainFrame(DialogPrompts* prompts, PortLister ports)
     : m_ownPrompts(prompts ? nullptr : std::make_unique<WidgetPrompts>(this)),
       m_prompts(prompts ? *prompts : *m_ownPrompts), m_listPorts(std::move(ports)),
       m_document(m_settings, m_prompts) {}
 
-CMainFrame::~CMainFrame() { qApp->removeEventFilter(this); }
+MainFrame::~MainFrame() { qApp->removeEventFilter(this); }
 
-void CMainFrame::PreCreateWindow() {
+void MainFrame::setInitialGeometry() {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const int width = std::min(screen.width(), 780);
     const int height = std::min(screen.height(), 550);
@@ -56,46 +56,46 @@ void CMainFrame::PreCreateWindow() {
                 screen.y() + (screen.height() - height) / 2, width, height);
 }
 
-int CMainFrame::OnCreate() {
-    m_view = new CKelvotView(m_document.points(), m_settings, this);
+int MainFrame::startUp() {
+    m_view = new PointListView(m_document.points(), m_settings, this);
     setCentralWidget(m_view);
     m_view->setFocus();
     setWindowIcon(QIcon(":/icons/program.svg"));
-    CreateReadoutBar();
-    CreatePlot();
-    SetReadoutState(false);
-    CreateToolBar();
-    CreateStatusBar();
-    CreateMenus();
-    CreateAccelerators();
-    WireDocument();
+    createReadoutBar();
+    createPlot();
+    setReadoutActive(false);
+    createToolBar();
+    createStatusBar();
+    createMenus();
+    createKeys();
+    wireParts();
 
     m_settings.language = userLocaleLanguage();
-    CaptureStartDir();
-    if (!LoadSettings()) {
-        CKelvotSetup setup(m_settings, m_prompts, m_listPorts(), this);
+    captureStartDir();
+    if (!loadSettings()) {
+        SetupDialog setup(m_settings, m_prompts, m_listPorts(), this);
         if (m_prompts.execDialog(setup) != QDialog::Accepted)
             return -1; // ends without writing the settings file
         m_acquisition.state().reopenRequested = true;
     }
-    m_document.OnFileNew();
-    FitToReadoutBar();
-    SetReadoutState(true);
-    ApplyLanguage();
+    m_document.newList();
+    fitToReadoutBar();
+    setReadoutActive(true);
+    applyLanguage();
     m_plot->setAxisCount(m_settings.axisCount);
     if (loadPlotShown())
-        ShowPlot(true);
-    if (m_acquisition.StartAcquisition())
+        showPlot(true);
+    if (m_acquisition.start())
         return 0;
 
     const Language language = m_settings.language;
     m_prompts.message(Text::startFailed.in(language), Text::startFailedCaption.in(language),
                       UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
-    OnClose();
+    closeSession();
     return -1;
 }
 
-void CMainFrame::CreateReadoutBar() {
+void MainFrame::createReadoutBar() {
     m_readoutBar = new ReadoutBar;
     auto* dock = new QDockWidget(this);
     dock->setObjectName("readoutBar");
@@ -103,7 +103,7 @@ void CMainFrame::CreateReadoutBar() {
     dock->setTitleBarWidget(new QWidget(dock)); // no title bar
     dock->setWidget(m_readoutBar);
     addDockWidget(Qt::RightDockWidgetArea, dock);
-    connect(m_readoutBar, &ReadoutBar::command, this, &CMainFrame::OnCommand);
+    connect(m_readoutBar, &ReadoutBar::command, this, &MainFrame::runCommand);
     connect(m_readoutBar, &ReadoutBar::statusPrompt, this, [this](const QString& text) {
         if (text.isEmpty())
             statusBar()->clearMessage();
@@ -114,7 +114,7 @@ void CMainFrame::CreateReadoutBar() {
 
 // The plot of the points in a dock left of the list, hidden until the
 // Display menu shows it; it may also float as a window of its own.
-void CMainFrame::CreatePlot() {
+void MainFrame::createPlot() {
     m_plot = new PlotView;
     m_plot->setPoints(&m_document.points());
     m_plotDock = new QDockWidget(this);
@@ -123,11 +123,11 @@ void CMainFrame::CreatePlot() {
     m_plotDock->setWidget(m_plot);
     addDockWidget(Qt::LeftDockWidgetArea, m_plotDock);
     m_plotDock->hide();
-    connect(m_plot, &PlotView::pointClicked, m_view, &CKelvotView::ScrollToPoint);
-    connect(m_plot, &PlotView::saveImageRequested, this, &CMainFrame::OnSavePlot);
+    connect(m_plot, &PlotView::pointClicked, m_view, &PointListView::scrollToPoint);
+    connect(m_plot, &PlotView::saveImageRequested, this, &MainFrame::savePlotImage);
 }
 
-void CMainFrame::CreateToolBar() {
+void MainFrame::createToolBar() {
     m_toolBar = addToolBar("toolbar");
     m_toolBar->setObjectName("toolbar");
     m_toolBar->setMovable(false);
@@ -151,11 +151,11 @@ void CMainFrame::CreateToolBar() {
         action->setToolTip(prompt.contains('\n') ? prompt.section('\n', 1) : QString());
         action->setStatusTip(prompt.section('\n', 0, 0));
         action->setData(b.id);
-        ConnectAction(action);
+        connectAction(action);
     }
 }
 
-void CMainFrame::CreateStatusBar() {
+void MainFrame::createStatusBar() {
     QStatusBar* bar = statusBar();
     const Language ui = systemUiLanguage();
     bar->addWidget(new QLabel(Text::ready.in(ui)), 1);
@@ -172,22 +172,22 @@ void CMainFrame::CreateStatusBar() {
     qApp->installEventFilter(this);
 }
 
-void CMainFrame::CreateMenus() {
-    m_germanMenu = BuildMenuBar(German);
-    m_englishMenu = BuildMenuBar(English);
+void MainFrame::createMenus() {
+    m_germanMenu = buildMenuBar(German);
+    m_englishMenu = buildMenuBar(English);
     m_menuStack = new QStackedWidget;
     m_menuStack->addWidget(m_germanMenu);
     m_menuStack->addWidget(m_englishMenu);
     for (QMenuBar* bar : {m_germanMenu, m_englishMenu})
         for (QMenu* menu : bar->findChildren<QMenu*>())
             for (QAction* action : menu->actions())
-                UpdateCommandUI(action);
+                updateCommandState(action);
     // The frame has a menu bar from its creation on, as the window is fitted
-    // with it; ApplyLanguage then shows the language's own.
+    // with it; applyLanguage then shows the language's own.
     setMenuWidget(m_menuStack);
 }
 
-QMenuBar* CMainFrame::BuildMenuBar(Language language) {
+QMenuBar* MainFrame::buildMenuBar(Language language) {
     auto* bar = new QMenuBar;
     QList<QMenu*> open;
     for (const MenuEntry& e : menuTable()) {
@@ -197,7 +197,7 @@ QMenuBar* CMainFrame::BuildMenuBar(Language language) {
                                          : open.last()->addMenu(e.text.in(language));
             connect(menu, &QMenu::aboutToShow, this, [this, menu] {
                 for (QAction* action : menu->actions())
-                    UpdateCommandUI(action);
+                    updateCommandState(action);
             });
             open.append(menu);
             break;
@@ -210,7 +210,7 @@ QMenuBar* CMainFrame::BuildMenuBar(Language language) {
             break;
         case MenuEntry::PresentPorts: {
             QMenu* menu = open.last();
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { ListPresentPorts(menu); });
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillPresentPorts(menu); });
             break;
         }
         case MenuEntry::Item: {
@@ -218,7 +218,7 @@ QMenuBar* CMainFrame::BuildMenuBar(Language language) {
             action->setData(e.id);
             action->setStatusTip(
                 commandPrompt(e.id).in(systemUiLanguage()).section('\n', 0, 0));
-            ConnectAction(action);
+            connectAction(action);
             break;
         }
         }
@@ -226,13 +226,13 @@ QMenuBar* CMainFrame::BuildMenuBar(Language language) {
     return bar;
 }
 
-void CMainFrame::ConnectAction(QAction* action) {
-    connect(action, &QAction::triggered, this, [this, action] { OnCommand(action->data().toInt()); });
+void MainFrame::connectAction(QAction* action) {
+    connect(action, &QAction::triggered, this, [this, action] { runCommand(action->data().toInt()); });
 }
 
 // Below COM1 to COM8: the serial ports present now, each by its device path
 // and description.
-void CMainFrame::ListPresentPorts(QMenu* menu) {
+void MainFrame::fillPresentPorts(QMenu* menu) {
     for (QAction* action : menu->actions())
         if (action->property("presentPort").toBool())
             delete action;
@@ -251,17 +251,17 @@ void CMainFrame::ListPresentPorts(QMenu* menu) {
                                   ? port.device
                                   : port.device + " (" + port.description + ")";
         action->setStatusTip(Text::presentPortPrompt.in(systemUiLanguage()).arg(named));
-        ConnectAction(action);
-        UpdateCommandUI(action);
+        connectAction(action);
+        updateCommandState(action);
     }
 }
 
-void CMainFrame::InstallMenuBar(QMenuBar* menuBar) {
+void MainFrame::installMenuBar(QMenuBar* menuBar) {
     m_menuStack->setCurrentWidget(menuBar);
     m_installedMenu = menuBar;
 }
 
-QAction* CMainFrame::commandAction(int id) const {
+QAction* MainFrame::commandAction(int id) const {
     QMenuBar* bar = m_installedMenu ? m_installedMenu : m_englishMenu;
     for (QMenu* menu : bar->findChildren<QMenu*>())
         for (QAction* action : menu->actions())
@@ -270,38 +270,38 @@ QAction* CMainFrame::commandAction(int id) const {
     return nullptr;
 }
 
-void CMainFrame::CreateAccelerators() {
+void MainFrame::createKeys() {
     for (const Accelerator& a : acceleratorTable()) {
         auto* shortcut = new QShortcut(QKeySequence(a.key), this);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setAutoRepeat(true);
-        connect(shortcut, &QShortcut::activated, this, [this, id = a.command] { OnCommand(id); });
+        connect(shortcut, &QShortcut::activated, this, [this, id = a.command] { runCommand(id); });
     }
 }
 
 // The document's changes reach the list view, the counter and the title;
 // the acquisition's reach the readout bar and the document.
-void CMainFrame::WireDocument() {
-    connect(&m_document, &PointDocument::pointAdded, m_view, &CKelvotView::ShowNewPoint);
+void MainFrame::wireParts() {
+    connect(&m_document, &PointDocument::pointAdded, m_view, &PointListView::showNewPoint);
     connect(&m_document, &PointDocument::pointAdded, m_plot, &PlotView::pointAdded);
     connect(&m_document, &PointDocument::lastPointDeleted, m_plot, &PlotView::lastPointRemoved);
     connect(&m_document, &PointDocument::listReplaced, m_plot, &PlotView::pointsReplaced);
-    connect(&m_document, &PointDocument::lastPointDeleted, m_view, &CKelvotView::ShowAfterDelete);
-    connect(&m_document, &PointDocument::lastPointDeleted, this, &CMainFrame::FlashDeleteIcon);
-    connect(&m_document, &PointDocument::listReplaced, m_view, &CKelvotView::ShowFromTop);
-    connect(&m_document, &PointDocument::redrawRequested, m_view, &CKelvotView::SetTopRow);
+    connect(&m_document, &PointDocument::lastPointDeleted, m_view, &PointListView::showAfterDelete);
+    connect(&m_document, &PointDocument::lastPointDeleted, this, &MainFrame::flashDeleteIcon);
+    connect(&m_document, &PointDocument::listReplaced, m_view, &PointListView::showFromTop);
+    connect(&m_document, &PointDocument::redrawRequested, m_view, &PointListView::redraw);
     connect(&m_document, &PointDocument::titleChanged, this,
-            [this] { setWindowTitle(m_document.TitleText()); });
+            [this] { setWindowTitle(m_document.titleText()); });
     connect(&m_document, &PointDocument::journalFailed, this, [this](const QString& journal) {
         statusBar()->showMessage(Text::journalFailed.in(m_settings.language).arg(journal));
     });
-    connect(m_view, &CKelvotView::counted, m_readoutBar, &ReadoutBar::setCounter);
-    connect(&m_acquisition, &Acquisition::readoutTextChanged, this, &CMainFrame::ShowAxisReadout);
+    connect(m_view, &PointListView::counted, m_readoutBar, &ReadoutBar::setCounter);
+    connect(&m_acquisition, &Acquisition::readoutTextChanged, this, &MainFrame::showAxisReadout);
     connect(&m_acquisition, &Acquisition::savePointReported, &m_document,
-            &PointDocument::OnSaveKeyPoint);
+            &PointDocument::addSaveKeyPoint);
 }
 
-void CMainFrame::CaptureStartDir() {
+void MainFrame::captureStartDir() {
     QString dir = QDir::currentPath();
     if (dir.isEmpty() || !QDir(dir).exists())
         dir = QDir::homePath();
@@ -309,7 +309,7 @@ void CMainFrame::CaptureStartDir() {
     m_document.setStartDir(m_startDir);
 }
 
-bool CMainFrame::LoadSettings() {
+bool MainFrame::loadSettings() {
     const SettingsValues start{0, 0, {}, 0, m_settings.language, {}};
     QFile file(settingsFilePath(m_startDir));
     std::optional<SettingsValues> read;
@@ -328,11 +328,11 @@ bool CMainFrame::LoadSettings() {
     return read.has_value();
 }
 
-bool CMainFrame::SaveSettings() {
+bool MainFrame::saveSettings() {
     return writeSettingsFile(settingsFilePath(m_startDir), m_settings.values());
 }
 
-void CMainFrame::FitToReadoutBar() {
+void MainFrame::fitToReadoutBar() {
     // Lay the bars out now: the window is not shown yet.
     layout()->activate();
     const QWidget* group = m_readoutBar->control(ReadoutId::DeleteGroup);
@@ -359,65 +359,65 @@ void CMainFrame::FitToReadoutBar() {
 }
 
 // The close sequence: the acquisition ends (save-key points it reported
-// before join the list), the question about unsaved points, then ShutDown.
-void CMainFrame::OnClose() {
-    m_acquisition.EndAcquisition();
-    m_document.OfferSaveOnClose();
-    ShutDown();
+// before join the list), the question about unsaved points, then shutDown.
+void MainFrame::closeSession() {
+    m_acquisition.stop();
+    m_document.offerSaveOnClose();
+    shutDown();
 }
 
-void CMainFrame::ShutDown() {
+void MainFrame::shutDown() {
     AcquisitionState& state = m_acquisition.state();
     state.stopRequested = true;
     state.holdRequested = false;
-    SaveSettings();
-    m_acquisition.EndAcquisition();
+    saveSettings();
+    m_acquisition.stop();
     m_shutDown = true;
 }
 
 // Once the window is shown, unsaved points that a run which did not end
 // properly left behind are offered back.
-void CMainFrame::showEvent(QShowEvent* event) {
+void MainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!std::exchange(m_shown, true))
-        QTimer::singleShot(0, &m_document, &PointDocument::OfferRecovery);
+        QTimer::singleShot(0, &m_document, &PointDocument::offerRecovery);
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+void MainFrame::closeEvent(QCloseEvent* event) {
     if (!m_shutDown)
-        OnClose();
+        closeSession();
     event->accept();
 }
 
 // The repaint hooks: moved, sized, activated or focused, the list is drawn
 // again when it holds points.
-void CMainFrame::RedrawIfPoints() {
+void MainFrame::redrawIfPoints() {
     if (m_view)
-        m_view->RedrawIfPoints();
+        m_view->redrawIfPoints();
 }
 
-void CMainFrame::moveEvent(QMoveEvent* event) {
+void MainFrame::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    RedrawIfPoints();
+    redrawIfPoints();
 }
 
-void CMainFrame::resizeEvent(QResizeEvent* event) {
+void MainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    RedrawIfPoints();
+    redrawIfPoints();
 }
 
-void CMainFrame::changeEvent(QEvent* event) {
+void MainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
-        RedrawIfPoints();
+        redrawIfPoints();
 }
 
-void CMainFrame::focusInEvent(QFocusEvent* event) {
+void MainFrame::focusInEvent(QFocusEvent* event) {
     QMainWindow::focusInEvent(event);
-    RedrawIfPoints();
+    redrawIfPoints();
 }
 
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
     // A menu bar in keyboard mode (after Alt) takes every key itself: there
     // Enter opens a menu and takes no point.
     if (event->type() == QEvent::ShortcutOverride && qobject_cast<QMenuBar*>(watched)) {
@@ -425,11 +425,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-        UpdateLockIndicators(static_cast<QKeyEvent*>(event)->nativeModifiers());
+        updateLockIndicators(static_cast<QKeyEvent*>(event)->nativeModifiers());
     return QMainWindow::eventFilter(watched, event);
 }
 
-void CMainFrame::UpdateLockIndicators(quint32 nativeModifiers) {
+void MainFrame::updateLockIndicators(quint32 nativeModifiers) {
     // Under X11 the key state carries the lock bits: Lock, Mod2 (Num Lock)
     // and, on most keymaps, Mod3 (Scroll Lock). Elsewhere they stay grey.
     if (QGuiApplication::platformName() != "xcb")

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class CKelvotView;
+class PointListView;
 class DialogPrompts;
 class PlotView;
 class QAction;
@@ -26,31 +26,31 @@ struct SettingChange;
 // view, the readout bar, the acquisition, the menus and bars), wires them
 // together, routes every command id to the part that handles it, and runs
 // the start-up and exit sequences. The rules live in those parts.
-class CMainFrame : public QMainWindow {
+class MainFrame : public QMainWindow {
     Q_OBJECT
 public:
     // `prompts` answers message boxes and dialogs; null means the real ones.
     // `ports` lists the serial ports present on the machine.
-    explicit CMainFrame(DialogPrompts* prompts = nullptr, PortLister ports = listPresentPorts);
-    ~CMainFrame() override;
+    explicit MainFrame(DialogPrompts* prompts = nullptr, PortLister ports = listPresentPorts);
+    ~MainFrame() override;
 
     // Start-up and shutdown
-    void PreCreateWindow();
-    int OnCreate();
-    void FitToReadoutBar();
-    void ShutDown();
+    void setInitialGeometry();
+    int startUp();
+    void fitToReadoutBar();
+    void shutDown();
 
     // Every menu item, toolbar button, key and readout-bar button arrives here by its id.
-    void OnCommand(int id);
+    void runCommand(int id);
     // Sets the check mark and the enabled state of a command's menu item.
-    void UpdateCommandUI(QAction* action);
-    void SetReadoutState(bool active);
-    void ApplyLanguage();
+    void updateCommandState(QAction* action);
+    void setReadoutActive(bool active);
+    void applyLanguage();
 
     Settings& settings() { return m_settings; }
     Acquisition& acquisition() { return m_acquisition; }
     PointDocument& document() { return m_document; }
-    CKelvotView* view() const { return m_view; }
+    PointListView* view() const { return m_view; }
     PlotView* plot() const { return m_plot; }
     ReadoutBar* readoutBar() const { return m_readoutBar; }
     const QString& startDir() const { return m_startDir; }
@@ -71,37 +71,37 @@ protected:
 
 private:
     // Start-up and shutdown
-    void CreateReadoutBar();
-    void CreatePlot();
-    void CreateToolBar();
-    void CreateStatusBar();
-    void CreateMenus();
-    void CreateAccelerators();
-    void WireDocument();
-    void CaptureStartDir();
-    bool LoadSettings();
-    bool SaveSettings();
-    void OnClose();
-    void RedrawIfPoints();
+    void createReadoutBar();
+    void createPlot();
+    void createToolBar();
+    void createStatusBar();
+    void createMenus();
+    void createKeys();
+    void wireParts();
+    void captureStartDir();
+    bool loadSettings();
+    bool saveSettings();
+    void closeSession();
+    void redrawIfPoints();
 
     // Menus
-    QMenuBar* BuildMenuBar(Language language);
-    void ConnectAction(QAction* action);
-    void InstallMenuBar(QMenuBar* menuBar);
-    void ListPresentPorts(QMenu* menu);
+    QMenuBar* buildMenuBar(Language language);
+    void connectAction(QAction* action);
+    void installMenuBar(QMenuBar* menuBar);
+    void fillPresentPorts(QMenu* menu);
 
     // Commands
-    void RunCommand(int id);
-    void OnSettingChange(const SettingChange& change);
-    void OnTakeValue();
-    void OnZeroAxis(int axis);
-    void OnPresentPort(int index);
-    void OnAbout();
-    void ShowAxisReadout(int axis, const QByteArray& text);
-    void FlashDeleteIcon();
-    void ShowPlot(bool show);
-    void OnSavePlot(const QString& format);
-    void UpdateLockIndicators(quint32 nativeModifiers);
+    void runOwnCommand(int id);
+    void applySettingChange(const SettingChange& change);
+    void takePoint();
+    void zeroAxis(int axis);
+    void choosePresentPort(int index);
+    void showAbout();
+    void showAxisReadout(int axis, const QByteArray& text);
+    void flashDeleteIcon();
+    void showPlot(bool show);
+    void savePlotImage(const QString& format);
+    void updateLockIndicators(quint32 nativeModifiers);
 
     std::unique_ptr<DialogPrompts> m_ownPrompts;
     DialogPrompts& m_prompts;
@@ -112,7 +112,7 @@ private:
     Acquisition m_acquisition{m_settings};
     PointDocument m_document;
 
-    CKelvotView* m_view = nullptr;
+    PointListView* m_view = nullptr;
     ReadoutBar* m_readoutBar = nullptr;
     PlotView* m_plot = nullptr;
     QDockWidget* m_plotDock = nullptr;

@@ -22,21 +22,21 @@ private slots:
 
     void holdsUntilTheSecondTick() {
         Acquisition acquisition(m_settings);
-        QVERIFY(acquisition.StartAcquisition());
+        QVERIFY(acquisition.start());
         QVERIFY(acquisition.running());
         QVERIFY(acquisition.state().holdRequested);
         QVERIFY(acquisition.holdTimerActive());
 
-        acquisition.OnTimer();
+        acquisition.holdTick();
         QVERIFY(acquisition.state().holdRequested);
         QCOMPARE(acquisition.holdCountdown(), 0);
 
-        acquisition.OnTimer();
+        acquisition.holdTick();
         QVERIFY(!acquisition.state().holdRequested);
         QCOMPARE(acquisition.holdCountdown(), -1);
         QVERIFY(!acquisition.holdTimerActive());
 
-        acquisition.OnTimer(); // idle: nothing changes
+        acquisition.holdTick(); // idle: nothing changes
         QCOMPARE(acquisition.holdCountdown(), -1);
         QVERIFY(!acquisition.state().holdRequested);
     }
@@ -46,12 +46,12 @@ private slots:
     void endDeliversWhatWasReported() {
         Acquisition acquisition(m_settings);
         QSignalSpy points(&acquisition, &Acquisition::savePointReported);
-        QVERIFY(acquisition.StartAcquisition());
+        QVERIFY(acquisition.start());
         QMetaObject::invokeMethod(
             &acquisition, [&] { emit acquisition.savePointReported({"7", "8", "", ""}); },
             Qt::QueuedConnection);
 
-        acquisition.EndAcquisition();
+        acquisition.stop();
 
         QVERIFY(!acquisition.running());
         QVERIFY(acquisition.state().stopRequested);

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-// One call of ReadReplyLine: its result, the line it read, and whether the
+// One call of readReplyLine: its result, the line it read, and whether the
 // line ended because no more bytes came.
 struct LineRead {
     char axis = 0;
@@ -53,7 +53,7 @@ void TestSerialChannel::init() {
     m_channel = std::make_unique<SerialChannel>(*m_state, *m_port, *m_clock);
 }
 
-void TestSerialChannel::openPort() { QVERIFY(m_channel->OpenPort("COM1", 9600)); }
+void TestSerialChannel::openPort() { QVERIFY(m_channel->open("COM1", 9600)); }
 
 void TestSerialChannel::readsLines_data() {
     // Chunks of input with a pause longer than a read waits between them.
@@ -99,7 +99,7 @@ void TestSerialChannel::readsLines() {
     QList<LineRead> got;
     for (qsizetype i = 0; i < reads.size(); ++i) {
         LineRead read;
-        read.axis = m_channel->ReadReplyLine(read.line, capacity);
+        read.axis = m_channel->readReplyLine(read.line, capacity);
         read.quiet = m_channel->lineEndedQuiet();
         got.append(read);
     }
@@ -110,7 +110,7 @@ void TestSerialChannel::smallCapacityLeavesLineAlone() {
     openPort();
     m_port->feed(" X 1\n");
     QByteArray line = "kept";
-    QCOMPARE(m_channel->ReadReplyLine(line, 1), '\0');
+    QCOMPARE(m_channel->readReplyLine(line, 1), '\0');
     QCOMPARE(line, "kept"_ba);
     QCOMPARE(m_port->reads, 0);
 }
@@ -131,17 +131,17 @@ void TestSerialChannel::nothingWithoutUsablePort() {
     QFETCH(bool, vanish);
     m_port->openResult = openResult;
     if (tryOpen)
-        m_channel->OpenPort("COM1", 9600);
+        m_channel->open("COM1", 9600);
     if (vanish)
         m_port->vanish();
     m_port->feed(" X 1\r\n");
     const qint64 before = m_clock->now;
 
     QByteArray line;
-    QCOMPARE(m_channel->ReadReplyLine(line, 256), '\0');
+    QCOMPARE(m_channel->readReplyLine(line, 256), '\0');
     QVERIFY(m_channel->lineEndedQuiet());
-    m_channel->WriteCommand("X");
-    m_channel->SendZeroCommand(4);
+    m_channel->writeCommand("X");
+    m_channel->sendZeroCommand(4);
     QCOMPARE(m_port->reads, 0);
     QCOMPARE(m_port->writes, QList<QByteArray>{});
     QCOMPARE(m_clock->now, before);
@@ -163,7 +163,7 @@ void TestSerialChannel::writesCommands() {
     QFETCH(QByteArray, command);
     QFETCH(QByteArray, sent);
     openPort();
-    m_channel->WriteCommand(command);
+    m_channel->writeCommand(command);
     QCOMPARE(m_port->writes, QList<QByteArray>{sent});
 }
 
@@ -182,7 +182,7 @@ void TestSerialChannel::sendsZeroCommands() {
     QFETCH(int, selector);
     QFETCH(QList<QByteArray>, sent);
     openPort();
-    m_channel->SendZeroCommand(selector);
+    m_channel->sendZeroCommand(selector);
     QCOMPARE(m_port->writes, sent);
 }
 
@@ -192,8 +192,8 @@ void TestSerialChannel::stopLeavesPortAlone() {
     m_state->stopRequested = true;
 
     QByteArray line;
-    QCOMPARE(m_channel->ReadReplyLine(line, 256), '\0');
-    m_channel->WriteCommand("X\r");
+    QCOMPARE(m_channel->readReplyLine(line, 256), '\0');
+    m_channel->writeCommand("X\r");
     QCOMPARE(m_port->reads, 0);
     QCOMPARE(m_port->writes, QList<QByteArray>{});
     QVERIFY(m_channel->stopping());
@@ -212,7 +212,7 @@ void TestSerialChannel::stopDuringLineEndsIt() {
     };
 
     QByteArray line;
-    QCOMPARE(m_channel->ReadReplyLine(line, 256), '\0');
+    QCOMPARE(m_channel->readReplyLine(line, 256), '\0');
     QCOMPARE(line, QByteArray());
     QCOMPARE(m_port->reads, 4);
 }
@@ -248,14 +248,14 @@ void TestSerialChannel::opensPort() {
     if (before != PortHandleState::None) {
         m_port->openResult = before == PortHandleState::Valid ? Port::OpenResult::Opened
                                                               : Port::OpenResult::Unavailable;
-        m_channel->OpenPort("COM1", 9600);
+        m_channel->open("COM1", 9600);
         m_clock->sleeps.clear();
     }
     m_state->portStatus = PortSilent;
     m_state->reopenRequested = true;
     m_port->openResult = result;
 
-    QTEST(m_channel->OpenPort("COM7", 115200), "opened");
+    QTEST(m_channel->open("COM7", 115200), "opened");
     QTEST(int(m_state->portStatus), "status");
     QTEST(m_state->portHandle.load(), "after");
     QTEST(m_port->closes, "closes");

@@ -22,7 +22,7 @@ private:
     std::unique_ptr<VexaSimulator> sim;
     AcquisitionState state;
     Settings settings;
-    std::unique_ptr<CVexaThread> thread;
+    std::unique_ptr<VexaThread> thread;
     // The latest display text per axis and the points, as posted by the thread.
     AxisTexts shown;
     QList<AxisTexts> points;
@@ -38,10 +38,10 @@ private:
     }
 
     void startThread() {
-        thread = std::make_unique<CVexaThread>(state, settings);
-        connect(thread.get(), &CVexaThread::readoutTextChanged, this,
+        thread = std::make_unique<VexaThread>(state, settings);
+        connect(thread.get(), &VexaThread::readoutTextChanged, this,
                 [this](int axis, const QByteArray& text) { shown[axis] = text; });
-        connect(thread.get(), &CVexaThread::savePointReported, this,
+        connect(thread.get(), &VexaThread::savePointReported, this,
                 [this](const AxisTexts& texts) { points.append(texts); });
         thread->start();
     }

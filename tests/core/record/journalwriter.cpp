@@ -19,10 +19,10 @@ int main(int argc, char** argv) {
     ScriptedPrompts prompts;
     PointDocument document(settings, prompts);
     document.setStartDir(QString::fromLocal8Bit(argv[1]));
-    document.OnFileNew();
+    document.newList();
     const int points = QByteArray(argv[2]).toInt();
     for (int n = 1; n <= points; ++n)
-        document.AddPoint({QByteArray::number(n), QByteArray::number(-n), "", ""});
+        document.addPoint({QByteArray::number(n), QByteArray::number(-n), "", ""});
     std::puts("taken");
     std::fflush(stdout);
     return app.exec();

@@ -55,9 +55,9 @@ struct Document {
                       const QString& lastFile = {}) {
         settings.assign({2, 9600, "COM1", format, language, QFile::encodeName(lastFile)});
         document.setStartDir(dir.path() + '/');
-        document.OnFileNew();
-        document.AddPoint({"1.5", "-2", "", ""});
-        document.AddPoint({"3", "4", "", ""});
+        document.newList();
+        document.addPoint({"1.5", "-2", "", ""});
+        document.addPoint({"3", "4", "", ""});
     }
 
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -109,14 +109,14 @@ private slots:
         Document d(format);
         const QString path = d.path(written);
         d.prompts.saveAnswers = {d.path(chosen)};
-        d.document.OnFileSave();
+        d.document.save();
 
         QCOMPARE(d.prompts.saveDialogs.size(), 1);
         QCOMPARE(d.prompts.saveDialogs[0].initial,
                  d.path(format == ExcelCsv ? "Unnamed.csv" : "Unnamed.txt"));
         QCOMPARE(d.readFile(written), bytes);
         QCOMPARE(d.document.currentPath(), path);
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + path);
+        QCOMPARE(d.document.titleText(), "Kelvot - " + path);
         QVERIFY(!d.document.modified());
         QCOMPARE(d.document.recentFile(), path);
         QCOMPARE(d.settings.lastFile, QFile::encodeName(path));
@@ -126,7 +126,7 @@ private slots:
         ScriptedPrompts prompts;
         PointDocument next(d.settings, prompts);
         QCOMPARE(next.recentFile(), path);
-        next.OnLastFile();
+        next.openRecentFile();
         QCOMPARE(next.points(), (PointList{"1.5  -2", "3  4"}));
         QCOMPARE(next.currentPath(), path);
         QVERIFY(!next.modified());
@@ -151,7 +151,7 @@ private slots:
 
         d.prompts.saveAnswers = {d.path("run7.dat")};
         d.prompts.answers = answersFrom({answer});
-        d.document.OnFileSaveAs();
+        d.document.saveAs();
 
         QCOMPARE(d.prompts.messages.size(), 1);
         QCOMPARE(d.prompts.messages[0].text, overwriteQuestion);
@@ -183,13 +183,13 @@ private slots:
         QVERIFY(!csvExists || writeFile(d.path("run1.csv"), oldCsv));
         d.prompts.answers = {Answer::No}; // drop the points
         d.prompts.openAnswers = {d.path("run1.txt")};
-        d.document.OnFileOpen();
-        d.document.AddPoint({"3", "4", "", ""});
+        d.document.open();
+        d.document.addPoint({"3", "4", "", ""});
         d.settings.outputFormat = ExcelCsv;
         d.prompts.messages.clear();
         d.prompts.answers = answersFrom(answers);
 
-        d.document.OnFileSave();
+        d.document.save();
 
         QCOMPARE(d.prompts.messages.size(), answers.size());
         if (csvExists) {
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(d.readFile("run1.txt"), QByteArray("1.5 \t-2\r\n"));
         QCOMPARE(d.document.currentPath(), d.path("run1.csv"));
         QCOMPARE(d.document.modified(), !written);
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + d.path("run1.csv") + (written ? "" : " *"));
+        QCOMPARE(d.document.titleText(), "Kelvot - " + d.path("run1.csv") + (written ? "" : " *"));
         QCOMPARE(d.settings.lastFile, written ? QFile::encodeName(d.path("run1.csv")) : QByteArray());
     }
 
@@ -247,11 +247,11 @@ private slots:
         d.prompts.openAnswers = {chosen.isEmpty() ? QString() : inFiles(chosen)};
 
         if (command == "New")
-            d.document.OnFileNew();
+            d.document.newList();
         else if (command == "Open")
-            d.document.OnFileOpen();
+            d.document.open();
         else
-            d.document.OnLastFile();
+            d.document.openRecentFile();
 
         QCOMPARE(d.prompts.messages.size(), 1);
         QCOMPARE(d.prompts.messages[0].text, discardText);
@@ -261,19 +261,19 @@ private slots:
         QCOMPARE(d.document.points(), points);
         QCOMPARE(d.document.modified(), modified);
         QCOMPARE(d.document.currentPath(), path);
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + path + (modified ? " *" : ""));
+        QCOMPARE(d.document.titleText(), "Kelvot - " + path + (modified ? " *" : ""));
     }
 
     // A list whose points were all deleted is modified but empty: nothing to ask.
     void emptiedListIsNotAsked() {
         Document d;
-        d.document.DeleteLastPoint();
-        d.document.DeleteLastPoint();
+        d.document.deleteLastPoint();
+        d.document.deleteLastPoint();
         QVERIFY(d.document.modified());
-        d.document.OnFileNew();
-        d.document.OnFileOpen();
-        d.document.OnLastFile();
-        d.document.OfferSaveOnClose();
+        d.document.newList();
+        d.document.open();
+        d.document.openRecentFile();
+        d.document.offerSaveOnClose();
         QVERIFY(d.prompts.messages.isEmpty());
     }
 
@@ -305,7 +305,7 @@ private slots:
         d.prompts.answers = {Answer::No};
         d.prompts.openAnswers = {d.path(name)};
 
-        d.document.OnFileOpen();
+        d.document.open();
 
         QCOMPARE(d.prompts.messages.size(), 2);
         QCOMPARE(d.prompts.messages[1].text, message);
@@ -313,11 +313,11 @@ private slots:
         QVERIFY(!d.document.modified());
         const QString path = opened ? d.path(name) : QString();
         QCOMPARE(d.document.currentPath(), path);
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + path);
+        QCOMPARE(d.document.titleText(), "Kelvot - " + path);
         // A file that cannot be opened leaves the list; a refused one empties it.
         QCOMPARE(d.document.points().size(), opened ? 0 : 2);
         if (!opened) {
-            d.document.OnFileSave();
+            d.document.save();
             QCOMPARE(d.prompts.saveDialogs.size(), 1);
         }
     }
@@ -341,14 +341,14 @@ private slots:
 
         Document d(TextDecimalPoint, language);
         d.prompts.answers = {Answer::No};
-        d.document.OnFileNew();
+        d.document.newList();
         const QStringList before = QDir(d.dir.path()).entryList(QDir::Files);
         d.prompts.messages.clear();
 
         if (saveAs)
-            d.document.OnFileSaveAs();
+            d.document.saveAs();
         else
-            d.document.OnFileSave();
+            d.document.save();
 
         QCOMPARE(d.prompts.messages.size(), 1);
         QCOMPARE(d.prompts.messages[0].text, message);
@@ -385,16 +385,16 @@ private slots:
         QVERIFY(writeFile(d.path("run1.txt"), "9 \t9\r\n"));
         if (named) {
             d.prompts.saveAnswers = {d.path("run1.txt")};
-            d.document.OnFileSaveAs();
+            d.document.saveAs();
             QVERIFY(writeFile(d.path("run1.txt"), "9 \t9\r\n"));
-            d.document.AddPoint({"5", "6", "", ""});
-            d.document.DeleteLastPoint();
+            d.document.addPoint({"5", "6", "", ""});
+            d.document.deleteLastPoint();
         }
         d.prompts.messages.clear();
         d.prompts.answers = answersFrom(answers);
         d.prompts.saveAnswers = {saveAs.isEmpty() ? QString() : d.path(saveAs)};
 
-        d.document.OfferSaveOnClose();
+        d.document.offerSaveOnClose();
 
         QCOMPARE(d.prompts.messages[0].text, closeText);
         QCOMPARE(d.prompts.messages[0].buttons, UserPrompts::Buttons::YesNo);
@@ -408,14 +408,14 @@ private slots:
         Document d;
         const QString path = d.path("run1.txt");
         d.prompts.saveAnswers = {path};
-        d.document.OnFileSaveAs();
-        d.document.OnFileNew();
-        d.document.OnLastFile();
+        d.document.saveAs();
+        d.document.newList();
+        d.document.openRecentFile();
         QCOMPARE(d.document.points(), (PointList{"1.5  -2", "3  4"}));
         QVERIFY(!d.document.modified());
 
         QVERIFY(QFile::remove(path));
-        d.document.OnLastFile();
+        d.document.openRecentFile();
         QVERIFY(d.document.points().isEmpty());
         QCOMPARE(d.document.currentPath(), path);
         QVERIFY(d.prompts.messages.isEmpty());
@@ -449,10 +449,10 @@ private slots:
             // Name the list after the target: open dir.csv or run1.txt, add the points again.
             d.prompts.answers = {Answer::No};
             d.prompts.openAnswers = {d.path(target == "dir.txt" ? "dir.csv" : target)};
-            d.document.OnFileOpen();
+            d.document.open();
         }
         for (int i = 0; i < 2000; ++i)
-            d.document.AddPoint({QByteArray::number(i) + ".125", "-0.5", "", ""});
+            d.document.addPoint({QByteArray::number(i) + ".125", "-0.5", "", ""});
         const QStringList files = QDir(d.dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
         d.prompts.messages.clear();
         d.prompts.answers = {Answer::Yes}; // overwrite
@@ -462,9 +462,9 @@ private slots:
             if (mediumFull)
                 full.emplace(4096);
             if (saveAs)
-                d.document.OnFileSaveAs();
+                d.document.saveAs();
             else
-                d.document.OnFileSave();
+                d.document.save();
         }
 
         QCOMPARE(d.prompts.messages.last().text, message);
@@ -473,7 +473,7 @@ private slots:
         QCOMPARE(QDir(d.dir.path()).entryList(QDir::AllEntries | QDir::Hidden), files);
         QVERIFY(d.document.modified());
         QCOMPARE(d.document.currentPath(), d.path(target));
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + d.path(target) + " *");
+        QCOMPARE(d.document.titleText(), "Kelvot - " + d.path(target) + " *");
         QCOMPARE(d.settings.lastFile, QByteArray());
         QCOMPARE(d.document.recentFile(), QString());
     }
@@ -524,8 +524,8 @@ private slots:
         QFETCH(QString, saveName);
 
         Document d(format, language);
-        d.document.OnFileSaveAs();
-        d.document.OnFileOpen();
+        d.document.saveAs();
+        d.document.open();
 
         QCOMPARE(d.prompts.saveDialogs.size(), 1);
         QCOMPARE(d.prompts.saveDialogs[0].title, saveTitle);
@@ -556,17 +556,17 @@ private slots:
         d.prompts.answers = {Answer::No}; // drop the unsaved points
         d.prompts.openAnswers = {d.path("run1.txt")};
         d.prompts.duringPrompt = [&] {
-            d.document.OnSaveKeyPoint({"7", "8", "", ""});
+            d.document.addSaveKeyPoint({"7", "8", "", ""});
             d.prompts.duringPrompt = nullptr;
         };
         if (open)
-            d.document.OnFileOpen();
+            d.document.open();
         else
-            d.document.OnFileNew();
+            d.document.newList();
 
         QCOMPARE(d.document.points(), expected);
         QVERIFY(d.document.modified());
-        QVERIFY(d.document.TitleText().endsWith(" *"));
+        QVERIFY(d.document.titleText().endsWith(" *"));
     }
 
     // What the views are told: an added point with the count before it, a
@@ -578,21 +578,21 @@ private slots:
         QSignalSpy replaced(&d.document, &PointDocument::listReplaced);
         QSignalSpy title(&d.document, &PointDocument::titleChanged);
 
-        d.document.AddPoint({"5", "6", "", ""});
+        d.document.addPoint({"5", "6", "", ""});
         QCOMPARE(added.size(), 1);
         QCOMPARE(added[0][0].toInt(), 2);
         QCOMPARE(title.size(), 0); // already modified
 
-        d.document.DeleteLastPoint();
+        d.document.deleteLastPoint();
         QCOMPARE(deleted.size(), 1);
 
         d.prompts.answers = {Answer::No};
-        d.document.OnFileNew();
+        d.document.newList();
         QCOMPARE(replaced.size(), 1);
         QCOMPARE(title.size(), 1); // modified cleared
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + d.unnamed());
+        QCOMPARE(d.document.titleText(), "Kelvot - " + d.unnamed());
 
-        d.document.DeleteLastPoint(); // nothing to delete
+        d.document.deleteLastPoint(); // nothing to delete
         QCOMPARE(deleted.size(), 1);
         QVERIFY(!d.document.modified());
     }

@@ -287,7 +287,7 @@ private slots:
         QVERIFY(reading.points.isEmpty());
     }
 
-    void stripExtension_data() {
+    void strippingExtension_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("stripped");
 
@@ -309,10 +309,10 @@ private slots:
         QTest::newRow("non-ASCII name") << "/d/Prüfung äö.txt" << "/d/Prüfung äö";
     }
 
-    void stripExtension() {
+    void strippingExtension() {
         QFETCH(QString, path);
         QFETCH(QString, stripped);
-        StripExtension(path);
+        stripExtension(path);
         QCOMPARE(path, stripped);
     }
 };

@@ -25,11 +25,11 @@ struct Run {
     explicit Run(const QString& dir) {
         settings.assign({2, 9600, "COM1", TextDecimalPoint, English, {}});
         document.setStartDir(dir + '/');
-        document.OnFileNew();
+        document.newList();
     }
     void take(int from, int to) {
         for (int n = from; n <= to; ++n)
-            document.AddPoint({QByteArray::number(n), QByteArray::number(-n), "", ""});
+            document.addPoint({QByteArray::number(n), QByteArray::number(-n), "", ""});
     }
 
     Settings settings;
@@ -88,14 +88,14 @@ private slots:
         {
             Run crashed(dir());
             crashed.take(1, 5);
-            crashed.document.DeleteLastPoint();
+            crashed.document.deleteLastPoint();
             crashed.take(6, 6);
         } // ends without the close sequence
 
         {
             Run next(dir());
             next.prompts.answers = {answer};
-            next.document.OfferRecovery();
+            next.document.offerRecovery();
 
             QCOMPARE(next.prompts.messages.size(), 1);
             const QString question = next.prompts.messages[0].text;
@@ -110,7 +110,7 @@ private slots:
             if (answer == Answer::Yes) {
                 QCOMPARE(next.document.points(), pointsFrom(6, 6, pointsFrom(1, 4)));
                 QVERIFY(next.document.modified());
-                QCOMPARE(next.document.TitleText(), "Kelvot - " + path("Unnamed.txt") + " *");
+                QCOMPARE(next.document.titleText(), "Kelvot - " + path("Unnamed.txt") + " *");
             } else {
                 QVERIFY(next.document.points().isEmpty());
                 QVERIFY(!next.document.modified());
@@ -120,7 +120,7 @@ private slots:
         }
         Run third(dir());
         third.prompts.answers = {Answer::Yes};
-        third.document.OfferRecovery();
+        third.document.offerRecovery();
         const PointList expected = answer == Answer::Yes
                                        ? pointsFrom(6, 7, pointsFrom(1, 4))
                                        : pointsFrom(7, 7);
@@ -133,20 +133,20 @@ private slots:
             Run crashed(dir());
             crashed.take(1, 3);
             crashed.prompts.saveAnswers = {path("run1.txt")};
-            crashed.document.OnFileSaveAs();
+            crashed.document.saveAs();
         }
         {
             Run next(dir());
-            next.document.OfferRecovery();
+            next.document.offerRecovery();
             QVERIFY(next.prompts.messages.isEmpty());
             next.prompts.answers = {Answer::No};
             next.prompts.openAnswers = {path("run1.txt")};
-            next.document.OnFileOpen();
+            next.document.open();
             next.take(4, 4);
         }
         Run last(dir());
         last.prompts.answers = {Answer::Yes};
-        last.document.OfferRecovery();
+        last.document.offerRecovery();
         QVERIFY(last.prompts.messages[0].text.contains("Unsaved points found: 1 "));
         QCOMPARE(last.document.points(),
                  pointsFrom(4, 4, {"1  -1", "2  -2", "3  -3"}));
@@ -174,12 +174,12 @@ private slots:
             run.take(1, 2);
             run.prompts.answers = answers;
             run.prompts.saveAnswers = {saveAs.isEmpty() ? QString() : path(saveAs)};
-            run.document.OfferSaveOnClose();
+            run.document.offerSaveOnClose();
             QCOMPARE(QFile::exists(path("Kelvot.journal")), kept);
         }
         Run next(dir());
         next.prompts.answers = {Answer::Yes};
-        next.document.OfferRecovery();
+        next.document.offerRecovery();
         QCOMPARE(next.document.points(), kept ? pointsFrom(1, 2) : PointList{});
     }
 
@@ -191,7 +191,7 @@ private slots:
         const QByteArray firstJournal = readFile(path("Kelvot.journal"));
         {
             Run second(dir());
-            second.document.OfferRecovery(); // the first one's points are not offered
+            second.document.offerRecovery(); // the first one's points are not offered
             QVERIFY(second.prompts.messages.isEmpty());
             second.take(10, 11);
             QCOMPARE(readFile(path("Kelvot.journal")), firstJournal);
@@ -201,7 +201,7 @@ private slots:
 
         Run third(dir());
         third.prompts.answers = {Answer::Yes};
-        third.document.OfferRecovery();
+        third.document.offerRecovery();
         QCOMPARE(third.document.points(), pointsFrom(10, 11));
         QCOMPARE(first.document.points(), pointsFrom(1, 3));
     }
@@ -217,7 +217,7 @@ private slots:
 
         Run next(dir());
         next.prompts.answers = {Answer::Yes};
-        next.document.OfferRecovery();
+        next.document.offerRecovery();
         QCOMPARE(next.prompts.messages.size(), 1);
         QCOMPARE(next.document.points(), pointsFrom(5, 6));
     }
@@ -241,7 +241,7 @@ private slots:
 
         Run next(dir());
         next.prompts.answers = {Answer::Yes};
-        next.document.OfferRecovery();
+        next.document.offerRecovery();
         QCOMPARE(next.prompts.messages.size(), 1);
         QCOMPARE(next.document.points(), pointsFrom(1, 250));
     }

@@ -18,7 +18,7 @@ private slots:
         FrameFixture fixture;
         qputenv("KELVOT_COM1", sim.devicePath());
         QVERIFY(fixture.start(settingsFileBytes(2, "COM1", 9600)));
-        CMainFrame& frame = *fixture.frame;
+        MainFrame& frame = *fixture.frame;
         const ReadoutBar& bar = *frame.readoutBar();
         QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisX), QByteArray("      -12.345  "), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisY), QByteArray("        2.500  "), 10000);

@@ -1,5 +1,5 @@
 #include "core/common/commandids.h"
-#include "gui/listview/kelvotview.h"
+#include "gui/listview/pointlistview.h"
 #include "heldframe.h"
 
 #include <QMenuBar>
@@ -10,7 +10,7 @@
 class TestKeyboard : public QObject {
     Q_OBJECT
 
-    static void makeReady(CMainFrame& frame) {
+    static void makeReady(MainFrame& frame) {
         AcquisitionState& acq = frame.acquisition().state();
         acq.setValueText(AxisX, "1.000");
         acq.setValueText(AxisY, "2.000");

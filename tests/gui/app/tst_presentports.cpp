@@ -1,6 +1,6 @@
 #include "core/common/commandids.h"
 #include "framefixture.h"
-#include "gui/setup/kelvotsetup.h"
+#include "gui/setup/setupdialog.h"
 #include "settingsmenu.h"
 
 #include <QComboBox>
@@ -112,13 +112,13 @@ private slots:
         f.presentPorts = usbAndAcm;
         QStringList entries;
         f.dialogs.onDialog = [&](QDialog& dialog) {
-            auto* setup = qobject_cast<CKelvotSetup*>(&dialog);
-            auto* ports = qobject_cast<QComboBox*>(setup->control(CKelvotSetup::PortList));
+            auto* setup = qobject_cast<SetupDialog*>(&dialog);
+            auto* ports = qobject_cast<QComboBox*>(setup->control(SetupDialog::PortList));
             for (int i = 0; i < ports->count(); ++i)
                 entries << ports->itemText(i);
             ports->setCurrentIndex(ports->findText("/dev/ttyACM0"));
-            setup->control(CKelvotSetup::OkButton)->setFocus();
-            QTest::mouseClick(setup->control(CKelvotSetup::OkButton), Qt::LeftButton);
+            setup->control(SetupDialog::OkButton)->setFocus();
+            QTest::mouseClick(setup->control(SetupDialog::OkButton), Qt::LeftButton);
             return dialog.result();
         };
         QVERIFY(f.start(QByteArray()));

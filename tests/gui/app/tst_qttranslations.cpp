@@ -105,7 +105,7 @@ void TestQtTranslations::programTextsKeepTheirLanguage() {
 }
 
 int main(int argc, char** argv) {
-    CKelvotApp app(argc, argv);
+    KelvotApp app(argc, argv);
     TestQtTranslations test;
     return QTest::qExec(&test, argc, argv);
 }

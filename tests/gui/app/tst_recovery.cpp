@@ -20,9 +20,9 @@ private slots:
             ScriptedPrompts prompts;
             PointDocument crashed(settings, prompts);
             crashed.setStartDir(f.dir.path() + '/');
-            crashed.OnFileNew();
-            crashed.AddPoint({"1.5", "-2", "", ""});
-            crashed.AddPoint({"3", "4", "", ""});
+            crashed.newList();
+            crashed.addPoint({"1.5", "-2", "", ""});
+            crashed.addPoint({"3", "4", "", ""});
         }
         bool shownWhenAsked = false;
         f.prompts.duringPrompt = [&] { shownWhenAsked = f.frame && f.frame->isVisible(); };

@@ -10,7 +10,7 @@ private slots:
     void pointOnItsWayAtClose() {
         FrameFixture f;
         QVERIFY(startHeld(f, 2));
-        CMainFrame& frame = *f.frame;
+        MainFrame& frame = *f.frame;
         // As the acquisition thread reports it: queued to the acquisition.
         Acquisition& acquisition = frame.acquisition();
         QMetaObject::invokeMethod(

@@ -128,7 +128,7 @@ void TestSettingsCommands::axesRebuildReadoutBar() {
     const int labels[] = {ReadoutId::LabelX, ReadoutId::LabelY, ReadoutId::LabelZ,
                           ReadoutId::LabelW};
     // A bar left inactive shows whether the command rebuilds it.
-    f.frame->SetReadoutState(false);
+    f.frame->setReadoutActive(false);
     f.frame->commandAction(command)->trigger();
 
     QCOMPARE(f.frame->settings().axisCount.load(), axes);

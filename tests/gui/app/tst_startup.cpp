@@ -123,11 +123,11 @@ void TestStartup::firstStartAsksBeforeShowingAndQuitWritesSettings() {
         return int(QDialog::Accepted);
     };
     QVERIFY(f.start(QByteArray()));
-    QCOMPARE(f.dialogs.dialogs, QStringList{"CKelvotSetup"});
+    QCOMPARE(f.dialogs.dialogs, QStringList{"SetupDialog"});
     QVERIFY(!windowShownBeforeDialog);
     QVERIFY(f.frame->acquisition().state().reopenRequested);
 
-    f.frame->OnCommand(Cmd::Quit);
+    f.frame->runCommand(Cmd::Quit);
     QVERIFY(!f.frame->isVisible());
     QCOMPARE(f.readFile("Kelvot.cfg"),
              QByteArray("Axis:        2\nBaud:        9600\nPort:        COM1\nFormat:      0\n"
@@ -141,7 +141,7 @@ void TestStartup::cancelledSetupEndsWithoutSettingsFile() {
     QVERIFY(!QFile::exists(f.path("Kelvot.cfg")));
 
     QVERIFY(!f.start(QByteArray())); // asked again at the next start
-    QCOMPARE(f.dialogs.dialogs, QStringList({"CKelvotSetup", "CKelvotSetup"}));
+    QCOMPARE(f.dialogs.dialogs, QStringList({"SetupDialog", "SetupDialog"}));
 }
 
 void TestStartup::validSettingsStartWithoutQuestions_data() {
@@ -154,7 +154,7 @@ void TestStartup::validSettingsStartWithoutQuestions() {
     QFETCH(char, language);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(4, "COM3", 19200, 2, language)));
-    CMainFrame& frame = *f.frame;
+    MainFrame& frame = *f.frame;
     QVERIFY(f.dialogs.dialogs.isEmpty());
     QVERIFY(f.prompts.messages.isEmpty());
     QCOMPARE(frame.settings().axisCount.load(), 4);
@@ -171,21 +171,21 @@ void TestStartup::holdIsReleasedOnSecondTick() {
     FrameFixture f;
     // No event loop runs between creation and these checks, so the timer cannot tick by itself.
     QVERIFY(f.create());
-    CMainFrame& frame = *f.frame;
+    MainFrame& frame = *f.frame;
     QVERIFY(frame.acquisition().state().holdRequested);
     QVERIFY(frame.acquisition().state().reopenRequested);
     QVERIFY(frame.acquisition().holdTimerActive());
 
-    frame.acquisition().OnTimer();
+    frame.acquisition().holdTick();
     QVERIFY(frame.acquisition().state().holdRequested);
     QVERIFY(frame.acquisition().holdTimerActive());
 
-    frame.acquisition().OnTimer();
+    frame.acquisition().holdTick();
     QVERIFY(!frame.acquisition().state().holdRequested);
     QCOMPARE(frame.acquisition().holdCountdown(), -1);
     QVERIFY(!frame.acquisition().holdTimerActive());
 
-    frame.acquisition().OnTimer(); // idle: nothing changes
+    frame.acquisition().holdTick(); // idle: nothing changes
     QCOMPARE(frame.acquisition().holdCountdown(), -1);
 }
 
@@ -234,7 +234,7 @@ void TestStartup::recentFileEntryIsGrayedWhileEmpty() {
     QVERIFY(f.start());
     QAction* recent = f.frame->commandAction(Cmd::RecentFile);
     QVERIFY(recent);
-    f.frame->UpdateCommandUI(recent);
+    f.frame->updateCommandState(recent);
     QVERIFY(!recent->isEnabled());
     QCOMPARE(recent->text(), "Last file");
 
@@ -243,7 +243,7 @@ void TestStartup::recentFileEntryIsGrayedWhileEmpty() {
     storeRecentFile("/home/operator/measurements/2026/december/run1.txt");
     QVERIFY(f.start());
     recent = f.frame->commandAction(Cmd::RecentFile);
-    f.frame->UpdateCommandUI(recent);
+    f.frame->updateCommandState(recent);
     QVERIFY(recent->isEnabled());
     QVERIFY(recent->text().size() <= 30);
     QVERIFY(recent->text().endsWith("run1.txt"));
@@ -268,15 +268,15 @@ void TestStartup::aboutBoxTitleFollowsLanguage() {
             shownText = text->text();
         return int(QDialog::Accepted);
     };
-    f.frame->OnCommand(Cmd::About);
-    QCOMPARE(f.dialogs.dialogs, QStringList{"CAboutDlg"});
+    f.frame->runCommand(Cmd::About);
+    QCOMPARE(f.dialogs.dialogs, QStringList{"AboutDialog"});
     QCOMPARE(shownTitle, title);
     QCOMPARE(shownText, "Kelvot Version 2.93");
 }
 
 void TestStartup::initialSizeFitsTheScreen() {
-    CMainFrame frame;
-    frame.PreCreateWindow();
+    MainFrame frame;
+    frame.setInitialGeometry();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(frame.width(), std::min(screen.width(), 780));
     QCOMPARE(frame.height(), std::min(screen.height(), 550));

@@ -88,19 +88,19 @@ private slots:
         WidgetPrompts prompts(nullptr);
         PointDocument document(settings, prompts);
         document.setStartDir(dir.path() + '/');
-        document.OnFileNew();
-        document.AddPoint({"1", "2", "", ""});
+        document.newList();
+        document.addPoint({"1", "2", "", ""});
 
         bool stayedUp = false;
         tryEscapeThenClick(QMessageBox::Yes, &stayedUp); // "Save data first ?": keep them
-        document.OnFileNew();
+        document.newList();
         QVERIFY(stayedUp);
         QCOMPARE(document.points().size(), 1);
         QVERIFY(document.modified());
 
         stayedUp = false;
         tryEscapeThenClick(QMessageBox::No, &stayedUp); // "Save ?" at the end: No
-        document.OfferSaveOnClose();
+        document.offerSaveOnClose();
         QVERIFY(stayedUp);
         QCOMPARE(document.points().size(), 1);
     }

@@ -1,5 +1,5 @@
 #include "core/common/commandids.h"
-#include "gui/listview/kelvotview.h"
+#include "gui/listview/pointlistview.h"
 #include "gui/readout/readoutbar.h"
 #include "heldframe.h"
 #include "testfiles.h"
@@ -35,24 +35,24 @@ private slots:
 
 namespace {
 
-QString counterText(CMainFrame* frame) {
+QString counterText(MainFrame* frame) {
     return static_cast<QLabel*>(frame->readoutBar()->control(ReadoutId::Counter))->text();
 }
 
 // Takes `count` points through the take command; point n has the value n.
-void takePoints(CMainFrame* frame, int count) {
+void takePoints(MainFrame* frame, int count) {
     frame->acquisition().state().portStatus = PortReady;
     frame->acquisition().state().portHandle = PortHandleState::Valid;
     for (int n = 1; n <= count; ++n) {
         frame->acquisition().state().setValueText(AxisX, QByteArray::number(frame->document().points().size() + 1));
-        frame->OnCommand(1003);
+        frame->runCommand(1003);
     }
 }
 
 // Sizes the rows and the window so that the list shows `span` + 1 rows. The
 // window cannot get lower than the readout bar, so the rows get taller instead.
-bool setPageSpan(CMainFrame* frame, int span) {
-    CKelvotView* view = frame->view();
+bool setPageSpan(MainFrame* frame, int span) {
+    PointListView* view = frame->view();
     const int lowestView = view->height() - (frame->height() - frame->minimumSizeHint().height());
     for (int px = 8; px <= 80; ++px) {
         QFont font = view->font();
@@ -67,7 +67,7 @@ bool setPageSpan(CMainFrame* frame, int span) {
         frame->resize(frame->width(), frame->height() + wanted - view->height());
         if (!QTest::qWaitFor([&] { return view->height() == wanted; }, 5000))
             return false;
-        frame->view()->DrawPointList();
+        frame->view()->relayoutRows();
         return frame->view()->pageSpan() == span;
     }
     return false;
@@ -98,7 +98,7 @@ void TestPointList::noPointBeforeThePortIsOpened() {
     QVERIFY(f.create());
     QVERIFY(f.frame->acquisition().state().holdRequested);
     QCOMPARE(f.frame->acquisition().state().portStatus.load(), int(PortReady));
-    f.frame->OnCommand(1003);
+    f.frame->runCommand(1003);
     QVERIFY(f.frame->document().points().isEmpty());
     QVERIFY(!f.frame->document().modified());
 }
@@ -109,7 +109,7 @@ void TestPointList::take() {
     QFETCH(bool, taken);
     FrameFixture f;
     QVERIFY(startHeld(f, 3));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     AcquisitionState& acq = frame->acquisition().state();
     const QByteArray values[] = {"12.5", "-0,25", "NaN", "7"};
     for (int axis = AxisX; axis <= AxisW; ++axis)
@@ -158,10 +158,10 @@ void TestPointList::deleteLast() {
     QFETCH(bool, modifiedAfter);
     FrameFixture f;
     QVERIFY(startHeld(f, 1));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     if (pointsBefore == 0 && modifiedBefore) {
         takePoints(frame, 1); // an empty list with unsaved changes
-        frame->document().DeleteLastPoint();
+        frame->document().deleteLastPoint();
     }
     takePoints(frame, pointsBefore);
     QCOMPARE(frame->document().modified(), modifiedBefore);
@@ -186,7 +186,7 @@ void TestPointList::deleteLast() {
 void TestPointList::deleteIconReturnsWithoutHoldingInput() {
     FrameFixture f;
     QVERIFY(startHeld(f, 1));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     takePoints(frame, 2);
 
     pressKey(frame, Qt::Key_Backspace, Qt::ControlModifier);
@@ -201,8 +201,8 @@ void TestPointList::deleteIconReturnsWithoutHoldingInput() {
 void TestPointList::newestPointInLowestRow() {
     FrameFixture f;
     QVERIFY(startHeld(f, 1));
-    CMainFrame* frame = f.frame.get();
-    CKelvotView* view = frame->view();
+    MainFrame* frame = f.frame.get();
+    PointListView* view = frame->view();
     AcquisitionState& acq = frame->acquisition().state();
     acq.portStatus = PortReady;
     acq.portHandle = PortHandleState::Valid;
@@ -238,7 +238,7 @@ void TestPointList::downAndUpStopAtTheEnds() {
     QFETCH(int, points);
     FrameFixture f;
     QVERIFY(startHeld(f, 1));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     takePoints(frame, points);
 
     for (int i = 0; i < points + 3; ++i)
@@ -255,7 +255,7 @@ void TestPointList::downAndUpStopAtTheEnds() {
 void TestPointList::pageKeys() {
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     QVERIFY(setPageSpan(frame, 20));
     takePoints(frame, 50);
     frame->view()->scrollBar()->setSliderPosition(0);
@@ -295,7 +295,7 @@ void TestPointList::scrollBarRequests() {
     QFETCH(int, topRow);
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     QVERIFY(setPageSpan(frame, 20));
     takePoints(frame, 50);
     QScrollBar* bar = frame->view()->scrollBar();
@@ -328,10 +328,10 @@ void TestPointList::scrollRange() {
     QFETCH(int, maximum);
     FrameFixture f;
     QVERIFY(startHeld(f, 1));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     takePoints(frame, points);
     if (thenNew) {
-        frame->document().OnFileNew();
+        frame->document().newList();
         QCOMPARE(counterText(frame), QString("0"));
         QCOMPARE(frame->view()->rowTexts(0), QStringList());
     }
@@ -372,10 +372,10 @@ void TestPointList::rowTexts() {
     QFETCH(QStringList, cells);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(axesTaken)));
-    CMainFrame* frame = f.frame.get();
-    frame->document().AddPoint({values[0], values[1], values[2], values[3]});
+    MainFrame* frame = f.frame.get();
+    frame->document().addPoint({values[0], values[1], values[2], values[3]});
     frame->settings().axisCount = axesShown;
-    frame->view()->DrawPointList();
+    frame->view()->relayoutRows();
 
     QCOMPARE(frame->view()->rowTexts(0), cells);
     QVERIFY(!frame->view()->grab().isNull());
@@ -384,9 +384,9 @@ void TestPointList::rowTexts() {
 void TestPointList::rowsAreDrawnRightAlignedOverGreyLines() {
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     takePoints(frame, 2);
-    CKelvotView* view = frame->view();
+    PointListView* view = frame->view();
     const QImage image = view->grab().toImage();
     const PointListLayout& l = view->layout();
     const QColor grey(128, 128, 128);
@@ -422,7 +422,7 @@ void TestPointList::pointNumbersFitTheirCell() {
     QFETCH(int, points);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(4)));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     // A long list comes from a file, as it does for the operator; the point
     // taken last shows in the lowest row.
     QByteArray lines;
@@ -430,10 +430,10 @@ void TestPointList::pointNumbersFitTheirCell() {
         lines += "1 \t2 \t3 \t4\r\n";
     QVERIFY(writeFile(f.path("long.txt"), lines));
     f.prompts.openAnswers = {f.path("long.txt")};
-    frame->OnCommand(Cmd::FileOpen);
-    frame->document().AddPoint({"1", "2", "3", "4"});
+    frame->runCommand(Cmd::FileOpen);
+    frame->document().addPoint({"1", "2", "3", "4"});
     QCOMPARE(frame->document().points().size(), points);
-    CKelvotView* view = frame->view();
+    PointListView* view = frame->view();
     const PointListLayout& l = view->layout();
     const QFontMetrics fm(view->font());
     const int lowest = std::min(points - 1, frame->view()->pageSpan());

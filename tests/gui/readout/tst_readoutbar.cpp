@@ -1,4 +1,4 @@
-#include "gui/listview/kelvotview.h"
+#include "gui/listview/pointlistview.h"
 #include "gui/readout/readoutbar.h"
 #include "gui/readout/valuedisplay.h"
 #include "heldframe.h"
@@ -74,7 +74,7 @@ void TestReadoutBar::axisLabels() {
     QVERIFY(f.start(settingsFileBytes(axisCount)));
     if (switchedTo) {
         f.frame->settings().axisCount = switchedTo;
-        f.frame->SetReadoutState(active);
+        f.frame->setReadoutActive(active);
     }
     ReadoutBar* bar = f.frame->readoutBar();
 
@@ -228,7 +228,7 @@ void TestReadoutBar::longValuesAreShrunkNotCut() {
 void TestReadoutBar::windowFitsTheBar() {
     FrameFixture f;
     QVERIFY(f.start());
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     const QRect group = globalRect(frame->readoutBar()->control(ReadoutId::DeleteGroup));
     const QRect window = frame->geometry();
     QVERIFY2(window.contains(globalRect(frame->readoutBar())), "the whole bar is in the window");
@@ -245,7 +245,7 @@ void TestReadoutBar::fitRule() {
     // sizes it, measured on the bar as it stands.
     FrameFixture f;
     QVERIFY(f.start());
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     frame->statusBar()->hide();
     frame->move(3, 5);
     QTRY_COMPARE_WITH_TIMEOUT(frame->frameGeometry().topLeft(), QPoint(3, 5), 5000);
@@ -255,7 +255,7 @@ void TestReadoutBar::fitRule() {
     const int nonClient = window.height() - frame->geometry().height() +
                           frame->menuWidget()->sizeHint().height();
 
-    frame->FitToReadoutBar();
+    frame->fitToReadoutBar();
 
     const QSize fitted = frame->frameGeometry().size();
     QCOMPARE(fitted.width(), r.x() + r.width() - window.left() + arrow * 3 / 2);

@@ -1,6 +1,6 @@
 #include "framefixture.h"
 #include "gui/app/mainframe.h"
-#include "gui/listview/kelvotview.h"
+#include "gui/listview/pointlistview.h"
 #include "gui/readout/readoutbar.h"
 
 #include <QLabel>
@@ -54,7 +54,7 @@ void TestReadoutPrompts::prompt() {
     QFETCH(QString, english);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(4, "COM1", 9600, 0, germanInterface() ? 'E' : 'D')));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     QStatusBar* status = frame->statusBar();
     QLabel* idle = status->findChild<QLabel*>();
 

@@ -38,7 +38,7 @@ public:
     PortLister ports() {
         return [this] { return presentPorts; };
     }
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainFrame> frame;
 
     ~FrameFixture();
 

@@ -11,7 +11,7 @@ class UserPrompts;
 // The first-run setup dialog: port, baud rate, number of axes and output
 // format, in the language settled at start-up. OK stores the choices in the
 // settings; Cancel stores nothing. It never writes the settings file.
-class CKelvotSetup : public QDialog {
+class SetupDialog : public QDialog {
     Q_OBJECT
 public:
     // Control ids.
@@ -31,17 +31,17 @@ public:
     };
 
     // `presentPorts` are offered below COM1 to COM8.
-    CKelvotSetup(Settings& settings, UserPrompts& prompts, const QList<PresentPort>& presentPorts,
+    SetupDialog(Settings& settings, UserPrompts& prompts, const QList<PresentPort>& presentPorts,
                  QWidget* parent = nullptr);
 
     // The control with the given id, or null.
     QWidget* control(int id) const;
 
 private:
-    void CreateControls(const QList<PresentPort>& presentPorts);
-    void OnInitDialog();
-    void OnOK();
-    void OnInfo();
+    void createControls(const QList<PresentPort>& presentPorts);
+    void showSettings();
+    void storeChoices();
+    void showInfo();
     QComboBox* list(int id) const;
 
     Settings& m_settings;

@@ -1,4 +1,4 @@
-#include "gui/setup/kelvotsetup.h"
+#include "gui/setup/setupdialog.h"
 
 #include "core/common/userprompts.h"
 #include "core/settings/settingchoices.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using Id = CKelvotSetup;
+using Id = SetupDialog;
 
 enum class Kind { DefaultButton, Button, Static, Group, List };
 
@@ -114,7 +114,7 @@ void setControlText(QWidget* control, const QString& text) {
 
 } // namespace
 
-CKelvotSetup::CKelvotSetup(Settings& settings, UserPrompts& prompts,
+SetupDialog::SetupDialog(Settings& settings, UserPrompts& prompts,
                            const QList<PresentPort>& presentPorts, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_prompts(prompts) {
     setWindowTitle(Text::setupCaption.in(settings.language));
@@ -122,25 +122,25 @@ CKelvotSetup::CKelvotSetup(Settings& settings, UserPrompts& prompts,
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     setFont(font);
-    CreateControls(presentPorts);
-    OnInitDialog();
+    createControls(presentPorts);
+    showSettings();
     connect(static_cast<QPushButton*>(control(OkButton)), &QPushButton::clicked, this,
-            &CKelvotSetup::OnOK);
+            &SetupDialog::storeChoices);
     connect(static_cast<QPushButton*>(control(CancelButton)), &QPushButton::clicked, this,
             &QDialog::reject);
     connect(static_cast<QPushButton*>(control(InfoButton)), &QPushButton::clicked, this,
-            &CKelvotSetup::OnInfo);
+            &SetupDialog::showInfo);
 }
 
-QWidget* CKelvotSetup::control(int id) const {
+QWidget* SetupDialog::control(int id) const {
     return findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
 }
 
-QComboBox* CKelvotSetup::list(int id) const {
+QComboBox* SetupDialog::list(int id) const {
     return static_cast<QComboBox*>(control(id));
 }
 
-void CKelvotSetup::CreateControls(const QList<PresentPort>& presentPorts) {
+void SetupDialog::createControls(const QList<PresentPort>& presentPorts) {
     const DialogUnits units(font());
     setFixedSize(units.x(dialogSize.width()), units.y(dialogSize.height()));
     for (const ControlTemplate& t : controls) {
@@ -162,7 +162,7 @@ void CKelvotSetup::CreateControls(const QList<PresentPort>& presentPorts) {
                        p.device);
 }
 
-void CKelvotSetup::OnInitDialog() {
+void SetupDialog::showSettings() {
     const Language language = m_settings.language;
     QComboBox* baud = list(BaudList);
     QComboBox* format = list(FormatList);
@@ -192,7 +192,7 @@ void CKelvotSetup::OnInitDialog() {
 }
 
 // Without a selected entry a list stores the default of its setting.
-void CKelvotSetup::OnOK() {
+void SetupDialog::storeChoices() {
     const SettingsValues defaults;
     const int baud = list(BaudList)->currentIndex();
     const int port = list(PortList)->currentIndex();
@@ -207,7 +207,7 @@ void CKelvotSetup::OnOK() {
     accept();
 }
 
-void CKelvotSetup::OnInfo() {
+void SetupDialog::showInfo() {
     m_prompts.message(Text::setupInfo.in(m_settings.language),
                       Text::setupInfoCaption.in(m_settings.language), UserPrompts::Buttons::Ok,
                       UserPrompts::Icon::Information);
