@@ -16,6 +16,7 @@
 #include "core/common/filesync.h"
 #include "core/record/pointfile.h"
 #include "core/settings/settingsfile.h"
+#include "acquisitiontestaccess.h"
 #include "gui/app/kelvotapp.h"
 #include "gui/app/mainframe.h"
 #include "gui/common/widgetprompts.h"
@@ -185,7 +186,7 @@ struct StepTimes {
 };
 
 StepTimes takeAndDelete(MainFrame& frame) {
-    AcquisitionState& state = frame.acquisition().state();
+    AcquisitionState& state = AcquisitionTestAccess::state(frame.acquisition());
     state.holdRequested = true; // the cycle leaves the state as set here
     state.portHandle = PortHandleState::Valid;
     state.portStatus = PortReady;

@@ -12,7 +12,7 @@ struct Prompt {
 constexpr Prompt prompts[] = {
     // Readout bar
     {ReadoutId::ValueX, {"Position der X-Achse", "Position of X-axis"}},
-    {ReadoutId::ValueY, {"Position der Y-Achse", "Position of Y-Achse"}},
+    {ReadoutId::ValueY, {"Position der Y-Achse", "Position of Y-axis"}},
     {ReadoutId::ValueZ, {"Position der Z-Achse", "Position of Z-axis"}},
     {ReadoutId::ValueW, {"Position der W-Achse", "Position of W-axis"}},
     {Cmd::ZeroX, {"Nullen der X-Achse ('X')", "Zero of X-axis ('X')"}},
@@ -22,13 +22,13 @@ constexpr Prompt prompts[] = {
     {Cmd::ZeroAll, {"Nullen aller Achsen ('0')", "Zero all axes ('0')"}},
     {Cmd::TakeValue, {"Wert übernehmen (ENTER)", "Add current positions (ENTER)"}},
     {ReadoutId::Counter, {"Anzahl übernommener Werte", "Number of data lines"}},
-    {Cmd::DeleteLast, {"Letzten Wert löschen (STRG+BCKSPACE)", "Delete last value (STRG+BCKSPACE)"}},
+    {Cmd::DeleteLast, {"Letzten Wert löschen (STRG+BCKSPACE)", "Delete last value (CTRL+BACKSPACE)"}},
 
     {Cmd::FileNew, {"Neuen Datensatz anlegen.", "New data set."}},
     {Cmd::FileOpen, {"Bestehenden Datensatz öffnen.", "Open existing File."}},
     {Cmd::FileSave, {"Datensatz speichern.", "Save Data."}},
     {Cmd::FileSaveAs, {"Datensatz speichern unter.", "Save Data As."}},
-    {Cmd::RecentFile, {"Öffnet dieses Dokument.", "Öffnet dieses Dokument."}},
+    {Cmd::RecentFile, {"Öffnet dieses Dokument.", "Opens this document."}},
     {Cmd::Quit,
      {"Verlässt die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden",
       "Exit the program; asks if unsaved documents should be saved.\nExit"}},

@@ -8,9 +8,11 @@
 class VexaThread;
 class Settings;
 
-// The acquisition thread's life: started held, released on the second tick
-// of a 200 ms timer (timer 2), stopped and waited for at the end. What the
-// thread reports arrives here, on the user-interface thread.
+// The acquisition thread's life and the one door to the state it shares with
+// the user-interface thread: the thread starts held, its hold ends when the
+// start-up timer runs out, and it is stopped and waited for at the end. The
+// window raises its requests here and reads the state; it never writes it.
+// What the thread reports arrives here, on the user-interface thread.
 class Acquisition : public QObject {
     Q_OBJECT
 public:
@@ -18,18 +20,25 @@ public:
     // Stops the thread and waits for it: it uses the state and the settings.
     ~Acquisition() override;
 
-    AcquisitionState& state() { return m_state; }
+    const AcquisitionState& state() const { return m_state; }
 
-    // Starts the thread held and the hold timer; false when the thread could not start.
+    // Starts the thread held and the start-up timer that ends the hold; a
+    // thread started before is stopped and waited for first. False when the
+    // thread could not start.
     bool start();
-    // Timer 2: counts the hold down, and releases it on the second tick.
-    void holdTick();
     // Stops the thread, waits (bounded) for its end, which closes its port,
     // and then delivers what it reported before it ended.
     void stop();
 
-    int holdCountdown() const { return m_holdCountdown; }
-    bool holdTimerActive() const { return m_holdTimer.isActive(); }
+    // Asks the controller to zero an axis: X and Y always, Z and W only
+    // while they are in use.
+    void requestZero(int axis);
+    void requestZeroAll();
+    // Opens the line anew with the port and rate in the settings. The caller
+    // stores a new port or rate first: the thread reads them once it sees
+    // the request, so a value stored after the call could be missed.
+    void reopen();
+
     bool running() const;
     // A point may be taken: the port was opened and the controller answers.
     // Status 0 alone also holds before the first open, when nothing has been received.
@@ -42,9 +51,10 @@ signals:
     void savePointReported(const AxisTexts& valueTexts);
 
 private:
+    friend class AcquisitionTestAccess;
+
     AcquisitionState m_state;
     const Settings& m_settings;
     VexaThread* m_thread = nullptr;
     QTimer m_holdTimer;
-    int m_holdCountdown = -1;
 };

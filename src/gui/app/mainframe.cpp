@@ -4,7 +4,7 @@
 #include "core/common/userstore.h"
 #include "core/settings/settingchoices.h"
 #include "core/settings/settingsfile.h"
-#include "gui/app/accelerators.h"
+#include "gui/app/commandactions.h"
 #include "gui/app/menutable.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
@@ -30,17 +30,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace {
-
-// The status-bar prompt of a menu item or toolbar button: a choice of the
-// Setup menu has its own with the choice, any other comes from the string table.
-Bilingual commandPrompt(int id) {
-    const Bilingual choice = choicePrompt(id);
-    return choice.english ? choice : statusPrompt(id);
-}
-
-} // namespace
-
 MainFrame::MainFrame(DialogPrompts* prompts, PortLister ports)
     : m_ownPrompts(prompts ? nullptr : std::make_unique<WidgetPrompts>(this)),
       m_prompts(prompts ? *prompts : *m_ownPrompts), m_listPorts(std::move(ports)),
@@ -64,10 +53,11 @@ int MainFrame::startUp() {
     createReadoutBar();
     createPlot();
     setReadoutActive(false);
+    m_actions = new CommandActions(this);
+    connect(m_actions, &CommandActions::triggered, this, &MainFrame::runCommand);
     createToolBar();
     createStatusBar();
     createMenus();
-    createKeys();
     wireParts();
 
     m_settings.language = userLocaleLanguage();
@@ -76,8 +66,8 @@ int MainFrame::startUp() {
         SetupDialog setup(m_settings, m_prompts, m_listPorts(), this);
         if (m_prompts.execDialog(setup) != QDialog::Accepted)
             return -1; // ends without writing the settings file
-        m_acquisition.state().reopenRequested = true;
     }
+    m_acquisition.reopen();
     m_document.newList();
     fitToReadoutBar();
     setReadoutActive(true);
@@ -103,7 +93,8 @@ void MainFrame::createReadoutBar() {
     dock->setTitleBarWidget(new QWidget(dock)); // no title bar
     dock->setWidget(m_readoutBar);
     addDockWidget(Qt::RightDockWidgetArea, dock);
-    connect(m_readoutBar, &ReadoutBar::command, this, &MainFrame::runCommand);
+    connect(m_readoutBar, &ReadoutBar::command, this,
+            [this](int id) { m_actions->action(id)->trigger(); });
     connect(m_readoutBar, &ReadoutBar::statusPrompt, this, [this](const QString& text) {
         if (text.isEmpty())
             statusBar()->clearMessage();
@@ -145,13 +136,13 @@ void MainFrame::createToolBar() {
             m_toolBar->addSeparator();
             continue;
         }
-        QAction* action = m_toolBar->addAction(style()->standardIcon(b.icon), QString());
+        QAction* action = m_actions->action(b.id);
+        action->setIcon(style()->standardIcon(b.icon));
+        action->setIconVisibleInMenu(false);
         const QString prompt = commandPrompt(b.id).in(systemUiLanguage());
-        // Only a part after a line break is a tool tip.
-        action->setToolTip(prompt.contains('\n') ? prompt.section('\n', 1) : QString());
-        action->setStatusTip(prompt.section('\n', 0, 0));
-        action->setData(b.id);
-        connectAction(action);
+        // The part after a line break is the tool tip; without one, the prompt itself.
+        action->setToolTip(prompt.section('\n', prompt.contains('\n') ? 1 : 0));
+        m_toolBar->addAction(action);
     }
 }
 
@@ -172,29 +163,17 @@ void MainFrame::createStatusBar() {
     qApp->installEventFilter(this);
 }
 
+// One menu bar from the table; its popups and items are retranslated in
+// place when the language changes. The window is fitted with it from its
+// creation on.
 void MainFrame::createMenus() {
-    m_germanMenu = buildMenuBar(German);
-    m_englishMenu = buildMenuBar(English);
-    m_menuStack = new QStackedWidget;
-    m_menuStack->addWidget(m_germanMenu);
-    m_menuStack->addWidget(m_englishMenu);
-    for (QMenuBar* bar : {m_germanMenu, m_englishMenu})
-        for (QMenu* menu : bar->findChildren<QMenu*>())
-            for (QAction* action : menu->actions())
-                updateCommandState(action);
-    // The frame has a menu bar from its creation on, as the window is fitted
-    // with it; applyLanguage then shows the language's own.
-    setMenuWidget(m_menuStack);
-}
-
-QMenuBar* MainFrame::buildMenuBar(Language language) {
-    auto* bar = new QMenuBar;
+    QMenuBar* bar = menuBar();
     QList<QMenu*> open;
     for (const MenuEntry& e : menuTable()) {
         switch (e.kind) {
         case MenuEntry::Popup: {
-            QMenu* menu = open.isEmpty() ? bar->addMenu(e.text.in(language))
-                                         : open.last()->addMenu(e.text.in(language));
+            QMenu* menu = open.isEmpty() ? bar->addMenu(QString()) : open.last()->addMenu(QString());
+            m_menuTitles.append({menu, e.text});
             connect(menu, &QMenu::aboutToShow, this, [this, menu] {
                 for (QAction* action : menu->actions())
                     updateCommandState(action);
@@ -202,36 +181,21 @@ QMenuBar* MainFrame::buildMenuBar(Language language) {
             open.append(menu);
             break;
         }
-        case MenuEntry::EndPopup:
-            open.removeLast();
-            break;
-        case MenuEntry::Separator:
-            open.last()->addSeparator();
-            break;
+        case MenuEntry::EndPopup: open.removeLast(); break;
+        case MenuEntry::Separator: open.last()->addSeparator(); break;
         case MenuEntry::PresentPorts: {
             QMenu* menu = open.last();
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillPresentPorts(menu); });
             break;
         }
-        case MenuEntry::Item: {
-            QAction* action = open.last()->addAction(e.text.in(language));
-            action->setData(e.id);
-            action->setStatusTip(
-                commandPrompt(e.id).in(systemUiLanguage()).section('\n', 0, 0));
-            connectAction(action);
-            break;
-        }
+        case MenuEntry::Item: open.last()->addAction(m_actions->action(e.id)); break;
         }
     }
-    return bar;
-}
-
-void MainFrame::connectAction(QAction* action) {
-    connect(action, &QAction::triggered, this, [this, action] { runCommand(action->data().toInt()); });
+    retranslate(m_settings.language);
 }
 
 // Below COM1 to COM8: the serial ports present now, each by its device path
-// and description.
+// and description. Their actions last as long as the popup's listing.
 void MainFrame::fillPresentPorts(QMenu* menu) {
     for (QAction* action : menu->actions())
         if (action->property("presentPort").toBool())
@@ -251,33 +215,20 @@ void MainFrame::fillPresentPorts(QMenu* menu) {
                                   ? port.device
                                   : port.device + " (" + port.description + ")";
         action->setStatusTip(Text::presentPortPrompt.in(systemUiLanguage()).arg(named));
-        connectAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, id = Cmd::PresentPortFirst + i] { runCommand(id); });
         updateCommandState(action);
     }
 }
 
-void MainFrame::installMenuBar(QMenuBar* menuBar) {
-    m_menuStack->setCurrentWidget(menuBar);
-    m_installedMenu = menuBar;
+void MainFrame::retranslate(Language language) {
+    for (const auto& [menu, title] : m_menuTitles)
+        menu->setTitle(title.in(language));
+    m_actions->retranslate(language);
+    updateCommandState(m_actions->action(Cmd::RecentFile));
 }
 
-QAction* MainFrame::commandAction(int id) const {
-    QMenuBar* bar = m_installedMenu ? m_installedMenu : m_englishMenu;
-    for (QMenu* menu : bar->findChildren<QMenu*>())
-        for (QAction* action : menu->actions())
-            if (!action->menu() && !action->isSeparator() && action->data().toInt() == id)
-                return action;
-    return nullptr;
-}
-
-void MainFrame::createKeys() {
-    for (const Accelerator& a : acceleratorTable()) {
-        auto* shortcut = new QShortcut(QKeySequence(a.key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        shortcut->setAutoRepeat(true);
-        connect(shortcut, &QShortcut::activated, this, [this, id = a.command] { runCommand(id); });
-    }
-}
+QAction* MainFrame::commandAction(int id) const { return m_actions->action(id); }
 
 // The document's changes reach the list view, the counter and the title;
 // the acquisition's reach the readout bar and the document.
@@ -322,9 +273,6 @@ bool MainFrame::loadSettings() {
         defaults.language = m_settings.language; // settled from the user's locale
         m_settings.assign(defaults);
     }
-    AcquisitionState& state = m_acquisition.state();
-    state.reopenRequested = read.has_value();
-    state.portStatus = PortReady;
     return read.has_value();
 }
 
@@ -367,11 +315,8 @@ void MainFrame::closeSession() {
 }
 
 void MainFrame::shutDown() {
-    AcquisitionState& state = m_acquisition.state();
-    state.stopRequested = true;
-    state.holdRequested = false;
-    saveSettings();
     m_acquisition.stop();
+    saveSettings();
     m_shutDown = true;
 }
 

@@ -8,8 +8,10 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class PointListView;
+class CommandActions;
 class DialogPrompts;
 class PlotView;
 class QAction;
@@ -17,7 +19,6 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QStackedWidget;
 class QToolBar;
 class ReadoutBar;
 struct SettingChange;
@@ -54,10 +55,7 @@ public:
     PlotView* plot() const { return m_plot; }
     ReadoutBar* readoutBar() const { return m_readoutBar; }
     const QString& startDir() const { return m_startDir; }
-    QMenuBar* germanMenu() const { return m_germanMenu; }
-    QMenuBar* englishMenu() const { return m_englishMenu; }
-    QMenuBar* installedMenu() const { return m_installedMenu; }
-    // The item of a command in the menu bar in force.
+    // The action of a command id, shared by its menu item, key and button.
     QAction* commandAction(int id) const;
 
 protected:
@@ -76,7 +74,6 @@ private:
     void createToolBar();
     void createStatusBar();
     void createMenus();
-    void createKeys();
     void wireParts();
     void captureStartDir();
     bool loadSettings();
@@ -85,16 +82,13 @@ private:
     void redrawIfPoints();
 
     // Menus
-    QMenuBar* buildMenuBar(Language language);
-    void connectAction(QAction* action);
-    void installMenuBar(QMenuBar* menuBar);
     void fillPresentPorts(QMenu* menu);
+    void retranslate(Language language);
 
     // Commands
     void runOwnCommand(int id);
     void applySettingChange(const SettingChange& change);
     void takePoint();
-    void zeroAxis(int axis);
     void choosePresentPort(int index);
     void showAbout();
     void showAxisReadout(int axis, const QByteArray& text);
@@ -118,10 +112,11 @@ private:
     QDockWidget* m_plotDock = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};
-    QMenuBar* m_germanMenu = nullptr;
-    QMenuBar* m_englishMenu = nullptr;
-    QMenuBar* m_installedMenu = nullptr;
-    QStackedWidget* m_menuStack = nullptr;
+    CommandActions* m_actions = nullptr;
+    // The popups with their titles in both languages.
+    QList<std::pair<QMenu*, Bilingual>> m_menuTitles;
+    // The language the menus, actions and captions show; none before the first.
+    std::optional<Language> m_shownLanguage;
     QString m_startDir;
     bool m_shown = false;
     bool m_shutDown = false;

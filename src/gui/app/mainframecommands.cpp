@@ -28,13 +28,6 @@ namespace {
 // How long the delete button shows its closed mouth after a delete.
 constexpr int deleteIconMs = 100;
 
-bool belongsTo(const QAction* action, const QObject* menuBar) {
-    const QObject* p = action->parent();
-    while (p && p != menuBar)
-        p = p->parent();
-    return p;
-}
-
 void setCheck(QAction* action, bool checked) {
     action->setCheckable(true);
     action->setChecked(checked);
@@ -56,24 +49,20 @@ void MainFrame::runOwnCommand(int id) {
     }
     switch (id) {
     case Cmd::TakeValue: takePoint(); break;
-    case Cmd::ZeroX: zeroAxis(AxisX); break;
-    case Cmd::ZeroY: zeroAxis(AxisY); break;
-    case Cmd::ZeroZ: zeroAxis(AxisZ); break;
-    case Cmd::ZeroW: zeroAxis(AxisW); break;
-    case Cmd::ZeroAll: m_acquisition.state().zeroAllRequest = true; break;
+    case Cmd::ZeroX: m_acquisition.requestZero(AxisX); break;
+    case Cmd::ZeroY: m_acquisition.requestZero(AxisY); break;
+    case Cmd::ZeroZ: m_acquisition.requestZero(AxisZ); break;
+    case Cmd::ZeroW: m_acquisition.requestZero(AxisW); break;
+    case Cmd::ZeroAll: m_acquisition.requestZeroAll(); break;
     case Cmd::DeleteLast: m_document.deleteLastPoint(); break;
     case Cmd::LineDown:
     case Cmd::LineUp:
     case Cmd::PageDown:
     case Cmd::PageUp: m_view->navigate(id); break;
-    case Cmd::FileNew:
-    case Cmd::StdFileNew: m_document.newList(); break;
-    case Cmd::FileOpen:
-    case Cmd::StdFileOpen: m_document.open(); break;
-    case Cmd::FileSave:
-    case Cmd::StdFileSave: m_document.save(); break;
-    case Cmd::FileSaveAs:
-    case Cmd::StdFileSaveAs: m_document.saveAs(); break;
+    case Cmd::FileNew: m_document.newList(); break;
+    case Cmd::FileOpen: m_document.open(); break;
+    case Cmd::FileSave: m_document.save(); break;
+    case Cmd::FileSaveAs: m_document.saveAs(); break;
     case Cmd::RecentFile: m_document.openRecentFile(); break;
     case Cmd::Quit: close(); break;
     case Cmd::About: showAbout(); break;
@@ -88,7 +77,7 @@ void MainFrame::runOwnCommand(int id) {
 // changed or not, rebuilds the readout bar and the list.
 void MainFrame::applySettingChange(const SettingChange& change) {
     if (change.reopenPort)
-        m_acquisition.state().reopenRequested = true;
+        m_acquisition.reopen();
     if (change.axes) {
         setReadoutActive(true);
         m_view->relayoutRows();
@@ -115,8 +104,8 @@ void MainFrame::updateCommandState(QAction* action) {
     case Cmd::ViewPlot: setCheck(action, !m_plotDock->isHidden()); break;
     case Cmd::RecentFile: {
         const QString& recent = m_document.recentFile();
-        const Language language = belongsTo(action, m_germanMenu) ? German : English;
-        action->setText(recent.isEmpty() ? Text::lastFile.in(language) : abbreviatePath(recent));
+        action->setText(recent.isEmpty() ? Text::lastFile.in(m_settings.language)
+                                         : abbreviatePath(recent));
         action->setEnabled(!recent.isEmpty());
         break;
     }
@@ -125,9 +114,9 @@ void MainFrame::updateCommandState(QAction* action) {
 }
 
 void MainFrame::applyLanguage() {
-    QMenuBar* target = m_settings.language == German ? m_germanMenu : m_englishMenu;
-    if (target != m_installedMenu) {
-        installMenuBar(target);
+    if (m_settings.language != m_shownLanguage) {
+        m_shownLanguage = m_settings.language;
+        retranslate(m_settings.language);
         setProcessLocale(m_settings.language);
         m_readoutBar->setCaptions(m_settings.language);
     }
@@ -152,12 +141,6 @@ void MainFrame::takePoint() {
 void MainFrame::choosePresentPort(int index) {
     if (index < m_presentPorts.size())
         applySettingChange(choosePort(m_settings, QFile::encodeName(m_presentPorts[index].device)));
-}
-
-void MainFrame::zeroAxis(int axis) {
-    // Z and W are requested only when they are in use; X and Y always.
-    if (axis <= AxisY || m_settings.axisCount > axis)
-        m_acquisition.state().zeroRequest[axis] = true;
 }
 
 void MainFrame::flashDeleteIcon() {

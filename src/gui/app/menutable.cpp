@@ -18,9 +18,9 @@ constexpr Row::Kind Choices = Row::Choices;
 
 constexpr Row entries[] = {
     {K::Popup, 0, {"&Datei", "&File"}},
-    {K::Item, Cmd::FileNew, {"&Neu\tStrg+N", "&New\tStrg+N"}},
-    {K::Item, Cmd::FileOpen, {"Ö&ffnen...\tStrg+O", "&Open...\tStrg+O"}},
-    {K::Item, Cmd::FileSave, {"S&peichern\tStrg+S", "&Save\tStrg+S"}},
+    {K::Item, Cmd::FileNew, {"&Neu\tStrg+N", "&New\tCtrl+N"}},
+    {K::Item, Cmd::FileOpen, {"Ö&ffnen...\tStrg+O", "&Open...\tCtrl+O"}},
+    {K::Item, Cmd::FileSave, {"S&peichern\tStrg+S", "&Save\tCtrl+S"}},
     {K::Item, Cmd::FileSaveAs, {"Speichern &unter...", "Save &as..."}},
     {K::Separator, 0, {}},
     {K::Item, Cmd::RecentFile, {"Letzte Datei", "Last file"}},

@@ -65,19 +65,15 @@ private slots:
         QTest::addColumn<int>("pointsLeft");
 
         QTest::newRow("New 32793") << "id" << int(Cmd::FileNew) << 1 << 0 << 0 << 0;
-        QTest::newRow("New 57600") << "id" << int(Cmd::StdFileNew) << 1 << 0 << 0 << 0;
         QTest::newRow("New Ctrl+N") << "Ctrl+N" << 0 << 1 << 0 << 0 << 0;
         QTest::newRow("New toolbar") << "toolbar" << int(Cmd::FileNew) << 1 << 0 << 0 << 0;
         QTest::newRow("Open 32794") << "id" << int(Cmd::FileOpen) << 1 << 1 << 0 << 2;
-        QTest::newRow("Open 57601") << "id" << int(Cmd::StdFileOpen) << 1 << 1 << 0 << 2;
         QTest::newRow("Open Ctrl+O") << "Ctrl+O" << 0 << 1 << 1 << 0 << 2;
         QTest::newRow("Open toolbar") << "toolbar" << int(Cmd::FileOpen) << 1 << 1 << 0 << 2;
         QTest::newRow("Save 32795") << "id" << int(Cmd::FileSave) << 0 << 0 << 1 << 2;
-        QTest::newRow("Save 57603") << "id" << int(Cmd::StdFileSave) << 0 << 0 << 1 << 2;
         QTest::newRow("Save Ctrl+S") << "Ctrl+S" << 0 << 0 << 0 << 1 << 2;
         QTest::newRow("Save toolbar") << "toolbar" << int(Cmd::FileSave) << 0 << 0 << 1 << 2;
         QTest::newRow("Save As 32796") << "id" << int(Cmd::FileSaveAs) << 0 << 0 << 1 << 2;
-        QTest::newRow("Save As 57604") << "id" << int(Cmd::StdFileSaveAs) << 0 << 0 << 1 << 2;
     }
 
     void commandsReachTheirHandlers() {

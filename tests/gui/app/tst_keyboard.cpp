@@ -1,3 +1,4 @@
+#include "acquisitiontestaccess.h"
 #include "core/common/commandids.h"
 #include "gui/listview/pointlistview.h"
 #include "heldframe.h"
@@ -11,7 +12,7 @@ class TestKeyboard : public QObject {
     Q_OBJECT
 
     static void makeReady(MainFrame& frame) {
-        AcquisitionState& acq = frame.acquisition().state();
+        AcquisitionState& acq = AcquisitionTestAccess::state(frame.acquisition());
         acq.setValueText(AxisX, "1.000");
         acq.setValueText(AxisY, "2.000");
         acq.portHandle = PortHandleState::Valid;

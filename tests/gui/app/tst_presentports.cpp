@@ -1,3 +1,4 @@
+#include "acquisitiontestaccess.h"
 #include "core/common/commandids.h"
 #include "framefixture.h"
 #include "gui/setup/setupdialog.h"
@@ -53,7 +54,7 @@ private slots:
         FrameFixture f;
         f.presentPorts = usbAndAcm;
         QVERIFY(f.start());
-        for (QMenuBar* bar : {f.frame->englishMenu(), f.frame->germanMenu()}) {
+        for (QMenuBar* bar : {f.frame->menuBar()}) {
             QMenu* menu = portMenu(bar);
             QVERIFY(menu);
             QCOMPARE(presentItems(menu), (QStringList{"/dev/ttyUSB0  FT232R USB UART = 33100",
@@ -65,11 +66,11 @@ private slots:
 
         // Read afresh each time: an adapter pulled out is no longer offered.
         f.presentPorts = {{"/dev/ttyUSB1", "CP2102 & co"}};
-        QMenu* menu = portMenu(f.frame->englishMenu());
+        QMenu* menu = portMenu(f.frame->menuBar());
         QCOMPARE(presentItems(menu), QStringList{"/dev/ttyUSB1  CP2102 && co = 33100"});
         f.presentPorts = {};
-        QCOMPARE(presentItems(portMenu(f.frame->englishMenu())), QStringList{});
-        QCOMPARE(portMenu(f.frame->englishMenu())->actions().size(), 8);
+        QCOMPARE(presentItems(portMenu(f.frame->menuBar())), QStringList{});
+        QCOMPARE(portMenu(f.frame->menuBar())->actions().size(), 8);
     }
 
     // Choosing a present port stores its device path and reopens only on a
@@ -80,22 +81,22 @@ private slots:
         f.presentPorts = usbAndAcm;
         QVERIFY(f.start());
         QVERIFY(stopAcquisition(*f.frame));
-        AcquisitionState& acq = f.frame->acquisition().state();
+        AcquisitionState& acq = AcquisitionTestAccess::state(f.frame->acquisition());
         acq.reopenRequested = false;
 
-        QMenu* menu = portMenu(f.frame->englishMenu());
+        QMenu* menu = portMenu(f.frame->menuBar());
         itemOf(menu, "/dev/ttyUSB0  FT232R USB UART")->trigger();
         QCOMPARE(f.frame->settings().portName(), QByteArray("/dev/ttyUSB0"));
         QVERIFY(acq.reopenRequested);
         acq.reopenRequested = false;
-        menu = portMenu(f.frame->englishMenu());
+        menu = portMenu(f.frame->menuBar());
         itemOf(menu, "/dev/ttyUSB0  FT232R USB UART")->trigger();
         QVERIFY(!acq.reopenRequested);
 
-        menu = portMenu(f.frame->englishMenu());
+        menu = portMenu(f.frame->menuBar());
         QCOMPARE(presentItems(menu), (QStringList{"/dev/ttyUSB0  FT232R USB UART = 33100 [checked]",
                                                   "/dev/ttyACM0 = 33101"}));
-        QCOMPARE(checkedSettingsItems(f.frame->englishMenu()),
+        QCOMPARE(checkedSettingsItems(f.frame->menuBar()),
                  (QList<int>{Cmd::Baud9600, Cmd::FormatDecimalPoint, Cmd::Axes2,
                              Cmd::LanguageEnglish}));
 

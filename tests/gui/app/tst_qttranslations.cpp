@@ -100,7 +100,7 @@ void TestQtTranslations::programTextsKeepTheirLanguage() {
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, germanSystem() ? 'E' : 'D')));
     // The system is German and the program English, or the other way round.
-    QCOMPARE(f.frame->installedMenu()->actions().first()->text(),
+    QCOMPARE(f.frame->menuBar()->actions().first()->text(),
              germanSystem() ? "&File" : "&Datei");
 }
 

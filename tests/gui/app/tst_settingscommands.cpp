@@ -1,3 +1,4 @@
+#include "acquisitiontestaccess.h"
 #include "framefixture.h"
 #include "gui/readout/readoutbar.h"
 #include "settingsmenu.h"
@@ -52,7 +53,7 @@ void TestSettingsCommands::storesAndReopensOnlyOnChange() {
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, filePort, fileBaud)));
     QVERIFY(stopAcquisition(*f.frame));
-    AcquisitionState& acq = f.frame->acquisition().state();
+    AcquisitionState& acq = AcquisitionTestAccess::state(f.frame->acquisition());
     acq.reopenRequested = false;
 
     QAction* action = f.frame->commandAction(command);
@@ -102,7 +103,7 @@ void TestSettingsCommands::checkMarksFollowSettings() {
         QVERIFY(action);
         action->trigger();
     }
-    for (QMenuBar* bar : {f.frame->germanMenu(), f.frame->englishMenu()}) {
+    for (QMenuBar* bar : {f.frame->menuBar()}) {
         QCOMPARE(checkedSettingsItems(bar), checked);
         QCOMPARE(settingsItemsWhere(bar, [](QAction* a) { return !a->isEnabled(); }), QList<int>{});
     }

@@ -62,9 +62,9 @@ const QStringList germanMenu{
 
 const QStringList englishMenu{
     "&File",
-    "  &New\tStrg+N = 32793",
-    "  &Open...\tStrg+O = 32794",
-    "  &Save\tStrg+S = 32795",
+    "  &New\tCtrl+N = 32793",
+    "  &Open...\tCtrl+O = 32794",
+    "  &Save\tCtrl+S = 32795",
     "  Save &as... = 32796",
     "  -",
     "  Last file = 57616",
@@ -103,11 +103,11 @@ private slots:
     void cancelledSetupEndsWithoutSettingsFile();
     void validSettingsStartWithoutQuestions_data();
     void validSettingsStartWithoutQuestions();
-    void holdIsReleasedOnSecondTick();
+    void heldUntilTheStartTimerRunsOut();
     void holdIsReleasedByTheTimer();
     void closingStopsTheAcquisitionThread();
     void menuBarsCarryTextsAndIds();
-    void toolTipsOnlyWherePromptsHaveThem();
+    void toolTipsComeFromThePrompts();
     void recentFileEntryIsGrayedWhileEmpty();
     void aboutBoxTitleFollowsLanguage_data();
     void aboutBoxTitleFollowsLanguage();
@@ -163,37 +163,24 @@ void TestStartup::validSettingsStartWithoutQuestions() {
     QCOMPARE(frame.document().currentPath(), frame.startDir() + "Unnamed.txt");
     QCOMPARE(frame.windowTitle(), "Kelvot - " + frame.startDir() + "Unnamed.txt");
     QVERIFY(!frame.document().modified());
-    QCOMPARE(frame.installedMenu(), language == 'D' ? frame.germanMenu() : frame.englishMenu());
+    QCOMPARE(frame.menuBar()->actions().first()->text(), language == 'D' ? "&Datei" : "&File");
     QVERIFY(frame.acquisition().running());
 }
 
-void TestStartup::holdIsReleasedOnSecondTick() {
+void TestStartup::heldUntilTheStartTimerRunsOut() {
     FrameFixture f;
-    // No event loop runs between creation and these checks, so the timer cannot tick by itself.
+    // No event loop runs between creation and these checks, so the timer cannot run out.
     QVERIFY(f.create());
-    MainFrame& frame = *f.frame;
-    QVERIFY(frame.acquisition().state().holdRequested);
-    QVERIFY(frame.acquisition().state().reopenRequested);
-    QVERIFY(frame.acquisition().holdTimerActive());
-
-    frame.acquisition().holdTick();
-    QVERIFY(frame.acquisition().state().holdRequested);
-    QVERIFY(frame.acquisition().holdTimerActive());
-
-    frame.acquisition().holdTick();
-    QVERIFY(!frame.acquisition().state().holdRequested);
-    QCOMPARE(frame.acquisition().holdCountdown(), -1);
-    QVERIFY(!frame.acquisition().holdTimerActive());
-
-    frame.acquisition().holdTick(); // idle: nothing changes
-    QCOMPARE(frame.acquisition().holdCountdown(), -1);
+    QVERIFY(f.frame->acquisition().state().holdRequested);
+    QVERIFY(f.frame->acquisition().state().reopenRequested);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.frame->acquisition().state().holdRequested, 10000);
+    QVERIFY(f.frame->acquisition().running());
 }
 
 void TestStartup::holdIsReleasedByTheTimer() {
     FrameFixture f;
     QVERIFY(f.start());
     QTRY_VERIFY_WITH_TIMEOUT(!f.frame->acquisition().state().holdRequested, 10000);
-    QVERIFY(!f.frame->acquisition().holdTimerActive());
 }
 
 void TestStartup::closingStopsTheAcquisitionThread() {
@@ -208,14 +195,20 @@ void TestStartup::closingStopsTheAcquisitionThread() {
 
 void TestStartup::menuBarsCarryTextsAndIds() {
     FrameFixture f;
-    QVERIFY(f.start());
-    QCOMPARE(flatten(f.frame->germanMenu()->actions()), germanMenu);
-    QCOMPARE(flatten(f.frame->englishMenu()->actions()), englishMenu);
+    QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, 'D')));
+    QMenuBar* bar = f.frame->menuBar();
+    QCOMPARE(flatten(bar->actions()), germanMenu);
+    // The one menu bar is retranslated in place.
+    f.frame->commandAction(Cmd::LanguageEnglish)->trigger();
+    QCOMPARE(f.frame->menuBar(), bar);
+    QCOMPARE(flatten(bar->actions()), englishMenu);
+    f.frame->commandAction(Cmd::LanguageGerman)->trigger();
+    QCOMPARE(flatten(bar->actions()), germanMenu);
 }
 
-// A toolbar button shows a tool tip only where its status prompt has a part
-// after a line break; every button shows its prompt in the status bar.
-void TestStartup::toolTipsOnlyWherePromptsHaveThem() {
+// A toolbar button's tool tip is the part of its status prompt after a line
+// break, or the prompt where it has none; the status bar shows the first line.
+void TestStartup::toolTipsComeFromThePrompts() {
     FrameFixture f;
     QVERIFY(f.start());
     QStringList tips;
@@ -223,8 +216,9 @@ void TestStartup::toolTipsOnlyWherePromptsHaveThem() {
         if (!action->isSeparator())
             tips << QString::number(action->data().toInt()) + " " + action->toolTip() + " | " +
                         action->statusTip();
-    QCOMPARE(tips, (QStringList{"32793  | New data set.", "32794  | Open existing File.",
-                                "32795  | Save Data.",
+    QCOMPARE(tips, (QStringList{"32793 New data set. | New data set.",
+                                "32794 Open existing File. | Open existing File.",
+                                "32795 Save Data. | Save Data.",
                                 "57664 About | Display program information, version number "
                                 "and copyright."}));
 }

@@ -1,3 +1,4 @@
+#include "acquisitiontestaccess.h"
 #include "core/common/commandids.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/readout/readoutbar.h"
@@ -41,10 +42,10 @@ QString counterText(MainFrame* frame) {
 
 // Takes `count` points through the take command; point n has the value n.
 void takePoints(MainFrame* frame, int count) {
-    frame->acquisition().state().portStatus = PortReady;
-    frame->acquisition().state().portHandle = PortHandleState::Valid;
+    AcquisitionTestAccess::state(frame->acquisition()).portStatus = PortReady;
+    AcquisitionTestAccess::state(frame->acquisition()).portHandle = PortHandleState::Valid;
     for (int n = 1; n <= count; ++n) {
-        frame->acquisition().state().setValueText(AxisX, QByteArray::number(frame->document().points().size() + 1));
+        AcquisitionTestAccess::state(frame->acquisition()).setValueText(AxisX, QByteArray::number(frame->document().points().size() + 1));
         frame->runCommand(1003);
     }
 }
@@ -110,7 +111,7 @@ void TestPointList::take() {
     FrameFixture f;
     QVERIFY(startHeld(f, 3));
     MainFrame* frame = f.frame.get();
-    AcquisitionState& acq = frame->acquisition().state();
+    AcquisitionState& acq = AcquisitionTestAccess::state(frame->acquisition());
     const QByteArray values[] = {"12.5", "-0,25", "NaN", "7"};
     for (int axis = AxisX; axis <= AxisW; ++axis)
         acq.setValueText(axis, values[axis]);
@@ -203,7 +204,7 @@ void TestPointList::newestPointInLowestRow() {
     QVERIFY(startHeld(f, 1));
     MainFrame* frame = f.frame.get();
     PointListView* view = frame->view();
-    AcquisitionState& acq = frame->acquisition().state();
+    AcquisitionState& acq = AcquisitionTestAccess::state(frame->acquisition());
     acq.portStatus = PortReady;
     acq.portHandle = PortHandleState::Valid;
     int span = 0;

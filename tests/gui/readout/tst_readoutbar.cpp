@@ -1,3 +1,4 @@
+#include "acquisitiontestaccess.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/readout/readoutbar.h"
 #include "gui/readout/valuedisplay.h"
@@ -130,7 +131,7 @@ void TestReadoutBar::zeroRequests() {
     QFETCH(QString, requested);
     FrameFixture f;
     QVERIFY(startHeld(f, axisCount));
-    AcquisitionState& acq = f.frame->acquisition().state();
+    AcquisitionState& acq = AcquisitionTestAccess::state(f.frame->acquisition());
     for (auto& r : acq.zeroRequest)
         r = false;
     acq.zeroAllRequest = false;

@@ -34,7 +34,7 @@ void TestReadoutPrompts::prompt_data() {
     QTest::addColumn<QString>("english");
 
     QTest::newRow("value X") << 1001 << "Position der X-Achse" << "Position of X-axis";
-    QTest::newRow("value Y") << 1006 << "Position der Y-Achse" << "Position of Y-Achse";
+    QTest::newRow("value Y") << 1006 << "Position der Y-Achse" << "Position of Y-axis";
     QTest::newRow("value Z") << 1011 << "Position der Z-Achse" << "Position of Z-axis";
     QTest::newRow("value W") << 1013 << "Position der W-Achse" << "Position of W-axis";
     QTest::newRow("zero X") << 1007 << "Nullen der X-Achse ('X')" << "Zero of X-axis ('X')";
@@ -45,7 +45,7 @@ void TestReadoutPrompts::prompt_data() {
     QTest::newRow("take") << 1003 << "Wert übernehmen (ENTER)" << "Add current positions (ENTER)";
     QTest::newRow("counter") << 1004 << "Anzahl übernommener Werte" << "Number of data lines";
     QTest::newRow("delete") << 1010 << "Letzten Wert löschen (STRG+BCKSPACE)"
-                            << "Delete last value (STRG+BCKSPACE)";
+                            << "Delete last value (CTRL+BACKSPACE)";
 }
 
 void TestReadoutPrompts::prompt() {

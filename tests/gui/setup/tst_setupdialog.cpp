@@ -150,7 +150,7 @@ void TestKelvotSetup::okStoresSelectedEntries() {
     QCOMPARE(s.baudRate.load(), baud);
     QCOMPARE(s.axisCount.load(), axes);
     QCOMPARE(s.outputFormat, format);
-    QCOMPARE(checkedSettingsItems(f.frame->installedMenu()), checked);
+    QCOMPARE(checkedSettingsItems(f.frame->menuBar()), checked);
 }
 
 void TestKelvotSetup::otherWaysOutEndStartUp_data() {
