@@ -23,9 +23,9 @@ FrameFixture::FrameFixture() {
     for (int n = 1; n <= 8; ++n)
         qputenv(QByteArray("KELVOT_COM") + QByteArray::number(n),
                 QFile::encodeName(dir.filePath(QString("no-port-COM%1").arg(n))));
-    QSettings(QSettings::NativeFormat, QSettings::UserScope,
-              Product::organisation, Product::name)
-        .clear();
+    for (const char* organisation : {Product::organisation, Product::formerOrganisation})
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, Product::name)
+            .clear();
 }
 
 bool FrameFixture::create(const QByteArray& settings) {
