@@ -124,20 +124,28 @@ SetupDialog::SetupDialog(Settings& settings, UserPrompts& prompts,
     setFont(font);
     createControls(presentPorts);
     showSettings();
-    connect(static_cast<QPushButton*>(control(OkButton)), &QPushButton::clicked, this,
-            &SetupDialog::storeChoices);
-    connect(static_cast<QPushButton*>(control(CancelButton)), &QPushButton::clicked, this,
-            &QDialog::reject);
-    connect(static_cast<QPushButton*>(control(InfoButton)), &QPushButton::clicked, this,
-            &SetupDialog::showInfo);
+    connect(m_okButton, &QPushButton::clicked, this, &SetupDialog::storeChoices);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_infoButton, &QPushButton::clicked, this, &SetupDialog::showInfo);
 }
 
-QWidget* SetupDialog::control(int id) const {
-    return findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
-}
+QWidget* SetupDialog::control(int id) const { return m_controls.value(id); }
 
-QComboBox* SetupDialog::list(int id) const {
-    return static_cast<QComboBox*>(control(id));
+// Keeps a button or list of the template in the member the dialog works with.
+void SetupDialog::keep(int id, QWidget* widget) {
+    m_controls.insert(id, widget);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QPushButton*& member = id == OkButton ? m_okButton
+                               : id == CancelButton ? m_cancelButton
+                                                    : m_infoButton;
+        member = button;
+    } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        QComboBox*& member = id == PortList   ? m_portList
+                             : id == BaudList ? m_baudList
+                             : id == AxesList ? m_axesList
+                                              : m_formatList;
+        member = box;
+    }
 }
 
 void SetupDialog::createControls(const QList<PresentPort>& presentPorts) {
@@ -150,9 +158,10 @@ void SetupDialog::createControls(const QList<PresentPort>& presentPorts) {
         if (t.kind == Kind::List) // the template's height is that of the dropped list
             rect.setHeight(widget->sizeHint().height());
         widget->setGeometry(rect);
+        keep(t.id, widget);
     }
     // Each entry carries the name the settings store.
-    QComboBox* ports = list(PortList);
+    QComboBox* ports = m_portList;
     for (const PortChoice& c : portChoices())
         ports->addItem(c.name, QString(c.name));
     if (!presentPorts.isEmpty())
@@ -164,10 +173,10 @@ void SetupDialog::createControls(const QList<PresentPort>& presentPorts) {
 
 void SetupDialog::showSettings() {
     const Language language = m_settings.language;
-    QComboBox* baud = list(BaudList);
-    QComboBox* format = list(FormatList);
-    QComboBox* axes = list(AxesList);
-    QComboBox* port = list(PortList);
+    QComboBox* baud = m_baudList;
+    QComboBox* format = m_formatList;
+    QComboBox* axes = m_axesList;
+    QComboBox* port = m_portList;
 
     for (const BaudChoice& c : baudChoices())
         baud->addItem(c.setupText);
@@ -184,7 +193,7 @@ void SetupDialog::showSettings() {
     format->setCurrentIndex(m_settings.outputFormat);
     axes->setCurrentIndex(m_settings.axisCount - 1);
 
-    auto* info = static_cast<QPushButton*>(control(InfoButton));
+    QPushButton* info = m_infoButton;
     info->setText(QString());
     info->setIcon(QIcon(":/icons/info.svg"));
     const int side = info->height() - 4;
@@ -194,13 +203,13 @@ void SetupDialog::showSettings() {
 // Without a selected entry a list stores the default of its setting.
 void SetupDialog::storeChoices() {
     const SettingsValues defaults;
-    const int baud = list(BaudList)->currentIndex();
-    const int port = list(PortList)->currentIndex();
-    const int axes = list(AxesList)->currentIndex();
-    const int format = list(FormatList)->currentIndex();
+    const int baud = m_baudList->currentIndex();
+    const int port = m_portList->currentIndex();
+    const int axes = m_axesList->currentIndex();
+    const int format = m_formatList->currentIndex();
 
     m_settings.baudRate = baud >= 0 ? baudChoices()[baud].rate : qint32(defaults.baudRate);
-    m_settings.setPortName(port >= 0 ? QFile::encodeName(list(PortList)->itemData(port).toString())
+    m_settings.setPortName(port >= 0 ? QFile::encodeName(m_portList->itemData(port).toString())
                                      : defaults.portName);
     m_settings.axisCount = axes >= 0 ? axesChoices()[axes].count : defaults.axisCount;
     m_settings.outputFormat = format >= 0 ? formatChoices()[format].format : defaults.outputFormat;

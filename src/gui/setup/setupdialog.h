@@ -4,8 +4,10 @@
 #include "core/settings/settings.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QComboBox;
+class QPushButton;
 class UserPrompts;
 
 // The first-run setup dialog: port, baud rate, number of axes and output
@@ -42,8 +44,17 @@ private:
     void showSettings();
     void storeChoices();
     void showInfo();
-    QComboBox* list(int id) const;
+    void keep(int id, QWidget* widget);
 
     Settings& m_settings;
     UserPrompts& m_prompts;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_infoButton = nullptr;
+    QComboBox* m_portList = nullptr;
+    QComboBox* m_baudList = nullptr;
+    QComboBox* m_axesList = nullptr;
+    QComboBox* m_formatList = nullptr;
+    // Every control by its id, for lookups from outside.
+    QHash<int, QWidget*> m_controls;
 };
