@@ -1,6 +1,7 @@
 #include "core/common/userstore.h"
 #include "core/record/pointdocument.h"
 #include "core/settings/settings.h"
+#include "filesizelimit.h"
 #include "scriptedprompts.h"
 #include "testfiles.h"
 
@@ -12,7 +13,6 @@
 
 #include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 using Answer = UserPrompts::Answer;
 using Icon = UserPrompts::Icon;
@@ -24,23 +24,6 @@ const QString discardText = "Data not saved.\n\nCurrent data will be lost!\n\nSa
 const QString overwriteQuestion = "File already exists!\n\nOverwrite ?";
 const QString notSaved = "Data not saved!\n\nStorage device full or write protected.";
 const QString closeText = "File not saved !\n\nSave ?";
-
-// Files beyond `limit` bytes cannot grow, for root as for anyone: a full
-// medium that fails a write after the file was created.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit reduced = m_old;
-        reduced.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &reduced);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 QList<Answer> answersFrom(const QStringList& words) {
     QList<Answer> answers;

@@ -1,6 +1,7 @@
 #include "core/record/pointdocument.h"
 #include "core/record/pointjournal.h"
 #include "core/settings/settings.h"
+#include "filesizelimit.h"
 #include "scriptedprompts.h"
 #include "testfiles.h"
 
@@ -14,7 +15,6 @@
 #include <csignal>
 #include <memory>
 #include <optional>
-#include <sys/resource.h>
 
 using Answer = UserPrompts::Answer;
 
@@ -44,22 +44,6 @@ PointList pointsFrom(int n, int m, PointList points = {}) {
         points.append(QByteArray::number(i) + " " + QByteArray::number(-i));
     return points;
 }
-
-// Files beyond `limit` bytes cannot grow, for root as for anyone.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit reduced = m_old;
-        reduced.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &reduced);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 } // namespace
 
