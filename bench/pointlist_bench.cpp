@@ -12,11 +12,11 @@
 // disk, and in a window whose journal cannot be written, which leaves out
 // the journal's part. Last, what the plot costs once it is shown.
 
+#include "acquisitiontestaccess.h"
 #include "core/common/commandids.h"
 #include "core/common/filesync.h"
 #include "core/record/pointfile.h"
 #include "core/settings/settingsfile.h"
-#include "acquisitiontestaccess.h"
 #include "gui/app/kelvotapp.h"
 #include "gui/app/mainframe.h"
 #include "gui/common/widgetprompts.h"
@@ -67,7 +67,9 @@ double heapInUse() {
 #endif
 }
 
-double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+double msSince(const QElapsedTimer& clock) {
+    return double(clock.nsecsElapsed()) / 1e6;
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -84,7 +86,7 @@ void settle() {
 
 // Answers every question with No, opens `openPath` and saves as `savePath`.
 class BenchPrompts : public DialogPrompts {
-public:
+  public:
     QString openPath;
     QString savePath;
 
@@ -132,10 +134,9 @@ double copyMs(const QString& path, bool durable) {
     return median(ms);
 }
 
-void reportRatio(const char* what, double ms, double floorMs, const char* floorName,
-                 double bound) {
-    std::printf("  %-36s %8.1f ms = %5.1fx %s (bound %.0fx)%s\n", what, ms, ms / floorMs,
-                floorName, bound, ms / floorMs <= bound ? "" : "  OVER");
+void reportRatio(const char* what, double ms, double floorMs, const char* floorName, double bound) {
+    std::printf("  %-36s %8.1f ms = %5.1fx %s (bound %.0fx)%s\n", what, ms, ms / floorMs, floorName,
+                bound, ms / floorMs <= bound ? "" : "  OVER");
 }
 
 void storeMemory(const QString& path, int points) {

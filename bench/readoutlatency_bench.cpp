@@ -67,8 +67,8 @@ void measure(qint32 baudRate) {
             std::printf("%6d baud: no new text within 10 s\n", baudRate);
             return;
         }
-        latencies.push_back(std::chrono::duration<double, std::milli>(*watch.postedAt - changedAt)
-                                .count());
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(*watch.postedAt - changedAt).count());
         watch.expected.clear();
         lock.unlock();
         sleepMs(gapMs(random));

@@ -61,7 +61,9 @@ struct Watch {
     }
 };
 
-double megabytes(qint64 kb) { return kb / 1024.0; }
+double megabytes(qint64 kb) {
+    return kb / 1024.0;
+}
 
 } // namespace
 

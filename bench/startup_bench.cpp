@@ -31,7 +31,8 @@ int runChild(int argc, char** argv) {
     if (!app.showMainWindow())
         return 1;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* frame = qobject_cast<MainFrame*>(w); frame && QTest::qWaitForWindowExposed(frame)) {
+        if (auto* frame = qobject_cast<MainFrame*>(w);
+            frame && QTest::qWaitForWindowExposed(frame)) {
             std::puts("shown");
             std::fflush(stdout);
             frame->close();

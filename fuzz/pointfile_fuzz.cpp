@@ -13,7 +13,9 @@
 
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 PointFileReading readWhole(const QByteArray& bytes, CommaRule commas) {
     QByteArray content = bytes;
@@ -49,8 +51,8 @@ void checkReading(const PointFileReading& reading, QByteArrayView bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                     qsizetype(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const PointFileReading asText = readWhole(bytes, CommaRule::DecimalMark);
     const PointFileReading asCsv = readWhole(bytes, CommaRule::FieldSeparator);
     checkReading(asText, bytes);

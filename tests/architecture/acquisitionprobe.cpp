@@ -2,4 +2,6 @@
 // acquisition thread's state but raises its requests through Acquisition.
 #include "gui/app/mainframe.h"
 
-void probe(MainFrame& frame) { frame.acquisition().state().zeroAllRequest = true; }
+void probe(MainFrame& frame) {
+    frame.acquisition().state().zeroAllRequest = true;
+}

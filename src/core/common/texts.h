@@ -123,10 +123,12 @@ inline constexpr Bilingual leftOut{"%1 Punkte ohne Zahlenwert nicht gezeigt",
                                    "%1 points without a number not shown"};
 inline constexpr Bilingual pointTip{"Punkt %1", "Point %1"};
 inline constexpr Bilingual title{"Grafik", "Plot"};
-inline constexpr Bilingual saveTitle{"Kelvot Grafik speichern unter ...", "Kelvot Save plot as ..."};
+inline constexpr Bilingual saveTitle{"Kelvot Grafik speichern unter ...",
+                                     "Kelvot Save plot as ..."};
 inline constexpr Bilingual pngFilter{"PNG-Bild (*.png) |*.png||", "PNG image (*.png) |*.png||"};
 inline constexpr Bilingual svgFilter{"SVG-Bild (*.svg) |*.svg||", "SVG image (*.svg) |*.svg||"};
-inline constexpr Bilingual notSaved{"Grafik nicht gespeichert!\n\nDatenträger voll oder Schreibgeschützt.",
-                                    "Plot not saved!\n\nStorage device full or write protected."};
+inline constexpr Bilingual notSaved{
+    "Grafik nicht gespeichert!\n\nDatenträger voll oder Schreibgeschützt.",
+    "Plot not saved!\n\nStorage device full or write protected."};
 
 } // namespace PlotText

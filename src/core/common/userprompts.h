@@ -6,7 +6,7 @@
 // dialogs. The windows answer them with the real dialogs; tests answer them
 // from a script.
 class UserPrompts {
-public:
+  public:
     enum class Buttons { Ok, YesNo };
     enum class Icon { Information, Warning, Error, Question };
     enum class Answer { Ok, Yes, No };

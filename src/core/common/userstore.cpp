@@ -28,11 +28,17 @@ QString loadRecentFile() {
     return own.value(recentKey).toString();
 }
 
-void storeRecentFile(const QString& path) { profile().setValue(recentKey, path); }
+void storeRecentFile(const QString& path) {
+    profile().setValue(recentKey, path);
+}
 
-bool loadPlotShown() { return profile().value(plotKey, false).toBool(); }
+bool loadPlotShown() {
+    return profile().value(plotKey, false).toBool();
+}
 
-void storePlotShown(bool shown) { profile().setValue(plotKey, shown); }
+void storePlotShown(bool shown) {
+    profile().setValue(plotKey, shown);
+}
 
 QString abbreviatePath(const QString& path, int limit) {
     if (path.size() <= limit)

@@ -60,11 +60,17 @@ void Acquisition::requestZero(int axis) {
         m_state.zeroRequest[axis] = true;
 }
 
-void Acquisition::requestZeroAll() { m_state.zeroAllRequest = true; }
+void Acquisition::requestZeroAll() {
+    m_state.zeroAllRequest = true;
+}
 
-void Acquisition::reopen() { m_state.reopenRequested = true; }
+void Acquisition::reopen() {
+    m_state.reopenRequested = true;
+}
 
-bool Acquisition::running() const { return m_thread && m_thread->isRunning(); }
+bool Acquisition::running() const {
+    return m_thread && m_thread->isRunning();
+}
 
 bool Acquisition::readyForPoint() const {
     return m_state.portStatus == PortReady && m_state.portHandle == PortHandleState::Valid;

@@ -15,7 +15,7 @@ class Settings;
 // What the thread reports arrives here, on the user-interface thread.
 class Acquisition : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Acquisition(const Settings& settings, QObject* parent = nullptr);
     // Stops the thread and waits for it: it uses the state and the settings.
     ~Acquisition() override;
@@ -44,13 +44,13 @@ public:
     // Status 0 alone also holds before the first open, when nothing has been received.
     bool readyForPoint() const;
 
-signals:
+  signals:
     // An axis' display text changed (its readout text and two blanks).
     void readoutTextChanged(int axis, const QByteArray& text);
     // The controller's save key: the value texts X, Y, Z, W of a new point.
     void savePointReported(const AxisTexts& valueTexts);
 
-private:
+  private:
     friend class AcquisitionTestAccess;
 
     AcquisitionState m_state;

@@ -50,7 +50,9 @@ bool AcquisitionCycle::runCycle() {
     return !m_channel.stopping();
 }
 
-void AcquisitionCycle::finish() { m_channel.close(); }
+void AcquisitionCycle::finish() {
+    m_channel.close();
+}
 
 // One polling cycle; false once a stop has been seen.
 bool AcquisitionCycle::poll() {

@@ -70,7 +70,9 @@ bool SerialChannel::stopping() {
     return m_stopping;
 }
 
-bool SerialChannel::inputWaiting() { return portUsable() && m_port.inputWaiting(); }
+bool SerialChannel::inputWaiting() {
+    return portUsable() && m_port.inputWaiting();
+}
 
 bool SerialChannel::portUsable() const {
     return m_state.portHandle == PortHandleState::Valid && m_port.isOpen();

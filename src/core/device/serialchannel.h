@@ -12,7 +12,7 @@ class Port;
 // byte read and every write. Once a stop has been seen the channel stays
 // stopped: it reads and writes no more.
 class SerialChannel {
-public:
+  public:
     SerialChannel(AcquisitionState& state, Port& port, Clock& clock)
         : m_state(state), m_port(port), m_clock(clock) {}
 
@@ -45,7 +45,7 @@ public:
     // A port is open and still there.
     bool portUsable() const;
 
-private:
+  private:
     AcquisitionState& m_state;
     Port& m_port;
     Clock& m_clock;

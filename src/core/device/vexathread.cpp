@@ -9,7 +9,7 @@ namespace {
 // Hands the cycle's results on as the thread's signals; the connections are
 // queued, so the thread never waits for the window.
 class SignalOutput final : public AcquisitionOutput {
-public:
+  public:
     explicit SignalOutput(VexaThread& thread) : m_thread(thread) {}
     void showReadout(int axis, const QByteArray& text) override {
         emit m_thread.readoutTextChanged(axis, text);
@@ -18,7 +18,7 @@ public:
         emit m_thread.savePointReported(valueTexts);
     }
 
-private:
+  private:
     VexaThread& m_thread;
 };
 

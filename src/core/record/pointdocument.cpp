@@ -37,7 +37,7 @@ QString withFormatExtension(QString path, int outputFormat) {
 // Marks a file command as running; save-key points that arrive meanwhile
 // join the list when the outermost command ends.
 class PointDocument::CommandScope {
-public:
+  public:
     explicit CommandScope(PointDocument& document) : m_document(document) {
         ++m_document.m_commandDepth;
     }
@@ -47,13 +47,12 @@ public:
                 m_document.addPoint(texts);
     }
 
-private:
+  private:
     PointDocument& m_document;
 };
 
 PointDocument::PointDocument(Settings& settings, UserPrompts& prompts, QObject* parent)
-    : QObject(parent), m_settings(settings), m_prompts(prompts),
-      m_recentFile(loadRecentFile()) {}
+    : QObject(parent), m_settings(settings), m_prompts(prompts), m_recentFile(loadRecentFile()) {}
 
 void PointDocument::setStartDir(const QString& dir) {
     m_startDir = dir;
@@ -187,8 +186,8 @@ void PointDocument::saveAs() {
     const int format = m_settings.outputFormat;
     setCurrentPath(withFormatExtension(m_currentPath, format));
     const Bilingual& filter = format == ExcelCsv ? Text::saveFilterCsv : Text::saveFilterText;
-    const QString chosen = m_prompts.saveFileName(
-        Text::saveTitle.in(language), qtFileFilter(filter.in(language)), m_currentPath);
+    const QString chosen = m_prompts.saveFileName(Text::saveTitle.in(language),
+                                                  qtFileFilter(filter.in(language)), m_currentPath);
     if (!chosen.isEmpty()) {
         setCurrentPath(withFormatExtension(chosen, format));
         // The dialog asked about the name as typed; a file under the format's

@@ -17,7 +17,7 @@ class Settings;
 // itself: it asks through the prompts, and the views follow its signals.
 class PointDocument : public QObject {
     Q_OBJECT
-public:
+  public:
     PointDocument(Settings& settings, UserPrompts& prompts, QObject* parent = nullptr);
 
     // The start-up directory: the folder of a new, unnamed list and of the
@@ -56,7 +56,7 @@ public:
     bool writePointFile();
     void readPointFile();
 
-signals:
+  signals:
     // A point was appended to a list of `countBefore` points.
     void pointAdded(int countBefore);
     void lastPointDeleted();
@@ -69,7 +69,7 @@ signals:
     // The journal cannot be written: unsaved points are not protected against a crash.
     void journalFailed(const QString& journal);
 
-private:
+  private:
     class CommandScope;
 
     void setModified(bool modified);

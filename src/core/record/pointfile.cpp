@@ -57,7 +57,7 @@ char* putPointLine(char* out, QByteArrayView line, const MarkTable& marks, const
 // What the reader makes of the bytes: a comma becomes a blank or a point by
 // the comma rule, a tab a blank; a letter refuses the whole file.
 class ReadConversion {
-public:
+  public:
     explicit ReadConversion(CommaRule commas)
         : m_comma(commas == CommaRule::FieldSeparator ? ' ' : '.') {}
 
@@ -74,7 +74,7 @@ public:
         return !letters;
     }
 
-private:
+  private:
     // 1 for a letter.
     uchar convertByte(char& c) const {
         const uchar b = uchar(c);

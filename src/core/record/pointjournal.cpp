@@ -14,10 +14,10 @@ namespace {
 // Record: "KJ", its type, a zero byte, the payload's length and a CRC-32 of
 // the type and the payload (both little-endian), then the payload.
 constexpr qsizetype headerSize = 12;
-constexpr char startRecord = 'S'; // time, path: a new generation, nothing unsaved
-constexpr char pathRecord = 'P';  // path
-constexpr char baseRecord = 'B';  // point lines, each ended by a line feed
-constexpr char addRecord = 'A';   // time, point line
+constexpr char startRecord = 'S';  // time, path: a new generation, nothing unsaved
+constexpr char pathRecord = 'P';   // path
+constexpr char baseRecord = 'B';   // point lines, each ended by a line feed
+constexpr char addRecord = 'A';    // time, point line
 constexpr char deleteRecord = 'D'; // time
 // A base is written in records of about this size.
 constexpr qsizetype baseChunk = 1 << 20;
@@ -75,8 +75,8 @@ QDateTime timeOf(QByteArrayView payload) {
 }
 
 QString slotName(const QString& dir, int slot) {
-    const QString name = slot == 1 ? QStringLiteral("Kelvot.journal")
-                                   : QString("Kelvot-%1.journal").arg(slot);
+    const QString name =
+        slot == 1 ? QStringLiteral("Kelvot.journal") : QString("Kelvot-%1.journal").arg(slot);
     return QDir(dir).filePath(name);
 }
 
@@ -87,7 +87,7 @@ JournalReplay readJournal(const QString& name) {
 
 // The list the records rebuild, with which of its points are unsaved.
 class Replayer {
-public:
+  public:
     bool apply(char type, QByteArrayView payload) {
         const bool timed = type == startRecord || type == addRecord || type == deleteRecord;
         if (timed && payload.size() < 8)
@@ -98,8 +98,12 @@ public:
             m_added.clear();
             m_state.path = QString::fromUtf8(payload.sliced(8));
             break;
-        case pathRecord: m_state.path = QString::fromUtf8(payload); break;
-        case baseRecord: addBase(payload); break;
+        case pathRecord:
+            m_state.path = QString::fromUtf8(payload);
+            break;
+        case baseRecord:
+            addBase(payload);
+            break;
         case addRecord:
             m_state.points.append(payload.sliced(8));
             m_added.push_back(true);
@@ -110,7 +114,8 @@ public:
                 m_added.pop_back();
             }
             break;
-        default: return false;
+        default:
+            return false;
         }
         if (timed)
             m_state.lastChange = timeOf(payload);
@@ -122,7 +127,7 @@ public:
         return std::move(m_state);
     }
 
-private:
+  private:
     void addBase(QByteArrayView lines) {
         while (!lines.isEmpty()) {
             const qsizetype end = lines.indexOf('\n');
@@ -136,7 +141,9 @@ private:
     std::vector<bool> m_added;
 };
 
-bool validBase(QByteArrayView payload) { return payload.isEmpty() || payload.endsWith('\n'); }
+bool validBase(QByteArrayView payload) {
+    return payload.isEmpty() || payload.endsWith('\n');
+}
 
 } // namespace
 
@@ -220,8 +227,8 @@ bool PointJournal::recordPath(const QString& path) {
 }
 
 bool PointJournal::recordAdd(const PointList& before, QByteArrayView line) {
-    return !writing() || (writeBase(before) &&
-                          append(addRecord, timeBytes() + line.toByteArray()) && flush());
+    return !writing() ||
+           (writeBase(before) && append(addRecord, timeBytes() + line.toByteArray()) && flush());
 }
 
 bool PointJournal::recordDelete(const PointList& before) {
@@ -269,7 +276,9 @@ bool PointJournal::append(char type, QByteArrayView payload) {
 }
 
 // A change is on the disk, with all its records, before the call returns.
-bool PointJournal::flush() { return syncFile(m_file) || fail(); }
+bool PointJournal::flush() {
+    return syncFile(m_file) || fail();
+}
 
 // Made at its first record; a new file's name is made durable too.
 bool PointJournal::openFile() {

@@ -30,7 +30,7 @@ struct JournalRecovery {
 // one started in the same directory takes another and never touches the
 // first one's.
 class PointJournal {
-public:
+  public:
     PointJournal();
     ~PointJournal();
 
@@ -59,7 +59,7 @@ public:
 
     QString fileName() const { return m_file.fileName(); }
 
-private:
+  private:
     bool writing() const { return m_lock && !m_failed && !m_recovery; }
     bool writeBase(const PointList& points);
     bool append(char type, QByteArrayView payload);

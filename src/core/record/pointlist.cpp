@@ -9,7 +9,9 @@ namespace {
 
 // The room a store of `needed` gets when it must grow: an eighth more, so
 // that the unused room stays small in a long list and appending stays cheap.
-size_t grown(size_t needed) { return needed + needed / 8 + 64; }
+size_t grown(size_t needed) {
+    return needed + needed / 8 + 64;
+}
 
 // A value text that is empty or holds one of these letters is no position to
 // record: the point gets 0 for that axis. Case matters.
@@ -50,7 +52,9 @@ void PointList::removeLast() {
     m_text.truncate(isEmpty() ? 0 : m_ends.back());
 }
 
-void PointList::clear() { *this = PointList(); }
+void PointList::clear() {
+    *this = PointList();
+}
 
 void PointList::reserve(qsizetype lines, qsizetype bytes) {
     if (bytes > m_text.capacity())

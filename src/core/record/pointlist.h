@@ -16,9 +16,9 @@ class QDebug;
 // end to end in one byte store, with the end of each line beside it, so a
 // point costs its bytes and one offset however long the list grows.
 class PointList {
-public:
+  public:
     class const_iterator {
-    public:
+      public:
         const_iterator(const PointList& list, qsizetype index) : m_list(&list), m_index(index) {}
         QByteArrayView operator*() const { return m_list->at(m_index); }
         const_iterator& operator++() {
@@ -27,7 +27,7 @@ public:
         }
         bool operator==(const const_iterator&) const = default;
 
-    private:
+      private:
         const PointList* m_list;
         qsizetype m_index;
     };
@@ -48,8 +48,8 @@ public:
     const_iterator end() const { return const_iterator(*this, size()); }
 
     void append(QByteArrayView line) {
-        if (m_text.size() + line.size() > m_text.capacity() ||
-            m_ends.size() == m_ends.capacity() || holds(line))
+        if (m_text.size() + line.size() > m_text.capacity() || m_ends.size() == m_ends.capacity() ||
+            holds(line))
             return appendSlowly(line);
         m_text.append(line);
         m_ends.push_back(m_text.size());
@@ -67,7 +67,7 @@ public:
         return a.m_ends == b.m_ends && a.m_text == b.m_text;
     }
 
-private:
+  private:
     // Whether the bytes lie in this list's own store.
     bool holds(QByteArrayView bytes) const {
         const std::less<const char*> before;

@@ -7,6 +7,6 @@
 // The about box: the program icon, the name and version, and OK.
 class AboutDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit AboutDialog(Language language, QWidget* parent = nullptr);
 };

@@ -20,7 +20,7 @@ class QWidget;
 // whether or not a menu shows it.
 class CommandActions : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit CommandActions(QWidget* window);
 
     // The action of a command id; null for an id that has none.
@@ -28,11 +28,11 @@ public:
     // Menu items take their menu text, key-only commands their status prompt.
     void retranslate(Language language);
 
-signals:
+  signals:
     // An action was triggered: its command id.
     void triggered(int id);
 
-private:
+  private:
     QAction* make(int id);
 
     QWidget* m_window;

@@ -9,18 +9,18 @@
 
 // Builds a main frame and runs its start-up; null when creation failed.
 std::unique_ptr<MainFrame> createMainFrame(DialogPrompts* prompts = nullptr,
-                                            PortLister ports = listPresentPorts);
+                                           PortLister ports = listPresentPorts);
 
 class KelvotApp : public QApplication {
     Q_OBJECT
-public:
+  public:
     KelvotApp(int& argc, char** argv);
     ~KelvotApp() override;
 
     // Creates and shows the main window; false ends the program.
     bool showMainWindow();
 
-private:
+  private:
     QTranslator m_qtTexts;
     std::unique_ptr<MainFrame> m_frame;
 };

@@ -35,7 +35,9 @@ MainFrame::MainFrame(DialogPrompts* prompts, PortLister ports)
       m_prompts(prompts ? *prompts : *m_ownPrompts), m_listPorts(std::move(ports)),
       m_document(m_settings, m_prompts) {}
 
-MainFrame::~MainFrame() { qApp->removeEventFilter(this); }
+MainFrame::~MainFrame() {
+    qApp->removeEventFilter(this);
+}
 
 void MainFrame::setInitialGeometry() {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -172,7 +174,8 @@ void MainFrame::createMenus() {
     for (const MenuEntry& e : menuTable()) {
         switch (e.kind) {
         case MenuEntry::Popup: {
-            QMenu* menu = open.isEmpty() ? bar->addMenu(QString()) : open.last()->addMenu(QString());
+            QMenu* menu =
+                open.isEmpty() ? bar->addMenu(QString()) : open.last()->addMenu(QString());
             m_menuTitles.append({menu, e.text});
             connect(menu, &QMenu::aboutToShow, this, [this, menu] {
                 for (QAction* action : menu->actions())
@@ -181,14 +184,20 @@ void MainFrame::createMenus() {
             open.append(menu);
             break;
         }
-        case MenuEntry::EndPopup: open.removeLast(); break;
-        case MenuEntry::Separator: open.last()->addSeparator(); break;
+        case MenuEntry::EndPopup:
+            open.removeLast();
+            break;
+        case MenuEntry::Separator:
+            open.last()->addSeparator();
+            break;
         case MenuEntry::PresentPorts: {
             QMenu* menu = open.last();
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillPresentPorts(menu); });
             break;
         }
-        case MenuEntry::Item: open.last()->addAction(m_actions->action(e.id)); break;
+        case MenuEntry::Item:
+            open.last()->addAction(m_actions->action(e.id));
+            break;
         }
     }
     retranslate(m_settings.language);
@@ -211,9 +220,8 @@ void MainFrame::fillPresentPorts(QMenu* menu) {
         QAction* action = menu->addAction(QString(described).replace('&', "&&"));
         action->setProperty("presentPort", true);
         action->setData(Cmd::PresentPortFirst + i);
-        const QString named = port.description.isEmpty()
-                                  ? port.device
-                                  : port.device + " (" + port.description + ")";
+        const QString named =
+            port.description.isEmpty() ? port.device : port.device + " (" + port.description + ")";
         action->setStatusTip(Text::presentPortPrompt.in(systemUiLanguage()).arg(named));
         connect(action, &QAction::triggered, this,
                 [this, id = Cmd::PresentPortFirst + i] { runCommand(id); });
@@ -228,7 +236,9 @@ void MainFrame::retranslate(Language language) {
     updateCommandState(m_actions->action(Cmd::RecentFile));
 }
 
-QAction* MainFrame::commandAction(int id) const { return m_actions->action(id); }
+QAction* MainFrame::commandAction(int id) const {
+    return m_actions->action(id);
+}
 
 // The document's changes reach the list view, the counter and the title;
 // the acquisition's reach the readout bar and the document.

@@ -29,7 +29,7 @@ struct SettingChange;
 // the start-up and exit sequences. The rules live in those parts.
 class MainFrame : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // `prompts` answers message boxes and dialogs; null means the real ones.
     // `ports` lists the serial ports present on the machine.
     explicit MainFrame(DialogPrompts* prompts = nullptr, PortLister ports = listPresentPorts);
@@ -58,7 +58,7 @@ public:
     // The action of a command id, shared by its menu item, key and button.
     QAction* commandAction(int id) const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -67,7 +67,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // Start-up and shutdown
     void createReadoutBar();
     void createPlot();

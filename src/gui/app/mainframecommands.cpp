@@ -48,28 +48,65 @@ void MainFrame::runOwnCommand(int id) {
         return;
     }
     switch (id) {
-    case Cmd::TakeValue: takePoint(); break;
-    case Cmd::ZeroX: m_acquisition.requestZero(AxisX); break;
-    case Cmd::ZeroY: m_acquisition.requestZero(AxisY); break;
-    case Cmd::ZeroZ: m_acquisition.requestZero(AxisZ); break;
-    case Cmd::ZeroW: m_acquisition.requestZero(AxisW); break;
-    case Cmd::ZeroAll: m_acquisition.requestZeroAll(); break;
-    case Cmd::DeleteLast: m_document.deleteLastPoint(); break;
+    case Cmd::TakeValue:
+        takePoint();
+        break;
+    case Cmd::ZeroX:
+        m_acquisition.requestZero(AxisX);
+        break;
+    case Cmd::ZeroY:
+        m_acquisition.requestZero(AxisY);
+        break;
+    case Cmd::ZeroZ:
+        m_acquisition.requestZero(AxisZ);
+        break;
+    case Cmd::ZeroW:
+        m_acquisition.requestZero(AxisW);
+        break;
+    case Cmd::ZeroAll:
+        m_acquisition.requestZeroAll();
+        break;
+    case Cmd::DeleteLast:
+        m_document.deleteLastPoint();
+        break;
     case Cmd::LineDown:
     case Cmd::LineUp:
     case Cmd::PageDown:
-    case Cmd::PageUp: m_view->navigate(id); break;
-    case Cmd::FileNew: m_document.newList(); break;
-    case Cmd::FileOpen: m_document.open(); break;
-    case Cmd::FileSave: m_document.save(); break;
-    case Cmd::FileSaveAs: m_document.saveAs(); break;
-    case Cmd::RecentFile: m_document.openRecentFile(); break;
-    case Cmd::Quit: close(); break;
-    case Cmd::About: showAbout(); break;
-    case Cmd::ViewToolbar: m_toolBar->setVisible(!m_toolBar->isVisible()); break;
-    case Cmd::ViewStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); break;
-    case Cmd::ViewPlot: showPlot(m_plotDock->isHidden()); break;
-    default: break;
+    case Cmd::PageUp:
+        m_view->navigate(id);
+        break;
+    case Cmd::FileNew:
+        m_document.newList();
+        break;
+    case Cmd::FileOpen:
+        m_document.open();
+        break;
+    case Cmd::FileSave:
+        m_document.save();
+        break;
+    case Cmd::FileSaveAs:
+        m_document.saveAs();
+        break;
+    case Cmd::RecentFile:
+        m_document.openRecentFile();
+        break;
+    case Cmd::Quit:
+        close();
+        break;
+    case Cmd::About:
+        showAbout();
+        break;
+    case Cmd::ViewToolbar:
+        m_toolBar->setVisible(!m_toolBar->isVisible());
+        break;
+    case Cmd::ViewStatusBar:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        break;
+    case Cmd::ViewPlot:
+        showPlot(m_plotDock->isHidden());
+        break;
+    default:
+        break;
     }
 }
 
@@ -95,13 +132,20 @@ void MainFrame::updateCommandState(QAction* action) {
     }
     const int present = id - Cmd::PresentPortFirst;
     if (present >= 0 && present < m_presentPorts.size()) {
-        setCheck(action, m_settings.portName() == QFile::encodeName(m_presentPorts[present].device));
+        setCheck(action,
+                 m_settings.portName() == QFile::encodeName(m_presentPorts[present].device));
         return;
     }
     switch (id) {
-    case Cmd::ViewToolbar: setCheck(action, m_toolBar && m_toolBar->isVisible()); break;
-    case Cmd::ViewStatusBar: setCheck(action, statusBar()->isVisible()); break;
-    case Cmd::ViewPlot: setCheck(action, !m_plotDock->isHidden()); break;
+    case Cmd::ViewToolbar:
+        setCheck(action, m_toolBar && m_toolBar->isVisible());
+        break;
+    case Cmd::ViewStatusBar:
+        setCheck(action, statusBar()->isVisible());
+        break;
+    case Cmd::ViewPlot:
+        setCheck(action, !m_plotDock->isHidden());
+        break;
     case Cmd::RecentFile: {
         const QString& recent = m_document.recentFile();
         action->setText(recent.isEmpty() ? Text::lastFile.in(m_settings.language)
@@ -109,7 +153,8 @@ void MainFrame::updateCommandState(QAction* action) {
         action->setEnabled(!recent.isEmpty());
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -163,8 +208,8 @@ void MainFrame::showAxisReadout(int axis, const QByteArray& text) {
 void MainFrame::showPlot(bool show) {
     const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
     const int added = m_plotDock->isFloating() ? 0
-                      : show                  ? m_plotDock->sizeHint().width() + separator
-                                              : -(m_plotDock->width() + separator);
+                      : show                   ? m_plotDock->sizeHint().width() + separator
+                                               : -(m_plotDock->width() + separator);
     m_plotDock->setVisible(show);
     storePlotShown(show);
     if (!added)
@@ -181,12 +226,12 @@ void MainFrame::showPlot(bool show) {
 void MainFrame::savePlotImage(const QString& format) {
     const Language language = m_settings.language;
     const Bilingual& filter = format == "svg" ? PlotText::svgFilter : PlotText::pngFilter;
-    const QString path = m_prompts.saveFileName(PlotText::saveTitle.in(language),
-                                                qtFileFilter(filter.in(language)),
-                                                m_startDir + "Kelvot." + format);
+    const QString path =
+        m_prompts.saveFileName(PlotText::saveTitle.in(language), qtFileFilter(filter.in(language)),
+                               m_startDir + "Kelvot." + format);
     if (!path.isEmpty() && !m_plot->saveImage(path))
-        m_prompts.message(PlotText::notSaved.in(language), Product::name,
-                          UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
+        m_prompts.message(PlotText::notSaved.in(language), Product::name, UserPrompts::Buttons::Ok,
+                          UserPrompts::Icon::Warning);
 }
 
 void MainFrame::showAbout() {

@@ -59,9 +59,7 @@ constexpr Row entries[] = {
 };
 
 void appendChoices(std::vector<MenuEntry>& out, int group) {
-    const auto item = [&](int id, Bilingual text) {
-        out.push_back({MenuEntry::Item, id, text});
-    };
+    const auto item = [&](int id, Bilingual text) { out.push_back({MenuEntry::Item, id, text}); };
     switch (group) {
     case Ports:
         for (const PortChoice& c : portChoices())
@@ -92,12 +90,24 @@ std::vector<MenuEntry> menuTable() {
     std::vector<MenuEntry> table;
     for (const Row& row : entries) {
         switch (row.kind) {
-        case Row::Popup: table.push_back({MenuEntry::Popup, 0, row.text}); break;
-        case Row::EndPopup: table.push_back({MenuEntry::EndPopup, 0, {}}); break;
-        case Row::Item: table.push_back({MenuEntry::Item, row.id, row.text}); break;
-        case Row::Separator: table.push_back({MenuEntry::Separator, 0, {}}); break;
-        case Row::PresentPorts: table.push_back({MenuEntry::PresentPorts, 0, {}}); break;
-        case Row::Choices: appendChoices(table, row.id); break;
+        case Row::Popup:
+            table.push_back({MenuEntry::Popup, 0, row.text});
+            break;
+        case Row::EndPopup:
+            table.push_back({MenuEntry::EndPopup, 0, {}});
+            break;
+        case Row::Item:
+            table.push_back({MenuEntry::Item, row.id, row.text});
+            break;
+        case Row::Separator:
+            table.push_back({MenuEntry::Separator, 0, {}});
+            break;
+        case Row::PresentPorts:
+            table.push_back({MenuEntry::PresentPorts, 0, {}});
+            break;
+        case Row::Choices:
+            appendChoices(table, row.id);
+            break;
         }
     }
     return table;

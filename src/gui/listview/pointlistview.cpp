@@ -29,10 +29,10 @@ void PointListView::relayoutRows() {
     const QFontMetrics fm(font());
     // Five average characters, or more once the numbers need it: from 1000 on
     // they would lose their first digit.
-    const int numberWidth = std::max(5 * fm.averageCharWidth(),
-                                     fm.horizontalAdvance(QString::number(count) + ": "));
-    m_layout = layoutPointList(width() - m_scrollBar->width(), height(),
-                               fm.height() + fm.leading(), numberWidth, m_settings.axisCount);
+    const int numberWidth =
+        std::max(5 * fm.averageCharWidth(), fm.horizontalAdvance(QString::number(count) + ": "));
+    m_layout = layoutPointList(width() - m_scrollBar->width(), height(), fm.height() + fm.leading(),
+                               numberWidth, m_settings.axisCount);
     // The rows only: the scroll bar draws itself when its thumb moves.
     update(0, 0, width() - m_scrollBar->width(), height());
     if (count == 0)
@@ -56,23 +56,43 @@ void PointListView::scrollTo(int row) {
 void PointListView::navigate(int command) {
     const int page = m_layout.pageSpan - 1;
     switch (command) {
-    case Cmd::LineDown: scrollTo(m_topRow + 1); break;
-    case Cmd::LineUp: scrollTo(m_topRow - 1); break;
-    case Cmd::PageDown: scrollTo(m_topRow + page); break;
-    case Cmd::PageUp: scrollTo(m_topRow - page); break;
-    default: break;
+    case Cmd::LineDown:
+        scrollTo(m_topRow + 1);
+        break;
+    case Cmd::LineUp:
+        scrollTo(m_topRow - 1);
+        break;
+    case Cmd::PageDown:
+        scrollTo(m_topRow + page);
+        break;
+    case Cmd::PageUp:
+        scrollTo(m_topRow - page);
+        break;
+    default:
+        break;
     }
 }
 
 void PointListView::scrollByAction(int action) {
     if (m_cachedCount > 0) {
         switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: navigate(Cmd::LineDown); return;
-        case QAbstractSlider::SliderSingleStepSub: navigate(Cmd::LineUp); return;
-        case QAbstractSlider::SliderPageStepAdd: navigate(Cmd::PageDown); return;
-        case QAbstractSlider::SliderPageStepSub: navigate(Cmd::PageUp); return;
-        case QAbstractSlider::SliderMove: scrollTo(m_scrollBar->sliderPosition()); return;
-        default: break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            navigate(Cmd::LineDown);
+            return;
+        case QAbstractSlider::SliderSingleStepSub:
+            navigate(Cmd::LineUp);
+            return;
+        case QAbstractSlider::SliderPageStepAdd:
+            navigate(Cmd::PageDown);
+            return;
+        case QAbstractSlider::SliderPageStepSub:
+            navigate(Cmd::PageUp);
+            return;
+        case QAbstractSlider::SliderMove:
+            scrollTo(m_scrollBar->sliderPosition());
+            return;
+        default:
+            break;
         }
     }
     // Ignored (to top, to bottom, or nothing to scroll): the thumb stays

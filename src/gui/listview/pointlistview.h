@@ -19,7 +19,7 @@ class Settings;
 // drawing) and paints only the rows on the page.
 class PointListView : public QWidget {
     Q_OBJECT
-public:
+  public:
     PointListView(const PointList& points, const Settings& settings, QWidget* parent = nullptr);
 
     // Lays the rows out for the list as it is and repaints them.
@@ -51,15 +51,15 @@ public:
     QRect cellRect(int row, int cell) const;
     QScrollBar* scrollBar() const { return m_scrollBar; }
 
-signals:
+  signals:
     // The number of points at each drawing, for the counter.
     void counted(int count);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     // The bytes of a row's cells: the number cell and one per axis.
     struct RowCells {
         QByteArray number;

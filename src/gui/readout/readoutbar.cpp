@@ -92,8 +92,7 @@ QFont barFont() {
 } // namespace
 
 ReadoutBar::ReadoutBar(QWidget* parent)
-    : QWidget(parent),
-      m_takeIcon(QStringLiteral(":/icons/take.svg")),
+    : QWidget(parent), m_takeIcon(QStringLiteral(":/icons/take.svg")),
       m_takeIconInactive(QStringLiteral(":/icons/take-inactive.svg")),
       m_deleteIcon(QStringLiteral(":/icons/delete.svg")),
       m_deleteIconClosed(QStringLiteral(":/icons/delete-closed.svg")),
@@ -164,13 +163,21 @@ QWidget* ReadoutBar::makeControl(int row) {
     return nullptr;
 }
 
-QWidget* ReadoutBar::control(int id) const { return m_controls.value(id); }
+QWidget* ReadoutBar::control(int id) const {
+    return m_controls.value(id);
+}
 
-void ReadoutBar::setAxisText(int axis, const QByteArray& text) { m_values[axis]->setText(text); }
+void ReadoutBar::setAxisText(int axis, const QByteArray& text) {
+    m_values[axis]->setText(text);
+}
 
-QByteArray ReadoutBar::axisText(int axis) const { return m_values[axis]->text(); }
+QByteArray ReadoutBar::axisText(int axis) const {
+    return m_values[axis]->text();
+}
 
-void ReadoutBar::setCounter(int count) { m_counter->setText(QString::number(count)); }
+void ReadoutBar::setCounter(int count) {
+    m_counter->setText(QString::number(count));
+}
 
 void ReadoutBar::setCaptions(Language language) {
     m_takeGroup->setTitle(Text::takeCaption.in(language));
@@ -191,8 +198,8 @@ void ReadoutBar::setDeleteIconDeleting(bool deleting) {
 
 bool ReadoutBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
-        emit statusPrompt(::statusPrompt(m_controls.key(qobject_cast<QWidget*>(watched)))
-                              .in(m_promptLanguage));
+        emit statusPrompt(
+            ::statusPrompt(m_controls.key(qobject_cast<QWidget*>(watched))).in(m_promptLanguage));
     } else if (event->type() == QEvent::Leave) {
         emit statusPrompt(QString());
     }

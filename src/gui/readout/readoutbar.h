@@ -21,7 +21,7 @@ class ValueDisplay;
 // It holds the controls; the main frame decides what they show.
 class ReadoutBar : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ReadoutBar(QWidget* parent = nullptr);
 
     // The control with the given id, or null; the test of a layout or a prompt finds it so.
@@ -40,17 +40,17 @@ public:
     int takeIconId() const { return m_takeIconId; }
     int deleteIconId() const { return m_deleteIconId; }
 
-signals:
+  signals:
     // A button of the bar was pressed: its command id.
     void command(int id);
     // The status-bar text for the control under the pointer; empty for idle.
     void statusPrompt(const QString& text);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QWidget* makeControl(int row);
 
     QGroupBox* m_takeGroup = nullptr;

@@ -55,8 +55,8 @@ struct ControlText {
 };
 
 constexpr ControlText languageTexts[] = {
-    {Id::CancelButton, Text::setupCancel},   {Id::Prompt, Text::setupPrompt},
-    {Id::BaudFrame, Text::setupBaudFrame},   {Id::PortFrame, Text::setupPortFrame},
+    {Id::CancelButton, Text::setupCancel},     {Id::Prompt, Text::setupPrompt},
+    {Id::BaudFrame, Text::setupBaudFrame},     {Id::PortFrame, Text::setupPortFrame},
     {Id::FormatFrame, Text::setupFormatFrame}, {Id::AxesFrame, Text::setupAxesFrame},
 };
 
@@ -115,7 +115,7 @@ void setControlText(QWidget* control, const QString& text) {
 } // namespace
 
 SetupDialog::SetupDialog(Settings& settings, UserPrompts& prompts,
-                           const QList<PresentPort>& presentPorts, QWidget* parent)
+                         const QList<PresentPort>& presentPorts, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_prompts(prompts) {
     setWindowTitle(Text::setupCaption.in(settings.language));
     QFont font("MS Sans Serif");
@@ -129,13 +129,15 @@ SetupDialog::SetupDialog(Settings& settings, UserPrompts& prompts,
     connect(m_infoButton, &QPushButton::clicked, this, &SetupDialog::showInfo);
 }
 
-QWidget* SetupDialog::control(int id) const { return m_controls.value(id); }
+QWidget* SetupDialog::control(int id) const {
+    return m_controls.value(id);
+}
 
 // Keeps a button or list of the template in the member the dialog works with.
 void SetupDialog::keep(int id, QWidget* widget) {
     m_controls.insert(id, widget);
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        QPushButton*& member = id == OkButton ? m_okButton
+        QPushButton*& member = id == OkButton       ? m_okButton
                                : id == CancelButton ? m_cancelButton
                                                     : m_infoButton;
         member = button;
@@ -188,8 +190,9 @@ void SetupDialog::showSettings() {
         axes->addItem(QString::number(c.count));
 
     baud->setCurrentIndex(baudIndex(m_settings.baudRate));
-    port->setCurrentIndex(std::max(0, port->findData(QFile::decodeName(m_settings.portName()),
-                                                     Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+    port->setCurrentIndex(
+        std::max(0, port->findData(QFile::decodeName(m_settings.portName()), Qt::UserRole,
+                                   Qt::MatchExactly | Qt::MatchCaseSensitive)));
     format->setCurrentIndex(m_settings.outputFormat);
     axes->setCurrentIndex(m_settings.axisCount - 1);
 

@@ -15,7 +15,7 @@ class UserPrompts;
 // settings; Cancel stores nothing. It never writes the settings file.
 class SetupDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     // Control ids.
     enum : int {
         OkButton = 1,
@@ -34,12 +34,12 @@ public:
 
     // `presentPorts` are offered below COM1 to COM8.
     SetupDialog(Settings& settings, UserPrompts& prompts, const QList<PresentPort>& presentPorts,
-                 QWidget* parent = nullptr);
+                QWidget* parent = nullptr);
 
     // The control with the given id, or null.
     QWidget* control(int id) const;
 
-private:
+  private:
     void createControls(const QList<PresentPort>& presentPorts);
     void showSettings();
     void storeChoices();

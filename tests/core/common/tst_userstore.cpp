@@ -14,7 +14,7 @@ class TestUserStore : public QObject {
                          Product::name);
     }
 
-private slots:
+  private slots:
     void init() {
         store(Product::organisation).clear();
         store(Product::formerOrganisation).clear();

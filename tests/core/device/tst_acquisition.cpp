@@ -17,7 +17,7 @@ class TestAcquisition : public QObject {
     QTemporaryDir m_dir;
     Settings m_settings;
 
-private slots:
+  private slots:
     void initTestCase() {
         // COM1 names no device, so a released thread opens nothing real.
         qputenv("KELVOT_COM1", QFile::encodeName(m_dir.filePath("no-port")));
@@ -89,7 +89,10 @@ private slots:
         QSignalSpy points(&acquisition, &Acquisition::savePointReported);
         QVERIFY(acquisition.start());
         QMetaObject::invokeMethod(
-            &acquisition, [&] { emit acquisition.savePointReported({"7", "8", "", ""}); },
+            &acquisition,
+            [&] {
+                emit acquisition.savePointReported({"7", "8", "", ""});
+            },
             Qt::QueuedConnection);
 
         acquisition.stop();

@@ -22,7 +22,7 @@ char* toString(const LineRead& read) {
 
 class TestSerialChannel : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void readsLines_data();
     void readsLines();
@@ -38,7 +38,7 @@ private slots:
     void opensPort_data();
     void opensPort();
 
-private:
+  private:
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<FakePort> m_port;
     std::unique_ptr<AcquisitionState> m_state;
@@ -53,7 +53,9 @@ void TestSerialChannel::init() {
     m_channel = std::make_unique<SerialChannel>(*m_state, *m_port, *m_clock);
 }
 
-void TestSerialChannel::openPort() { QVERIFY(m_channel->open("COM1", 9600)); }
+void TestSerialChannel::openPort() {
+    QVERIFY(m_channel->open("COM1", 9600));
+}
 
 void TestSerialChannel::readsLines_data() {
     // Chunks of input with a pause longer than a read waits between them.
@@ -74,8 +76,8 @@ void TestSerialChannel::readsLines_data() {
         << Chunks{" Y 2\r"} << 256 << Reads{{'Y', " Y 2", true}};
     QTest::newRow("lines one after another")
         << Chunks{">X 1\r\n Y 2\r\n"} << 256 << Reads{{'X', ">X 1"}, {'Y', " Y 2"}};
-    QTest::newRow("NUL bytes kept") << Chunks{QByteArray("\0Z 3\0\n", 6)} << 256
-                                    << Reads{{'Z', QByteArray("\0Z 3\0", 5)}};
+    QTest::newRow("NUL bytes kept")
+        << Chunks{QByteArray("\0Z 3\0\n", 6)} << 256 << Reads{{'Z', QByteArray("\0Z 3\0", 5)}};
     const QByteArray longLine = " X " + QByteArray(297, '7');
     QTest::newRow("300 bytes, capacity 256")
         << Chunks{longLine} << 256
@@ -152,11 +154,16 @@ void TestSerialChannel::writesCommands_data() {
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<QByteArray>("sent");
 
-    QTest::newRow("query with CR") << "X\r"_ba << "\x58\x0D"_ba;
-    QTest::newRow("CR appended") << "Y"_ba << "Y\r"_ba;
-    QTest::newRow("CR in the middle") << "M\rZ"_ba << "M\rZ"_ba;
-    QTest::newRow("CR first") << "\rW"_ba << "\rW"_ba;
-    QTest::newRow("empty command") << ""_ba << "\r"_ba;
+    QTest::newRow("query with CR") << "X\r"_ba
+                                   << "\x58\x0D"_ba;
+    QTest::newRow("CR appended") << "Y"_ba
+                                 << "Y\r"_ba;
+    QTest::newRow("CR in the middle") << "M\rZ"_ba
+                                      << "M\rZ"_ba;
+    QTest::newRow("CR first") << "\rW"_ba
+                              << "\rW"_ba;
+    QTest::newRow("empty command") << ""_ba
+                                   << "\r"_ba;
 }
 
 void TestSerialChannel::writesCommands() {
@@ -238,8 +245,8 @@ void TestSerialChannel::opensPort_data() {
                                   << QList<int>{};
     QTest::newRow("held port") << H::None << R::AccessDenied << false << 4 << H::Invalid << 0
                                << QList<int>{};
-    QTest::newRow("reopen fails")
-        << H::Valid << R::Unavailable << false << 2 << H::Invalid << 1 << QList<int>{100};
+    QTest::newRow("reopen fails") << H::Valid << R::Unavailable << false << 2 << H::Invalid << 1
+                                  << QList<int>{100};
 }
 
 void TestSerialChannel::opensPort() {

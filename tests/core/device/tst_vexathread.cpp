@@ -7,13 +7,13 @@
 // and the status of a missing port, and ends soon after a stop.
 class TestVexaThread : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void missingPortShowsBlankFields();
     void stopWhileHeldOpensNothing();
 
-private:
+  private:
     // The display texts the thread posted, delivered queued to this thread.
     QList<std::pair<int, QByteArray>> m_shown;
     AcquisitionState m_state;
@@ -33,7 +33,9 @@ void TestVexaThread::init() {
     m_thread = std::make_unique<VexaThread>(m_state, m_settings);
     m_shown.clear();
     connect(m_thread.get(), &VexaThread::readoutTextChanged, this,
-            [this](int axis, const QByteArray& text) { m_shown.append({axis, text}); });
+            [this](int axis, const QByteArray& text) {
+                m_shown.append({axis, text});
+            });
 }
 
 void TestVexaThread::cleanup() {

@@ -18,7 +18,7 @@ QByteArray missingPort() {
 class TestVexaThreadLine : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<VexaSimulator> sim;
     AcquisitionState state;
     Settings settings;
@@ -62,7 +62,7 @@ private:
         QCoreApplication::processEvents();
     }
 
-private slots:
+  private slots:
     void init() {
         settings.axisCount = 4;
         settings.baudRate = 9600;

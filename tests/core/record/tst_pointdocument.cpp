@@ -59,7 +59,7 @@ struct Document {
 class TestPointDocument : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { storeRecentFile(QString()); }
 
     // Save right after start-up and Save As both choose the file in the save
@@ -71,16 +71,16 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
 
         const QByteArray text = "1.5 \t-2\r\n3 \t4\r\n";
-        QTest::newRow("typed extension replaced") << int(ExcelCsv) << "run7.dat" << "run7.csv"
-                                                  << QByteArray("1.5 ,-2\r\n3 ,4\r\n");
+        QTest::newRow("typed extension replaced")
+            << int(ExcelCsv) << "run7.dat"
+            << "run7.csv" << QByteArray("1.5 ,-2\r\n3 ,4\r\n");
         QTest::newRow("blanks") << int(TextDecimalPoint) << "run with  blanks.txt"
                                 << "run with  blanks.txt" << text;
-        QTest::newRow("non-ASCII")
-            << int(TextDecimalComma) << "Prüfung Ä ß µ.txt" << "Prüfung Ä ß µ.txt"
-            << QByteArray("1,5 \t-2\r\n3 \t4\r\n");
+        QTest::newRow("non-ASCII") << int(TextDecimalComma) << "Prüfung Ä ß µ.txt"
+                                   << "Prüfung Ä ß µ.txt" << QByteArray("1,5 \t-2\r\n3 \t4\r\n");
         const QString longName = QString(60, QChar(0x00E9)) + QString(100, 'n');
-        QTest::newRow("long name") << int(TextDecimalPoint) << longName + ".txt"
-                                   << longName + ".txt" << text;
+        QTest::newRow("long name")
+            << int(TextDecimalPoint) << longName + ".txt" << longName + ".txt" << text;
     }
 
     void saveAsWritesTheChosenFile() {
@@ -185,7 +185,8 @@ private slots:
         QCOMPARE(d.document.currentPath(), d.path("run1.csv"));
         QCOMPARE(d.document.modified(), !written);
         QCOMPARE(d.document.titleText(), "Kelvot - " + d.path("run1.csv") + (written ? "" : " *"));
-        QCOMPARE(d.settings.lastFile, written ? QFile::encodeName(d.path("run1.csv")) : QByteArray());
+        QCOMPARE(d.settings.lastFile,
+                 written ? QFile::encodeName(d.path("run1.csv")) : QByteArray());
     }
 
     // New, Open and the last-file entry ask before unsaved points go.
@@ -202,14 +203,14 @@ private slots:
         QTest::newRow("New, No") << "New" << Answer::No << "" << PointList{} << false
                                  << "Unnamed.txt";
         QTest::newRow("Open, Yes") << "Open" << Answer::Yes << "" << kept << true << "Unnamed.txt";
-        QTest::newRow("Open, No, file chosen") << "Open" << Answer::No << "other.txt"
-                                               << PointList{"7  8"} << false << "other.txt";
-        QTest::newRow("Open, No, cancelled") << "Open" << Answer::No << "" << kept << false
-                                             << "Unnamed.txt";
-        QTest::newRow("Last file, Yes") << "Last file" << Answer::Yes << "" << kept << true
-                                        << "Unnamed.txt";
-        QTest::newRow("Last file, No") << "Last file" << Answer::No << "" << PointList{"5  6"}
-                                       << false << "last.txt";
+        QTest::newRow("Open, No, file chosen")
+            << "Open" << Answer::No << "other.txt" << PointList{"7  8"} << false << "other.txt";
+        QTest::newRow("Open, No, cancelled")
+            << "Open" << Answer::No << "" << kept << false << "Unnamed.txt";
+        QTest::newRow("Last file, Yes")
+            << "Last file" << Answer::Yes << "" << kept << true << "Unnamed.txt";
+        QTest::newRow("Last file, No")
+            << "Last file" << Answer::No << "" << PointList{"5  6"} << false << "last.txt";
     }
 
     void discardQuestion() {
@@ -267,13 +268,13 @@ private slots:
         QTest::addColumn<bool>("opened");
 
         QTest::newRow("missing file") << English << "gone.txt" << cantOpen << false;
-        QTest::newRow("a directory") << German << "folder.txt" << "Fehler beim Öffnen der Datei!"
-                                     << false;
+        QTest::newRow("a directory") << German << "folder.txt"
+                                     << "Fehler beim Öffnen der Datei!" << false;
         QTest::newRow("letter in the file") << English << "words.txt"
                                             << "File error !\n\nData not valid." << true;
-        QTest::newRow("letter in the file, German") << German << "words.txt"
-                                                    << "Dateifehler !\n\nUngültiges Datenformat."
-                                                    << true;
+        QTest::newRow("letter in the file, German")
+            << German << "words.txt"
+            << "Dateifehler !\n\nUngültiges Datenformat." << true;
     }
 
     void openFailures() {
@@ -352,10 +353,10 @@ private slots:
         QTest::newRow("No") << true << QStringList{"no"} << "" << old;
         QTest::newRow("Yes, overwrite Yes") << true << QStringList{"yes", "yes"} << "" << saved;
         QTest::newRow("Yes, overwrite No") << true << QStringList{"yes", "no"} << "" << old;
-        QTest::newRow("Yes, unnamed, Save As") << false << QStringList{"yes"} << "run1.txt"
-                                               << saved;
-        QTest::newRow("Yes, unnamed, Save As cancelled") << false << QStringList{"yes"} << ""
-                                                         << old;
+        QTest::newRow("Yes, unnamed, Save As")
+            << false << QStringList{"yes"} << "run1.txt" << saved;
+        QTest::newRow("Yes, unnamed, Save As cancelled")
+            << false << QStringList{"yes"} << "" << old;
     }
 
     void closeQuestion() {
@@ -478,22 +479,26 @@ private slots:
                                    "Kelvot Daten (*.txt *.csv);;Alle Dateien (*.*)";
         const QString questionGerman = "Der aktuelle Datensatz wurde noch nicht gesichert!\n\n"
                                        "Die Daten gehen verloren.\n\nErst sichern ?";
-        QTest::newRow("English, text") << English << int(TextDecimalPoint) << discardText
-                                       << "Kelvot Open file ..." << openEnglish
-                                       << "Kelvot File save as ..." << "Text file(*.txt)"
-                                       << "Unnamed.txt";
-        QTest::newRow("English, csv") << English << int(ExcelCsv) << discardText
-                                      << "Kelvot Open file ..." << openEnglish
-                                      << "Kelvot File save as ..." << "Excel file (*.csv)"
-                                      << "Unnamed.csv";
-        QTest::newRow("German, comma") << German << int(TextDecimalComma) << questionGerman
-                                       << "Kelvot Datei öffnen ..." << openGerman
-                                       << "Kelvot Datei speichern unter ..." << "Text-Datei(*.txt)"
-                                       << "Unnamed.txt";
-        QTest::newRow("German, csv") << German << int(ExcelCsv) << questionGerman
-                                     << "Kelvot Datei öffnen ..." << openGerman
-                                     << "Kelvot Datei speichern unter ..." << "Excel-Datei (*.csv)"
-                                     << "Unnamed.csv";
+        QTest::newRow("English, text")
+            << English << int(TextDecimalPoint) << discardText << "Kelvot Open file ..."
+            << openEnglish << "Kelvot File save as ..."
+            << "Text file(*.txt)"
+            << "Unnamed.txt";
+        QTest::newRow("English, csv")
+            << English << int(ExcelCsv) << discardText << "Kelvot Open file ..." << openEnglish
+            << "Kelvot File save as ..."
+            << "Excel file (*.csv)"
+            << "Unnamed.csv";
+        QTest::newRow("German, comma")
+            << German << int(TextDecimalComma) << questionGerman << "Kelvot Datei öffnen ..."
+            << openGerman << "Kelvot Datei speichern unter ..."
+            << "Text-Datei(*.txt)"
+            << "Unnamed.txt";
+        QTest::newRow("German, csv")
+            << German << int(ExcelCsv) << questionGerman << "Kelvot Datei öffnen ..." << openGerman
+            << "Kelvot Datei speichern unter ..."
+            << "Excel-Datei (*.csv)"
+            << "Unnamed.csv";
     }
 
     void dialogTexts() {

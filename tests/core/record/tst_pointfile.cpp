@@ -1,6 +1,6 @@
+#include "chunkeddevice.h"
 #include "core/record/pointfile.h"
 #include "core/settings/settings.h"
-#include "chunkeddevice.h"
 #include "failingdevice.h"
 
 #include <QBuffer>
@@ -26,7 +26,7 @@ class TestPointFile : public QObject {
         return readPointLines(buffer, commaRuleFor(path));
     }
 
-private slots:
+  private slots:
     void writeAndReadBack_data() {
         QTest::addColumn<PointList>("points");
         QTest::addColumn<int>("format");
@@ -37,14 +37,14 @@ private slots:
 
         const PointList example{"12.345 -0.5 0"};
         const PointList exampleRead{"12.345  -0.5  0"};
-        QTest::newRow("decimal point") << example << int(TextDecimalPoint) << 3
-                                       << QByteArray("12.345 \t-0.5 \t0\r\n") << "/d/run1.txt"
-                                       << exampleRead;
-        QTest::newRow("decimal comma") << example << int(TextDecimalComma) << 3
-                                       << QByteArray("12,345 \t-0,5 \t0\r\n") << "/d/run1.txt"
-                                       << exampleRead;
-        QTest::newRow("csv") << example << int(ExcelCsv) << 3
-                             << QByteArray("12.345 ,-0.5 ,0\r\n") << "/d/run1.csv" << exampleRead;
+        QTest::newRow("decimal point")
+            << example << int(TextDecimalPoint) << 3 << QByteArray("12.345 \t-0.5 \t0\r\n")
+            << "/d/run1.txt" << exampleRead;
+        QTest::newRow("decimal comma")
+            << example << int(TextDecimalComma) << 3 << QByteArray("12,345 \t-0,5 \t0\r\n")
+            << "/d/run1.txt" << exampleRead;
+        QTest::newRow("csv") << example << int(ExcelCsv) << 3 << QByteArray("12.345 ,-0.5 ,0\r\n")
+                             << "/d/run1.csv" << exampleRead;
         QTest::newRow("csv read as .CSV: commas are decimal marks")
             << PointList{"1.5 2.5"} << int(ExcelCsv) << 2 << QByteArray("1.5 ,2.5\r\n")
             << "/d/RUN1.CSV" << PointList{"1.5 .2.5"};
@@ -54,31 +54,34 @@ private slots:
         QTest::newRow("single axis: no separators")
             << PointList{"1.5", "-2,25", "7"} << int(TextDecimalPoint) << 1
             << QByteArray("1.5\r\n-2.25\r\n7\r\n") << "/d/r.txt" << PointList{"1.5", "-2.25", "7"};
-        QTest::newRow("blank line: zeros")
-            << PointList{"", " \t "} << int(TextDecimalComma) << 3
-            << QByteArray("0 \t0 \t0\r\n0 \t0 \t0\r\n") << "/d/r.txt"
-            << PointList{"0  0  0", "0  0  0"};
+        QTest::newRow("blank line: zeros") << PointList{"", " \t "} << int(TextDecimalComma) << 3
+                                           << QByteArray("0 \t0 \t0\r\n0 \t0 \t0\r\n") << "/d/r.txt"
+                                           << PointList{"0  0  0", "0  0  0"};
         QTest::newRow("four words, two axes")
             << PointList{"1 2 3 4"} << int(TextDecimalPoint) << 2 << QByteArray("1 \t2\r\n")
             << "/d/r.txt" << PointList{"1  2"};
         QTest::newRow("two words, four axes")
-            << PointList{"1  2"} << int(ExcelCsv) << 4 << QByteArray("1 ,2 ,0 ,0\r\n")
-            << "/d/r.csv" << PointList{"1  2  0  0"};
+            << PointList{"1  2"} << int(ExcelCsv) << 4 << QByteArray("1 ,2 ,0 ,0\r\n") << "/d/r.csv"
+            << PointList{"1  2  0  0"};
         const QByteArray w31(31, '7'), w32(32, '8');
         QTest::newRow("31 bytes a word, 32 ends the split")
             << PointList{w31 + " 5", "5 " + w32 + " 6"} << int(TextDecimalPoint) << 3
             << QByteArray(w31 + " \t5 \t0\r\n5 \t0 \t0\r\n") << "/d/r.txt"
             << PointList{w31 + "  5  0", "5  0  0"};
         QTest::newRow("each mark turned once")
-            << PointList{"1,5.25 .,"} << int(TextDecimalComma) << 2
-            << QByteArray("1.5,25 \t,.\r\n") << "/d/r.txt" << PointList{"1.5.25  .."};
+            << PointList{"1,5.25 .,"} << int(TextDecimalComma) << 2 << QByteArray("1.5,25 \t,.\r\n")
+            << "/d/r.txt" << PointList{"1.5.25  .."};
         QTest::newRow("comma in a csv field becomes a point")
             << PointList{"1,5 2"} << int(ExcelCsv) << 2 << QByteArray("1.5 ,2\r\n") << "/d/r.csv"
             << PointList{"1.5  2"};
-        QTest::newRow("bytes from 0x80 kept")
-            << PointList{"\xB5" "1.5 \xE4\xFC\xFF"} << int(TextDecimalPoint) << 2
-            << QByteArray("\xB5" "1.5 \t\xE4\xFC\xFF\r\n") << "/d/r.txt"
-            << PointList{"\xB5" "1.5  \xE4\xFC\xFF"};
+        QTest::newRow("bytes from 0x80 kept") << PointList{"\xB5"
+                                                           "1.5 \xE4\xFC\xFF"}
+                                              << int(TextDecimalPoint) << 2
+                                              << QByteArray("\xB5"
+                                                            "1.5 \t\xE4\xFC\xFF\r\n")
+                                              << "/d/r.txt"
+                                              << PointList{"\xB5"
+                                                           "1.5  \xE4\xFC\xFF"};
         QTest::newRow("any white space splits")
             << PointList{"1\r2\v3\f4"} << int(TextDecimalPoint) << 4
             << QByteArray("1 \t2 \t3 \t4\r\n") << "/d/r.txt" << PointList{"1  2  3  4"};
@@ -106,29 +109,29 @@ private slots:
 
         const auto refused = PointFileReading::LetterFound;
         const auto read = PointFileReading::Read;
-        QTest::newRow("heading line") << QByteArray("X Y\r\n1 2\r\n") << "r.txt" << refused
-                                      << PointList{};
-        QTest::newRow("exponent letter") << QByteArray("1 2\r\n1.5e3 2\r\n") << "r.txt" << refused
-                                         << PointList{};
+        QTest::newRow("heading line")
+            << QByteArray("X Y\r\n1 2\r\n") << "r.txt" << refused << PointList{};
+        QTest::newRow("exponent letter")
+            << QByteArray("1 2\r\n1.5e3 2\r\n") << "r.txt" << refused << PointList{};
         QTest::newRow("letter on the last line, no line end")
             << QByteArray("1 2\r\n3 4\r\n5 x") << "r.txt" << refused << PointList{};
         QTest::newRow("empty file") << QByteArray() << "r.txt" << read << PointList{};
-        QTest::newRow("blank lines kept") << QByteArray("1\r\n\r\n\n2\r\n") << "r.txt" << read
-                                          << PointList{"1", "", "", "2"};
-        QTest::newRow("no line end at the end") << QByteArray("1 2\r\n3 4") << "r.txt" << read
-                                                << PointList{"1 2", "3 4"};
+        QTest::newRow("blank lines kept")
+            << QByteArray("1\r\n\r\n\n2\r\n") << "r.txt" << read << PointList{"1", "", "", "2"};
+        QTest::newRow("no line end at the end")
+            << QByteArray("1 2\r\n3 4") << "r.txt" << read << PointList{"1 2", "3 4"};
         QTest::newRow("LF only, final LF adds no line")
             << QByteArray("1\n2\n") << "r.txt" << read << PointList{"1", "2"};
-        QTest::newRow("CR only: one line") << QByteArray("1\r2\r") << "r.txt" << read
-                                           << PointList{"1\r2\r"};
+        QTest::newRow("CR only: one line")
+            << QByteArray("1\r2\r") << "r.txt" << read << PointList{"1\r2\r"};
         QTest::newRow("only the CR before LF dropped")
             << QByteArray("1\r\r\n2\r 3\r\n") << "r.txt" << read << PointList{"1\r", "2\r 3"};
         QTest::newRow("NUL byte kept") << QByteArray("1\0 2\r\n3", 7) << "r.txt" << read
                                        << PointList{QByteArray("1\0 2", 4), "3"};
-        QTest::newRow("tab and comma in a text file") << QByteArray("1,5\t2,5\r\n") << "r.txt"
-                                                      << read << PointList{"1.5 2.5"};
-        QTest::newRow("tab and comma in a csv file") << QByteArray("1,5\t2,5\r\n") << "r.csv"
-                                                     << read << PointList{"1 5 2 5"};
+        QTest::newRow("tab and comma in a text file")
+            << QByteArray("1,5\t2,5\r\n") << "r.txt" << read << PointList{"1.5 2.5"};
+        QTest::newRow("tab and comma in a csv file")
+            << QByteArray("1,5\t2,5\r\n") << "r.csv" << read << PointList{"1 5 2 5"};
         QTest::newRow("punctuation and high bytes kept, even letters from 0x80")
             << QByteArray("+1.5;#!\x80\xC4\xFF\r\n") << "r.txt" << read
             << PointList{"+1.5;#!\x80\xC4\xFF"};
@@ -177,8 +180,8 @@ private slots:
             << QByteArray("12,5\t-3 \t0\r\n\r\n7\r\r\n\n8 9\r\n10\r") << CommaRule::DecimalMark
             << PointFileReading::Read << PointList{"12.5 -3  0", "", "7\r", "", "8 9", "10\r"};
         QTest::newRow("csv lines, no end")
-            << QByteArray("1.5 ,2\r\n3 ,4") << CommaRule::FieldSeparator
-            << PointFileReading::Read << PointList{"1.5  2", "3  4"};
+            << QByteArray("1.5 ,2\r\n3 ,4") << CommaRule::FieldSeparator << PointFileReading::Read
+            << PointList{"1.5  2", "3  4"};
         QTest::newRow("letter at the end")
             << QByteArray("1 2\r\n3 4\r\n5 6\r\n7 e") << CommaRule::DecimalMark
             << PointFileReading::LetterFound << PointList{};
@@ -258,22 +261,36 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("stripped");
 
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("windows path") << "C:\\data\\run1.txt" << "C:\\data\\run1";
-        QTest::newRow("unix path") << "/home/op/run1.csv" << "/home/op/run1";
-        QTest::newRow("five characters") << "/d/run1.abcde" << "/d/run1";
-        QTest::newRow("six characters stay") << "/d/run1.backup" << "/d/run1.backup";
-        QTest::newRow("last point only") << "/d/x.tar.gz" << "/d/x.tar";
-        QTest::newRow("point alone at the end") << "/d/run1." << "/d/run1";
-        QTest::newRow("point in a directory, backslash")
-            << "C:\\data.old\\run" << "C:\\data.old\\run";
-        QTest::newRow("point in a directory, slash") << "/data.old/run" << "/data.old/run";
-        QTest::newRow("stops at a drive colon") << "C:ru.n" << "C:ru";
-        QTest::newRow("colon before the point") << "a.b:cd" << "a.b:cd";
-        QTest::newRow("first character never examined") << ".txt" << ".txt";
-        QTest::newRow("one character long") << "." << "";
-        QTest::newRow("two characters") << "a." << "a";
-        QTest::newRow("non-ASCII name") << "/d/Prüfung äö.txt" << "/d/Prüfung äö";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("windows path") << "C:\\data\\run1.txt"
+                                      << "C:\\data\\run1";
+        QTest::newRow("unix path") << "/home/op/run1.csv"
+                                   << "/home/op/run1";
+        QTest::newRow("five characters") << "/d/run1.abcde"
+                                         << "/d/run1";
+        QTest::newRow("six characters stay") << "/d/run1.backup"
+                                             << "/d/run1.backup";
+        QTest::newRow("last point only") << "/d/x.tar.gz"
+                                         << "/d/x.tar";
+        QTest::newRow("point alone at the end") << "/d/run1."
+                                                << "/d/run1";
+        QTest::newRow("point in a directory, backslash") << "C:\\data.old\\run"
+                                                         << "C:\\data.old\\run";
+        QTest::newRow("point in a directory, slash") << "/data.old/run"
+                                                     << "/data.old/run";
+        QTest::newRow("stops at a drive colon") << "C:ru.n"
+                                                << "C:ru";
+        QTest::newRow("colon before the point") << "a.b:cd"
+                                                << "a.b:cd";
+        QTest::newRow("first character never examined") << ".txt"
+                                                        << ".txt";
+        QTest::newRow("one character long") << "."
+                                            << "";
+        QTest::newRow("two characters") << "a."
+                                        << "a";
+        QTest::newRow("non-ASCII name") << "/d/Prüfung äö.txt"
+                                        << "/d/Prüfung äö";
     }
 
     void strippingExtension() {

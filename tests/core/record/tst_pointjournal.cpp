@@ -56,7 +56,7 @@ class TestPointJournal : public QObject {
     QString dir() const { return m_tempDir->path(); }
     QString path(const QString& name) const { return QDir(dir()).filePath(name); }
 
-private slots:
+  private slots:
     void init() { m_tempDir = std::make_unique<QTemporaryDir>(); }
 
     // Yes restores the list as it was, in order, with its path, marked
@@ -83,12 +83,12 @@ private slots:
 
             QCOMPARE(next.prompts.messages.size(), 1);
             const QString question = next.prompts.messages[0].text;
-            QVERIFY2(question.startsWith(
-                         "Kelvot was not ended properly.\n\nUnsaved points found: 5 "),
-                     qPrintable(question));
+            QVERIFY2(
+                question.startsWith("Kelvot was not ended properly.\n\nUnsaved points found: 5 "),
+                qPrintable(question));
             QVERIFY(question.endsWith("\n\nRestore them ?"));
-            QVERIFY(question.contains(QLocale(QLocale::English)
-                                          .toString(QDate::currentDate(), QLocale::ShortFormat)));
+            QVERIFY(question.contains(
+                QLocale(QLocale::English).toString(QDate::currentDate(), QLocale::ShortFormat)));
             QCOMPARE(next.prompts.messages[0].caption, QString("Kelvot"));
             QCOMPARE(next.prompts.messages[0].buttons, UserPrompts::Buttons::YesNo);
             if (answer == Answer::Yes) {
@@ -105,9 +105,8 @@ private slots:
         Run third(dir());
         third.prompts.answers = {Answer::Yes};
         third.document.offerRecovery();
-        const PointList expected = answer == Answer::Yes
-                                       ? pointsFrom(6, 7, pointsFrom(1, 4))
-                                       : pointsFrom(7, 7);
+        const PointList expected =
+            answer == Answer::Yes ? pointsFrom(6, 7, pointsFrom(1, 4)) : pointsFrom(7, 7);
         QCOMPARE(third.document.points(), expected);
     }
 
@@ -132,8 +131,7 @@ private slots:
         last.prompts.answers = {Answer::Yes};
         last.document.offerRecovery();
         QVERIFY(last.prompts.messages[0].text.contains("Unsaved points found: 1 "));
-        QCOMPARE(last.document.points(),
-                 pointsFrom(4, 4, {"1  -1", "2  -2", "3  -3"}));
+        QCOMPARE(last.document.points(), pointsFrom(4, 4, {"1  -1", "2  -2", "3  -3"}));
         QCOMPARE(last.document.currentPath(), path("run1.txt"));
         QVERIFY(last.document.modified());
     }
@@ -209,8 +207,7 @@ private slots:
     // A real process killed after its points: the next start finds them.
     void pointsOfAKilledKelvot() {
         QProcess writer;
-        writer.start(QCoreApplication::applicationDirPath() + "/journalwriter",
-                     {dir(), "250"});
+        writer.start(QCoreApplication::applicationDirPath() + "/journalwriter", {dir(), "250"});
         QVERIFY(writer.waitForStarted(30000));
         QByteArray output;
         const QDeadlineTimer deadline(60000);
@@ -258,10 +255,10 @@ private slots:
     // journal left behind is read the same way by the next version.
     void writtenRecordsReplay() {
         const QByteArray time = QByteArray::fromHex("009cc70090010000"); // 2024-06-10
-        const QByteArray bytes =
-            QByteArray::fromHex("4b4a5300130000007c18e074") + time + "/d/run1.txt" +
-            QByteArray::fromHex("4b4a420015000000cc441575") + "1 -1\n22 -22\n333 -333\n" +
-            QByteArray::fromHex("4b4a41000c000000ee406ce9") + time + "4 -4";
+        const QByteArray bytes = QByteArray::fromHex("4b4a5300130000007c18e074") + time +
+                                 "/d/run1.txt" + QByteArray::fromHex("4b4a420015000000cc441575") +
+                                 "1 -1\n22 -22\n333 -333\n" +
+                                 QByteArray::fromHex("4b4a41000c000000ee406ce9") + time + "4 -4";
         const JournalReplay replay = replayJournal(bytes);
         QCOMPARE(replay.validSize, bytes.size());
         QCOMPARE(replay.state.points, (PointList{"1 -1", "22 -22", "333 -333", "4 -4"}));

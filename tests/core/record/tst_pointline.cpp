@@ -5,7 +5,7 @@
 // Point lines as they are made from the value texts of a take.
 class TestPointLine : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void makePointLine_data();
     void makePointLine();
 };
@@ -21,15 +21,14 @@ void TestPointLine::makePointLine_data() {
     QTest::newRow("three axes") << plain << 3 << QByteArray("1.000 -2.500 3,25");
     QTest::newRow("four axes, three blanks") << plain << 4 << QByteArray("1.000 -2.500 3,25 +4");
     QTest::newRow("empty is 0") << QByteArrayList{"", "", "", ""} << 4 << QByteArray("0 0 0 0");
-    QTest::newRow("N anywhere is 0") << QByteArrayList{"NaN", "1N", "ERR N", "5"} << 4
-                                     << QByteArray("0 0 0 5");
-    QTest::newRow("W and v are 0") << QByteArrayList{"W", "12W", "ov", "-v1"} << 4
-                                   << QByteArray("0 0 0 0");
+    QTest::newRow("N anywhere is 0")
+        << QByteArrayList{"NaN", "1N", "ERR N", "5"} << 4 << QByteArray("0 0 0 5");
+    QTest::newRow("W and v are 0")
+        << QByteArrayList{"W", "12W", "ov", "-v1"} << 4 << QByteArray("0 0 0 0");
     QTest::newRow("lower n, w and upper V kept")
         << QByteArrayList{"n", "w1", "V2", "nwV"} << 4 << QByteArray("n w1 V2 nwV");
-    QTest::newRow("texts kept byte for byte")
-        << QByteArrayList{"  1 ", "\xb5m", "1e3", "-0,001"} << 4
-        << QByteArray("  1  \xb5m 1e3 -0,001");
+    QTest::newRow("texts kept byte for byte") << QByteArrayList{"  1 ", "\xb5m", "1e3", "-0,001"}
+                                              << 4 << QByteArray("  1  \xb5m 1e3 -0,001");
     QTest::newRow("unused axes ignored, even when unusable")
         << QByteArrayList{"7", "", "N", "v"} << 1 << QByteArray("7");
 }

@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(std::optional<double>)
 // Numbers read from point fields and readout texts, for drawing.
 class TestPointValue : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void pointField_data();
     void pointField();
     void plainDecimalsAreTheNearestDouble();

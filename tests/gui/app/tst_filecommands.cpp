@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QToolBar>
 
-
 using Answer = UserPrompts::Answer;
 
 namespace {
@@ -50,7 +49,7 @@ class TestFileCommands : public QObject {
         }
     }
 
-private slots:
+  private slots:
     void init() { storeRecentFile(QString()); }
     void cleanup() { m_fixture.reset(); }
 

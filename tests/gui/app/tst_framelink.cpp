@@ -9,7 +9,7 @@
 class TestFrameLink : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void liveValuesAndASaveKeyPoint() {
         VexaSimulator sim;
         QVERIFY2(sim.start(), qPrintable(sim.errorString()));

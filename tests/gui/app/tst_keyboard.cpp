@@ -19,7 +19,7 @@ class TestKeyboard : public QObject {
         acq.portStatus = PortReady;
     }
 
-private slots:
+  private slots:
     void focusStartsOnTheView() {
         FrameFixture f;
         QVERIFY(startHeld(f, 2));

@@ -1,7 +1,7 @@
 #include "acquisitiontestaccess.h"
 #include "framefixture.h"
-#include "heldframe.h"
 #include "gui/readout/readoutbar.h"
+#include "heldframe.h"
 #include "settingsmenu.h"
 
 #include <QDialog>
@@ -21,7 +21,7 @@
 // language, and numbers that keep their decimal point under either locale.
 class TestLanguageSwitch : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void menuBarAndLocaleFollow_data();
     void menuBarAndLocaleFollow();
@@ -29,7 +29,7 @@ private slots:
     void captionsFollow();
     void actionsFollowInMenusToolbarAndKeys();
 
-private:
+  private:
     void addSwitchRows();
 };
 

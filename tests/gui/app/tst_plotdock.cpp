@@ -23,7 +23,7 @@ class TestPlotDock : public QObject {
         return item->isChecked();
     }
 
-private slots:
+  private slots:
     // Hidden at the first start; the item shows it, with a check mark, and
     // the next start shows it again.
     void shownAsTheMenuSaysAndRemembered() {

@@ -49,7 +49,7 @@ const QList<PresentPort> usbAndAcm{{"/dev/ttyUSB0", "FT232R USB UART"}, {"/dev/t
 // their device path.
 class TestPresentPorts : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void listedWhenThePopupOpens() {
         FrameFixture f;
         f.presentPorts = usbAndAcm;
@@ -96,9 +96,9 @@ private slots:
         menu = portMenu(f.frame->menuBar());
         QCOMPARE(presentItems(menu), (QStringList{"/dev/ttyUSB0  FT232R USB UART = 33100 [checked]",
                                                   "/dev/ttyACM0 = 33101"}));
-        QCOMPARE(checkedSettingsItems(f.frame->menuBar()),
-                 (QList<int>{Cmd::Baud9600, Cmd::FormatDecimalPoint, Cmd::Axes2,
-                             Cmd::LanguageEnglish}));
+        QCOMPARE(
+            checkedSettingsItems(f.frame->menuBar()),
+            (QList<int>{Cmd::Baud9600, Cmd::FormatDecimalPoint, Cmd::Axes2, Cmd::LanguageEnglish}));
 
         f.close();
         QVERIFY(f.readFile("Kelvot.cfg").contains("Port:        /dev/ttyUSB0\n"));
@@ -123,9 +123,9 @@ private slots:
             return dialog.result();
         };
         QVERIFY(f.start(QByteArray()));
-        QCOMPARE(entries, (QStringList{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-                                       "COM8", "", "/dev/ttyUSB0  FT232R USB UART",
-                                       "/dev/ttyACM0"}));
+        QCOMPARE(entries,
+                 (QStringList{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "",
+                              "/dev/ttyUSB0  FT232R USB UART", "/dev/ttyACM0"}));
         QCOMPARE(f.frame->settings().portName(), QByteArray("/dev/ttyACM0"));
     }
 };

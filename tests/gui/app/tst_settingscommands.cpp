@@ -11,7 +11,7 @@
 // number of axes rebuilds the readout bar.
 class TestSettingsCommands : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void storesAndReopensOnlyOnChange_data();
     void storesAndReopensOnlyOnChange();
     void checkMarksFollowSettings_data();

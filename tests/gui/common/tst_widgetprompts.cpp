@@ -46,7 +46,7 @@ void tryEscapeThenClick(QMessageBox::StandardButton answer, bool* stayedUp) {
 // habitual Escape never answers a question about unsaved points.
 class TestWidgetPrompts : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void yesNoHasNoEscape_data() {
         QTest::addColumn<QMessageBox::StandardButton>("clicked");
         QTest::addColumn<UserPrompts::Answer>("answer");

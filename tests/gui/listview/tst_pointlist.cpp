@@ -12,7 +12,7 @@
 // Taking and deleting points and the numbered rows, on the real main window.
 class TestPointList : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void take_data();
     void take();
     void noPointBeforeThePortIsOpened();
@@ -45,7 +45,8 @@ void takePoints(MainFrame* frame, int count) {
     AcquisitionTestAccess::state(frame->acquisition()).portStatus = PortReady;
     AcquisitionTestAccess::state(frame->acquisition()).portHandle = PortHandleState::Valid;
     for (int n = 1; n <= count; ++n) {
-        AcquisitionTestAccess::state(frame->acquisition()).setValueText(AxisX, QByteArray::number(frame->document().points().size() + 1));
+        AcquisitionTestAccess::state(frame->acquisition())
+            .setValueText(AxisX, QByteArray::number(frame->document().points().size() + 1));
         frame->runCommand(1003);
     }
 }
@@ -119,7 +120,8 @@ void TestPointList::take() {
     acq.portHandle = PortHandleState::Valid;
 
     if (input.startsWith("click")) {
-        QTest::mouseClick(frame->readoutBar()->control(input.section(' ', 1).toInt()), Qt::LeftButton);
+        QTest::mouseClick(frame->readoutBar()->control(input.section(' ', 1).toInt()),
+                          Qt::LeftButton);
     } else {
         if (input.startsWith("Enter on")) {
             QWidget* button = frame->readoutBar()->control(input.section(' ', 2).toInt());
@@ -212,12 +214,13 @@ void TestPointList::newestPointInLowestRow() {
     for (int count = 1; count <= span + 4; ++count) {
         acq.setValueText(AxisX, QByteArray::number(count));
         pressKey(frame, Qt::Key_Return);
-        span = frame->view()->pageSpan(); // known once the list has been drawn with the window laid out
+        span = frame->view()
+                   ->pageSpan(); // known once the list has been drawn with the window laid out
         QVERIFY(span > 0);
         const int lowest = std::min(count - 1, span);
         QCOMPARE(frame->view()->topRow(), std::max(count - 1 - span, 0));
-        QCOMPARE(view->rowTexts(lowest), QStringList({QString::number(count) + ": ",
-                                                      QString::number(count)}));
+        QCOMPARE(view->rowTexts(lowest),
+                 QStringList({QString::number(count) + ": ", QString::number(count)}));
         QCOMPARE(counterText(frame), QString::number(count));
     }
 
@@ -265,7 +268,7 @@ void TestPointList::pageKeys() {
     const struct {
         int key;
         int topRow;
-    } steps[] = {{Qt::Key_PageDown, 19}, {Qt::Key_PageUp, 0},   {Qt::Key_PageDown, 19},
+    } steps[] = {{Qt::Key_PageDown, 19}, {Qt::Key_PageUp, 0},    {Qt::Key_PageDown, 19},
                  {Qt::Key_PageDown, 38}, {Qt::Key_PageDown, 50}, {Qt::Key_PageUp, 31}};
     for (const auto& s : steps) {
         pressKey(frame, s.key);
@@ -349,12 +352,12 @@ void TestPointList::rowTexts_data() {
     const QByteArrayList four{"1.5", "-2", "3,25", "4"};
     QTest::newRow("four axes") << 4 << four << 4 << QStringList{"1: ", "1.5", "-2", "3,25", "4"};
     QTest::newRow("more words than axes") << 4 << four << 2 << QStringList{"1: ", "1.5", "-2"};
-    QTest::newRow("missing words show 0") << 2 << four << 4
-                                          << QStringList{"1: ", "1.5", "-2", "0", "0"};
-    QTest::newRow("unusable values") << 2 << QByteArrayList{"N", "", "", ""} << 2
-                                     << QStringList{"1: ", "0", "0"};
-    QTest::newRow("bytes drawn as 1252") << 1 << QByteArrayList{"12\xb5m\x80", "", "", ""} << 1
-                                         << QStringList{"1: ", "12µm€"};
+    QTest::newRow("missing words show 0")
+        << 2 << four << 4 << QStringList{"1: ", "1.5", "-2", "0", "0"};
+    QTest::newRow("unusable values")
+        << 2 << QByteArrayList{"N", "", "", ""} << 2 << QStringList{"1: ", "0", "0"};
+    QTest::newRow("bytes drawn as 1252")
+        << 1 << QByteArrayList{"12\xb5m\x80", "", "", ""} << 1 << QStringList{"1: ", "12µm€"};
     QTest::newRow("a word after 255 bytes")
         << 4 << QByteArrayList{"1", "2", "3" + QByteArray(300, ' '), "4"} << 4
         << QStringList{"1: ", "1", "2", "3", "4"};

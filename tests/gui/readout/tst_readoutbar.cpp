@@ -15,7 +15,7 @@
 // keys, its texts, its value displays and the window fitted to it.
 class TestReadoutBar : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void axisLabels_data();
     void axisLabels();
     void zeroRequests_data();
@@ -35,7 +35,9 @@ const int buttonIds[] = {ReadoutId::TakeButton,  ReadoutId::ZeroXButton, Readout
                          ReadoutId::ZeroZButton, ReadoutId::ZeroWButton, ReadoutId::ZeroAllButton,
                          ReadoutId::DeleteButton};
 
-QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+QRect globalRect(const QWidget* w) {
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
 
 // Centred on the screen's work area. Before the window is first shown its
 // frame is not known yet, so a fit made then may be off by the frame's width.
@@ -120,7 +122,8 @@ void TestReadoutBar::zeroRequests_data() {
     QTest::newRow("4 axes, key W") << 4 << 0 << int(Qt::Key_W) << none << "W";
     QTest::newRow("4 axes, Shift+X is no key of ours")
         << 4 << 0 << int(Qt::Key_X) << int(Qt::ShiftModifier) << "";
-    QTest::newRow("4 axes, keypad 4 deletes, zeroes nothing") << 4 << 0 << int(Qt::Key_4) << keypad << "";
+    QTest::newRow("4 axes, keypad 4 deletes, zeroes nothing")
+        << 4 << 0 << int(Qt::Key_4) << keypad << "";
 }
 
 void TestReadoutBar::zeroRequests() {
@@ -155,8 +158,10 @@ void TestReadoutBar::captions_data() {
     QTest::addColumn<QString>("takeCaption");
     QTest::addColumn<QString>("deleteCaption");
 
-    QTest::newRow("English") << 'E' << "GET POSITION" << "Delete last position";
-    QTest::newRow("German") << 'D' << "Wert übernehmen" << "Letzten Wert löschen";
+    QTest::newRow("English") << 'E' << "GET POSITION"
+                             << "Delete last position";
+    QTest::newRow("German") << 'D' << "Wert übernehmen"
+                            << "Letzten Wert löschen";
 }
 
 void TestReadoutBar::captions() {
@@ -173,10 +178,14 @@ void TestReadoutBar::captions() {
     const struct {
         int id;
         const char* text;
-    } fixed[] = {{ReadoutId::LabelX, "X="},       {ReadoutId::LabelY, "Y="},
-                 {ReadoutId::LabelZ, "Z="},       {ReadoutId::LabelW, "W="},
-                 {ReadoutId::ZeroXButton, "Xo"},  {ReadoutId::ZeroYButton, "Yo"},
-                 {ReadoutId::ZeroZButton, "Zo"},  {ReadoutId::ZeroWButton, "Wo"},
+    } fixed[] = {{ReadoutId::LabelX, "X="},
+                 {ReadoutId::LabelY, "Y="},
+                 {ReadoutId::LabelZ, "Z="},
+                 {ReadoutId::LabelW, "W="},
+                 {ReadoutId::ZeroXButton, "Xo"},
+                 {ReadoutId::ZeroYButton, "Yo"},
+                 {ReadoutId::ZeroZButton, "Zo"},
+                 {ReadoutId::ZeroWButton, "Wo"},
                  {ReadoutId::ZeroAllButton, "Zero all"}};
     for (const auto& t : fixed) {
         QWidget* w = bar->control(t.id);
@@ -206,8 +215,8 @@ void TestReadoutBar::longValuesAreShrunkNotCut_data() {
 
     QTest::newRow("more digits") << QByteArray("  -123456.7890  ") << "-123456.7890  ";
     QTest::newRow("with a unit") << QByteArray(" -1234.567 \xb5m  ") << "-1234.567 µm  ";
-    QTest::newRow("twenty characters") << QByteArray("-1234567890.12345678  ")
-                                       << "-1234567890.12345678  ";
+    QTest::newRow("twenty characters")
+        << QByteArray("-1234567890.12345678  ") << "-1234567890.12345678  ";
 }
 
 void TestReadoutBar::longValuesAreShrunkNotCut() {
@@ -253,8 +262,8 @@ void TestReadoutBar::fitRule() {
     const QRect r = globalRect(frame->readoutBar()->control(ReadoutId::DeleteGroup));
     const QRect window = frame->frameGeometry();
     const int arrow = frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int nonClient = window.height() - frame->geometry().height() +
-                          frame->menuWidget()->sizeHint().height();
+    const int nonClient =
+        window.height() - frame->geometry().height() + frame->menuWidget()->sizeHint().height();
 
     frame->fitToReadoutBar();
 

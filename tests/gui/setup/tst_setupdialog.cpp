@@ -12,7 +12,7 @@
 // stores, and that every other way out ends the program without a file.
 class TestKelvotSetup : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void okUntouchedStoresDefaults();
     void okStoresSelectedEntries_data();
     void okStoresSelectedEntries();

@@ -12,13 +12,13 @@
 // names the language the run expects ('D' or 'E').
 class TestSetupTexts : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void texts_data();
     void texts();
     void infoButton();
 
-private:
+  private:
     Language m_language = English;
     QMap<QString, QString> m_texts;
     QMap<QString, QString> m_textsAfterInfo;

@@ -6,6 +6,6 @@
 // value texts and the port status in it, as a held thread would leave them.
 // Program code has only the read-only view and the requests of Acquisition.
 class AcquisitionTestAccess {
-public:
+  public:
     static AcquisitionState& state(Acquisition& acquisition) { return acquisition.m_state; }
 };

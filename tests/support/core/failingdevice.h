@@ -9,14 +9,14 @@
 // A device that takes or gives `limit` bytes and then fails, as a full or
 // removed medium does.
 class FailingDevice : public QIODevice {
-public:
+  public:
     explicit FailingDevice(qint64 limit, QByteArray content = {})
         : m_limit(limit), m_content(std::move(content)) {
         open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     }
     QByteArray written;
 
-protected:
+  protected:
     qint64 writeData(const char* data, qint64 size) override {
         const qint64 room = m_limit - written.size();
         if (room <= 0)
@@ -34,7 +34,7 @@ protected:
         return n;
     }
 
-private:
+  private:
     qint64 m_limit;
     QByteArray m_content;
     qint64 m_served = 0;

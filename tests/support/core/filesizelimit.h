@@ -6,7 +6,7 @@
 // Files beyond `limit` bytes cannot grow, for root as for anyone: a full
 // medium that fails a write after the file was created.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t limit) {
         std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &m_old);
@@ -16,6 +16,6 @@ public:
     }
     ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
 
-private:
+  private:
     rlimit m_old{};
 };

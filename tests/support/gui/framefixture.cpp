@@ -9,10 +9,10 @@
 
 QByteArray settingsFileBytes(int axisCount, const QByteArray& port, int baud, int format,
                              char language, const QByteArray& lastFile) {
-    return "Axis:        " + QByteArray::number(axisCount) + "\nBaud:        " +
-           QByteArray::number(baud) + "\nPort:        " + port + "\nFormat:      " +
-           QByteArray::number(format) + "\nLanguage:    " + QByteArray(1, language) +
-           "\nLastFile:    " + lastFile + "\n";
+    return "Axis:        " + QByteArray::number(axisCount) +
+           "\nBaud:        " + QByteArray::number(baud) + "\nPort:        " + port +
+           "\nFormat:      " + QByteArray::number(format) +
+           "\nLanguage:    " + QByteArray(1, language) + "\nLastFile:    " + lastFile + "\n";
 }
 
 // Each fixture begins with an empty per-user store, as on a fresh account,
@@ -52,7 +52,9 @@ void FrameFixture::close() {
     frame.reset();
 }
 
-QByteArray FrameFixture::readFile(const QString& name) const { return ::readFile(path(name)); }
+QByteArray FrameFixture::readFile(const QString& name) const {
+    return ::readFile(path(name));
+}
 
 FrameFixture::~FrameFixture() {
     close();
