@@ -118,8 +118,8 @@ void acceptFileDialog(const QString& path, QElapsedTimer& clock, double& cpuStar
 // Kelvot's start-up in the current directory, then one Open; prints its time
 // and processor time.
 int openChild(int argc, char** argv, const QString& path) {
-    CKelvotApp app(argc, argv);
-    if (!app.InitInstance())
+    KelvotApp app(argc, argv);
+    if (!app.showMainWindow())
         return 1;
     QMainWindow* window = mainWindow();
     if (!window || !QTest::qWaitForWindowActive(window))

@@ -12,6 +12,7 @@
 // disk, and in a window whose journal cannot be written, which leaves out
 // the journal's part. Last, what the plot costs once it is shown.
 
+#include "acquisitiontestaccess.h"
 #include "core/common/commandids.h"
 #include "core/common/filesync.h"
 #include "core/record/pointfile.h"
@@ -19,7 +20,7 @@
 #include "gui/app/kelvotapp.h"
 #include "gui/app/mainframe.h"
 #include "gui/common/widgetprompts.h"
-#include "gui/listview/kelvotview.h"
+#include "gui/listview/pointlistview.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -66,7 +67,9 @@ double heapInUse() {
 #endif
 }
 
-double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+double msSince(const QElapsedTimer& clock) {
+    return double(clock.nsecsElapsed()) / 1e6;
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -83,7 +86,7 @@ void settle() {
 
 // Answers every question with No, opens `openPath` and saves as `savePath`.
 class BenchPrompts : public DialogPrompts {
-public:
+  public:
     QString openPath;
     QString savePath;
 
@@ -131,10 +134,9 @@ double copyMs(const QString& path, bool durable) {
     return median(ms);
 }
 
-void reportRatio(const char* what, double ms, double floorMs, const char* floorName,
-                 double bound) {
-    std::printf("  %-36s %8.1f ms = %5.1fx %s (bound %.0fx)%s\n", what, ms, ms / floorMs,
-                floorName, bound, ms / floorMs <= bound ? "" : "  OVER");
+void reportRatio(const char* what, double ms, double floorMs, const char* floorName, double bound) {
+    std::printf("  %-36s %8.1f ms = %5.1fx %s (bound %.0fx)%s\n", what, ms, ms / floorMs, floorName,
+                bound, ms / floorMs <= bound ? "" : "  OVER");
 }
 
 void storeMemory(const QString& path, int points) {
@@ -184,8 +186,8 @@ struct StepTimes {
     double remove = 0;
 };
 
-StepTimes takeAndDelete(CMainFrame& frame) {
-    AcquisitionState& state = frame.acquisition().state();
+StepTimes takeAndDelete(MainFrame& frame) {
+    AcquisitionState& state = AcquisitionTestAccess::state(frame.acquisition());
     state.holdRequested = true; // the cycle leaves the state as set here
     state.portHandle = PortHandleState::Valid;
     state.portStatus = PortReady;
@@ -193,19 +195,19 @@ StepTimes takeAndDelete(CMainFrame& frame) {
     times.take = timeSteps("take (append, redraw, paint)", [&](int i) {
         for (int axis = AxisX; axis <= AxisW; ++axis)
             state.setValueText(axis, valuesOf(i)[axis]);
-        frame.OnCommand(Cmd::TakeValue);
+        frame.runCommand(Cmd::TakeValue);
     });
     times.remove = timeSteps("delete last (remove, redraw, paint)",
-                             [&](int) { frame.OnCommand(Cmd::DeleteLast); });
+                             [&](int) { frame.runCommand(Cmd::DeleteLast); });
     return times;
 }
 
-std::unique_ptr<CMainFrame> startFrame(const QString& dir, BenchPrompts& prompts) {
+std::unique_ptr<MainFrame> startFrame(const QString& dir, BenchPrompts& prompts) {
     QDir::setCurrent(dir);
     SettingsValues settings;
     settings.axisCount = 4;
     writeSettingsFile(settingsFilePath(dir + '/'), settings);
-    std::unique_ptr<CMainFrame> frame = createMainFrame(&prompts);
+    std::unique_ptr<MainFrame> frame = createMainFrame(&prompts);
     if (frame) {
         frame->show();
         settle();
@@ -214,26 +216,26 @@ std::unique_ptr<CMainFrame> startFrame(const QString& dir, BenchPrompts& prompts
 }
 
 // Opens the file `fileRounds` times; the median time until idle.
-double openMs(CMainFrame& frame, BenchPrompts& prompts, const QString& path) {
+double openMs(MainFrame& frame, BenchPrompts& prompts, const QString& path) {
     prompts.openPath = path;
     std::vector<double> ms;
     for (int i = 0; i < fileRounds; ++i) {
         QElapsedTimer clock;
         clock.start();
-        frame.OnCommand(Cmd::FileOpen);
+        frame.runCommand(Cmd::FileOpen);
         settle();
         ms.push_back(msSince(clock));
     }
     return median(ms);
 }
 
-double saveAsMs(CMainFrame& frame, BenchPrompts& prompts, const QString& dir) {
+double saveAsMs(MainFrame& frame, BenchPrompts& prompts, const QString& dir) {
     std::vector<double> ms;
     for (int i = 0; i < fileRounds; ++i) {
         prompts.savePath = QDir(dir).filePath(QString("saved-%1.txt").arg(i));
         QElapsedTimer clock;
         clock.start();
-        frame.OnCommand(Cmd::FileSaveAs);
+        frame.runCommand(Cmd::FileSaveAs);
         settle();
         ms.push_back(msSince(clock));
         QFile::remove(prompts.savePath);
@@ -250,7 +252,7 @@ bool measure(const QString& dir, int points) {
     storeMemory(path, points);
 
     BenchPrompts prompts;
-    std::unique_ptr<CMainFrame> frame = startFrame(dir, prompts);
+    std::unique_ptr<MainFrame> frame = startFrame(dir, prompts);
     if (!frame)
         return false;
     const double cp = copyMs(path, false);
@@ -264,25 +266,25 @@ bool measure(const QString& dir, int points) {
     reportRatio("Save As through the window, until idle", saveAsMs(*frame, prompts, dir), cpSync,
                 "cp + fsync", 6);
 
-    frame->OnCommand(Cmd::FileOpen);
+    frame->runCommand(Cmd::FileOpen);
     QElapsedTimer clock;
     clock.start();
-    frame->OnCommand(Cmd::DeleteLast);
+    frame->runCommand(Cmd::DeleteLast);
     settle();
     std::printf("  first change after the Open: %.1f ms, a journal of %.1f MB written\n",
                 msSince(clock), double(QFileInfo("Kelvot.journal").size()) / 1e6);
     const StepTimes withJournal = takeAndDelete(*frame);
-    frame->OnCommand(Cmd::PageUp);
+    frame->runCommand(Cmd::PageUp);
     timeSteps("page scroll (redraw, paint)",
-              [&](int i) { frame->OnCommand(i % 2 ? Cmd::PageUp : Cmd::PageDown); });
+              [&](int i) { frame->runCommand(i % 2 ? Cmd::PageUp : Cmd::PageDown); });
 
     // The plot, hidden so far, reads every point when it is shown.
     clock.start();
-    frame->OnCommand(Cmd::ViewPlot);
+    frame->runCommand(Cmd::ViewPlot);
     settle();
     std::printf("  the plot shown after all this: %.1f ms\n", msSince(clock));
     std::printf("  Open with the plot shown, until idle: %.1f ms\n", openMs(*frame, prompts, path));
-    frame->OnCommand(Cmd::ViewPlot);
+    frame->runCommand(Cmd::ViewPlot);
     frame->close();
     frame.reset();
 
@@ -294,7 +296,7 @@ bool measure(const QString& dir, int points) {
     if (!frame)
         return false;
     prompts.openPath = path;
-    frame->OnCommand(Cmd::FileOpen);
+    frame->runCommand(Cmd::FileOpen);
     settle();
     std::printf(" without the journal:\n");
     const StepTimes without = takeAndDelete(*frame);
@@ -317,7 +319,7 @@ int main(int argc, char** argv) {
         return 1;
     // The recent file and the plot's place go to a store of the run's own.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
-    CKelvotApp app(argc, argv);
+    KelvotApp app(argc, argv);
     for (int points : {1000, 1'000'000})
         if (!measure(dir.path(), points)) {
             std::printf("failed\n");

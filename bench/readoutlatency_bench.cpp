@@ -38,7 +38,7 @@ void measure(qint32 baudRate) {
     ThreadRig rig(sim.devicePath(), 4, baudRate ? baudRate : 115200);
     Watch watch;
     QObject::connect(
-        &rig.thread, &CVexaThread::readoutTextChanged, &rig.thread,
+        &rig.thread, &VexaThread::readoutTextChanged, &rig.thread,
         [&watch](int axis, const QByteArray& text) {
             const auto now = Clock::now();
             std::lock_guard lock(watch.lock);
@@ -67,8 +67,8 @@ void measure(qint32 baudRate) {
             std::printf("%6d baud: no new text within 10 s\n", baudRate);
             return;
         }
-        latencies.push_back(std::chrono::duration<double, std::milli>(*watch.postedAt - changedAt)
-                                .count());
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(*watch.postedAt - changedAt).count());
         watch.expected.clear();
         lock.unlock();
         sleepMs(gapMs(random));

@@ -61,7 +61,9 @@ struct Watch {
     }
 };
 
-double megabytes(qint64 kb) { return kb / 1024.0; }
+double megabytes(qint64 kb) {
+    return kb / 1024.0;
+}
 
 } // namespace
 
@@ -78,11 +80,11 @@ int main(int argc, char** argv) {
     Watch watch;
     ThreadRig rig(sim.devicePath(), 4, baudRate);
     QObject::connect(
-        &rig.thread, &CVexaThread::readoutTextChanged, &rig.thread,
+        &rig.thread, &VexaThread::readoutTextChanged, &rig.thread,
         [&watch](int axis, const QByteArray& text) { watch.onText(axis, text); },
         Qt::DirectConnection);
     QObject::connect(
-        &rig.thread, &CVexaThread::savePointReported, &rig.thread, [&watch] { watch.onPoint(); },
+        &rig.thread, &VexaThread::savePointReported, &rig.thread, [&watch] { watch.onPoint(); },
         Qt::DirectConnection);
     rig.start();
     sleepMs(1000);

@@ -27,11 +27,12 @@ double median(std::vector<double> values) {
 }
 
 int runChild(int argc, char** argv) {
-    CKelvotApp app(argc, argv);
-    if (!app.InitInstance())
+    KelvotApp app(argc, argv);
+    if (!app.showMainWindow())
         return 1;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* frame = qobject_cast<CMainFrame*>(w); frame && QTest::qWaitForWindowExposed(frame)) {
+        if (auto* frame = qobject_cast<MainFrame*>(w);
+            frame && QTest::qWaitForWindowExposed(frame)) {
             std::puts("shown");
             std::fflush(stdout);
             frame->close();

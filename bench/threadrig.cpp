@@ -49,4 +49,6 @@ double ThreadRig::kernelSeconds() const {
     return fields.size() > 12 ? fields[12].toDouble() / double(sysconf(_SC_CLK_TCK)) : 0;
 }
 
-void sleepMs(int ms) { QThread::msleep(ms); }
+void sleepMs(int ms) {
+    QThread::msleep(ms);
+}

@@ -7,7 +7,7 @@
 // The acquisition thread on a given device, with its own state and settings,
 // and a reading of the processor time it has used.
 class ThreadRig {
-public:
+  public:
     explicit ThreadRig(const QByteArray& device, int axisCount = 4, qint32 baudRate = 9600);
     ~ThreadRig();
 
@@ -20,9 +20,9 @@ public:
 
     AcquisitionState state;
     Settings settings;
-    CVexaThread thread{state, settings};
+    VexaThread thread{state, settings};
 
-private:
+  private:
     clockid_t m_cpuClock{};
     pid_t m_threadId = 0;
 };

@@ -96,7 +96,7 @@ void checkTexts(const AxisTexts& values, const AcceptedValues& accepted) {
 }
 
 class CheckingOutput final : public AcquisitionOutput {
-public:
+  public:
     CheckingOutput(int axes, const AcceptedValues& accepted) : m_axes(axes), m_accepted(accepted) {}
 
     void showReadout(int axis, const QByteArray& text) override {
@@ -113,7 +113,7 @@ public:
 
     int points = 0;
 
-private:
+  private:
     int m_axes;
     const AcceptedValues& m_accepted;
 };

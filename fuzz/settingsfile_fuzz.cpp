@@ -46,8 +46,8 @@ std::optional<SettingsValues> parse(QIODevice& in, char language) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The input stays in libFuzzer's exactly sized buffer: a read past it is caught.
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                     qsizetype(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QByteArray content = bytes;
     QBuffer whole(&content);
     whole.open(QIODevice::ReadOnly);

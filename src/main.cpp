@@ -4,8 +4,8 @@
 int main(int argc, char** argv) {
     if (const auto answered = answerCommandLine(argc, argv))
         return *answered;
-    CKelvotApp app(argc, argv);
-    if (!app.InitInstance())
+    KelvotApp app(argc, argv);
+    if (!app.showMainWindow())
         return 0;
     return app.exec();
 }

@@ -1,6 +1,6 @@
 # Checks the include structure of src/: the core never includes the GUI or a
-# Qt GUI module, and no folder reaches itself through the folders it
-# includes. Run with -DSOURCE_DIR=<src>.
+# Qt GUI module, no folder reaches itself through the folders it includes,
+# and no GUI file casts its way into the acquisition state. Run with -DSOURCE_DIR=<src>.
 cmake_minimum_required(VERSION 3.25)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
@@ -11,6 +11,14 @@ set(folders "")
 foreach(source IN LISTS sources)
     get_filename_component(from ${source} DIRECTORY)
     file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^#include [\"<]")
+    # The acquisition state is the thread's and Acquisition's: the window has
+    # only its read-only view, and no cast or test door around it.
+    if(from MATCHES "^gui")
+        file(STRINGS ${SOURCE_DIR}/${source} escapes REGEX "const_cast|AcquisitionTestAccess")
+        if(escapes)
+            list(APPEND faults "${source}: writes around Acquisition into its state")
+        endif()
+    endif()
     foreach(line IN LISTS includes)
         if(from MATCHES "^core" AND line MATCHES "^#include (\"gui/|<Qt(Gui|Widgets|Svg)[/>])")
             list(APPEND faults "${source}: ${line}: the core includes no GUI")
@@ -57,4 +65,4 @@ if(faults)
     list(JOIN faults "\n" text)
     message(FATAL_ERROR "${text}")
 endif()
-message(STATUS "no GUI in the core, no include circle between folders")
+message(STATUS "no GUI in the core, no include circle between folders, no write into the acquisition state from the window")

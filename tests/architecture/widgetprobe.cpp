@@ -2,4 +2,6 @@
 // widgets.
 #include <QWidget>
 
-QWidget* probe() { return nullptr; }
+QWidget* probe() {
+    return nullptr;
+}

@@ -29,7 +29,7 @@ void onSignal(int) {
 
 // Single key presses without Enter or echo while the simulator runs on a terminal.
 class KeyboardMode {
-public:
+  public:
     KeyboardMode() {
         if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &m_saved) != 0)
             return;
@@ -42,7 +42,7 @@ public:
             tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
     }
 
-private:
+  private:
     termios m_saved{};
     bool m_active = false;
 };

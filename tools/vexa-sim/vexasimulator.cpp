@@ -30,16 +30,18 @@ QByteArray formatThousandths(qint64 value) {
            QByteArray::number(magnitude % 1000).rightJustified(3, '0');
 }
 
-bool setCloseOnExec(int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; }
+bool setCloseOnExec(int fd) {
+    return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+}
 
 } // namespace
 
 VexaSimulator::VexaSimulator(const Options& options)
     : m_options(options),
-      m_byteTime(options.baudRate > 0 ? std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::nanoseconds(10'000'000'000LL) /
-                                            options.baudRate)
-                                      : Clock::duration::zero()) {
+      m_byteTime(options.baudRate > 0
+                     ? std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::nanoseconds(10'000'000'000LL) / options.baudRate)
+                     : Clock::duration::zero()) {
     const auto now = Clock::now();
     for (int i = 0; i < 4; ++i)
         m_axes[i] = {0, now, options.moving ? driftSpeeds[i] : 0};
@@ -165,7 +167,9 @@ qint64 VexaSimulator::position(int axis) const {
     return positionAt(axis, Clock::now());
 }
 
-QByteArray VexaSimulator::valueText(int axis) const { return formatThousandths(position(axis)); }
+QByteArray VexaSimulator::valueText(int axis) const {
+    return formatThousandths(position(axis));
+}
 
 QByteArray VexaSimulator::received() const {
     Lock lock(m_lock);

@@ -19,7 +19,7 @@
 // pace its bytes at a baud rate and play a few line faults. It keeps the slave
 // open itself, so the program under test may open and close it at will.
 class VexaSimulator {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     enum class Fault {
@@ -76,7 +76,7 @@ public:
     // Position queries answered so far.
     qint64 answeredQueries() const;
 
-private:
+  private:
     struct Axis {
         qint64 base = 0;
         Clock::time_point since;
@@ -117,11 +117,11 @@ private:
     bool m_saveKeyPressed = false;
     std::chrono::milliseconds m_saveKeyInterval{0};
     std::optional<Clock::time_point> m_nextSaveKey;
-    QByteArray m_line;                                          // command being received
-    Clock::time_point m_lastArrival;                            // of the latest byte received
+    QByteArray m_line;                                               // command being received
+    Clock::time_point m_lastArrival;                                 // of the latest byte received
     std::deque<std::pair<Clock::time_point, QByteArray>> m_commands; // due when fully received
-    std::deque<std::pair<Clock::time_point, char>> m_output;    // each byte due when sent
-    Clock::time_point m_lastDue;                                // of the latest byte queued
+    std::deque<std::pair<Clock::time_point, char>> m_output;         // each byte due when sent
+    Clock::time_point m_lastDue;                                     // of the latest byte queued
     QByteArray m_received;
     qint64 m_answered = 0;
     qint64 m_reports = 0;

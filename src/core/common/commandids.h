@@ -21,15 +21,11 @@ enum : int {
     PageUp = 32780,
     PageDown = 32781,
 
-    // File menu; each command also answers to the framework's standard id
+    // File menu
     FileNew = 32793,
     FileOpen = 32794,
     FileSave = 32795,
     FileSaveAs = 32796,
-    StdFileNew = 57600,
-    StdFileOpen = 57601,
-    StdFileSave = 57603,
-    StdFileSaveAs = 57604,
     RecentFile = 57616,
     About = 57664,
     Quit = 57665,

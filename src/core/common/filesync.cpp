@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-bool syncFile(QFile& file) { return file.flush() && ::fdatasync(file.handle()) == 0; }
+bool syncFile(QFile& file) {
+    return file.flush() && ::fdatasync(file.handle()) == 0;
+}
 
 bool syncDirectory(const QString& dir) {
     const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -5,5 +5,8 @@
 namespace Product {
 inline constexpr char name[] = "Kelvot";
 inline constexpr char version[] = KELVOT_VERSION;
-inline constexpr char organisation[] = "Local AppWizard-Generated Applications";
+inline constexpr char organisation[] = "Kelvot";
+// Earlier releases kept the per-user store under this name; a recent file
+// found there is taken over once.
+inline constexpr char formerOrganisation[] = "Local AppWizard-Generated Applications";
 } // namespace Product

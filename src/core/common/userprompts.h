@@ -6,7 +6,7 @@
 // dialogs. The windows answer them with the real dialogs; tests answer them
 // from a script.
 class UserPrompts {
-public:
+  public:
     // Yes/No questions must be answered; a Yes/No/Cancel question answers
     // Cancel to Escape and the close button.
     enum class Buttons { Ok, YesNo, YesNoCancel };

@@ -9,19 +9,36 @@ namespace {
 const char* const recentKey = "Recent File List/File1";
 const char* const plotKey = "Plot/Shown";
 
-QSettings profile() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     Product::organisation, Product::name);
+QSettings profile(const char* organisation = Product::organisation) {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, Product::name);
 }
 } // namespace
 
-QString loadRecentFile() { return profile().value(recentKey).toString(); }
+QString loadRecentFile() {
+    QSettings own = profile();
+    if (!own.contains(recentKey)) {
+        // Taken over from the former store, and removed there, so that an
+        // entry made since is never overwritten by the old one.
+        QSettings former = profile(Product::formerOrganisation);
+        if (former.contains(recentKey)) {
+            own.setValue(recentKey, former.value(recentKey));
+            former.remove(recentKey);
+        }
+    }
+    return own.value(recentKey).toString();
+}
 
-void storeRecentFile(const QString& path) { profile().setValue(recentKey, path); }
+void storeRecentFile(const QString& path) {
+    profile().setValue(recentKey, path);
+}
 
-bool loadPlotShown() { return profile().value(plotKey, false).toBool(); }
+bool loadPlotShown() {
+    return profile().value(plotKey, false).toBool();
+}
 
-void storePlotShown(bool shown) { profile().setValue(plotKey, shown); }
+void storePlotShown(bool shown) {
+    profile().setValue(plotKey, shown);
+}
 
 QString abbreviatePath(const QString& path, int limit) {
     if (path.size() <= limit)

@@ -1,12 +1,15 @@
 #include "core/device/acquisition.h"
 
 #include "core/device/vexathread.h"
+#include "core/settings/settings.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-constexpr int holdTickMs = 200;
+// The hold gives the window time to come up and settle before the first
+// query goes out on the line.
+constexpr int startHoldMs = 400;
 // How long the end waits for the acquisition thread; a read gives up after 250 ms.
 constexpr int threadStopWaitMs = 3000;
 
@@ -14,8 +17,9 @@ constexpr int threadStopWaitMs = 3000;
 
 Acquisition::Acquisition(const Settings& settings, QObject* parent)
     : QObject(parent), m_settings(settings) {
-    m_holdTimer.setInterval(holdTickMs);
-    connect(&m_holdTimer, &QTimer::timeout, this, &Acquisition::OnTimer);
+    m_holdTimer.setSingleShot(true);
+    m_holdTimer.setInterval(startHoldMs);
+    connect(&m_holdTimer, &QTimer::timeout, this, [this] { m_state.holdRequested = false; });
 }
 
 Acquisition::~Acquisition() {
@@ -24,30 +28,25 @@ Acquisition::~Acquisition() {
         m_thread->wait();
 }
 
-bool Acquisition::StartAcquisition() {
+bool Acquisition::start() {
+    if (m_thread) {
+        stop();
+        // A read ends within its timeout, so the thread ends too.
+        m_thread->wait();
+        delete m_thread;
+    }
     m_state.holdRequested = true;
     m_state.stopRequested = false;
-    m_thread = new CVexaThread(m_state, m_settings, this);
+    m_thread = new VexaThread(m_state, m_settings, this);
     // Queued: the thread never waits for this one.
-    connect(m_thread, &CVexaThread::readoutTextChanged, this, &Acquisition::readoutTextChanged);
-    connect(m_thread, &CVexaThread::savePointReported, this, &Acquisition::savePointReported);
+    connect(m_thread, &VexaThread::readoutTextChanged, this, &Acquisition::readoutTextChanged);
+    connect(m_thread, &VexaThread::savePointReported, this, &Acquisition::savePointReported);
     m_thread->start();
-    m_holdCountdown = 1;
     m_holdTimer.start();
     return m_thread->isRunning() || m_thread->isFinished();
 }
 
-void Acquisition::OnTimer() {
-    if (m_holdCountdown > 0) {
-        --m_holdCountdown;
-    } else if (m_holdCountdown == 0) {
-        m_state.holdRequested = false;
-        m_holdCountdown = -1;
-        m_holdTimer.stop();
-    }
-}
-
-void Acquisition::EndAcquisition() {
+void Acquisition::stop() {
     m_state.stopRequested = true; // before the hold ends: the thread opens no port then
     m_state.holdRequested = false;
     m_holdTimer.stop();
@@ -56,7 +55,22 @@ void Acquisition::EndAcquisition() {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-bool Acquisition::running() const { return m_thread && m_thread->isRunning(); }
+void Acquisition::requestZero(int axis) {
+    if (axis <= AxisY || m_settings.axisCount > axis)
+        m_state.zeroRequest[axis] = true;
+}
+
+void Acquisition::requestZeroAll() {
+    m_state.zeroAllRequest = true;
+}
+
+void Acquisition::reopen() {
+    m_state.reopenRequested = true;
+}
+
+bool Acquisition::running() const {
+    return m_thread && m_thread->isRunning();
+}
 
 bool Acquisition::readyForPoint() const {
     return m_state.portStatus == PortReady && m_state.portHandle == PortHandleState::Valid;

@@ -5,46 +5,56 @@
 #include <QObject>
 #include <QTimer>
 
-class CVexaThread;
+class VexaThread;
 class Settings;
 
-// The acquisition thread's life: started held, released on the second tick
-// of a 200 ms timer (timer 2), stopped and waited for at the end. What the
-// thread reports arrives here, on the user-interface thread.
+// The acquisition thread's life and the one door to the state it shares with
+// the user-interface thread: the thread starts held, its hold ends when the
+// start-up timer runs out, and it is stopped and waited for at the end. The
+// window raises its requests here and reads the state; it never writes it.
+// What the thread reports arrives here, on the user-interface thread.
 class Acquisition : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Acquisition(const Settings& settings, QObject* parent = nullptr);
     // Stops the thread and waits for it: it uses the state and the settings.
     ~Acquisition() override;
 
-    AcquisitionState& state() { return m_state; }
+    const AcquisitionState& state() const { return m_state; }
 
-    // Starts the thread held and the hold timer; false when the thread could not start.
-    bool StartAcquisition();
-    // Timer 2: counts the hold down, and releases it on the second tick.
-    void OnTimer();
+    // Starts the thread held and the start-up timer that ends the hold; a
+    // thread started before is stopped and waited for first. False when the
+    // thread could not start.
+    bool start();
     // Stops the thread, waits (bounded) for its end, which closes its port,
     // and then delivers what it reported before it ended.
-    void EndAcquisition();
+    void stop();
 
-    int holdCountdown() const { return m_holdCountdown; }
-    bool holdTimerActive() const { return m_holdTimer.isActive(); }
+    // Asks the controller to zero an axis: X and Y always, Z and W only
+    // while they are in use.
+    void requestZero(int axis);
+    void requestZeroAll();
+    // Opens the line anew with the port and rate in the settings. The caller
+    // stores a new port or rate first: the thread reads them once it sees
+    // the request, so a value stored after the call could be missed.
+    void reopen();
+
     bool running() const;
     // A point may be taken: the port was opened and the controller answers.
     // Status 0 alone also holds before the first open, when nothing has been received.
     bool readyForPoint() const;
 
-signals:
+  signals:
     // An axis' display text changed (its readout text and two blanks).
     void readoutTextChanged(int axis, const QByteArray& text);
     // The controller's save key: the value texts X, Y, Z, W of a new point.
     void savePointReported(const AxisTexts& valueTexts);
 
-private:
+  private:
+    friend class AcquisitionTestAccess;
+
     AcquisitionState m_state;
     const Settings& m_settings;
-    CVexaThread* m_thread = nullptr;
+    VexaThread* m_thread = nullptr;
     QTimer m_holdTimer;
-    int m_holdCountdown = -1;
 };

@@ -50,7 +50,9 @@ bool AcquisitionCycle::runCycle() {
     return !m_channel.stopping();
 }
 
-void AcquisitionCycle::finish() { m_channel.ClosePort(); }
+void AcquisitionCycle::finish() {
+    m_channel.close();
+}
 
 // One polling cycle; false once a stop has been seen.
 bool AcquisitionCycle::poll() {
@@ -81,16 +83,16 @@ bool AcquisitionCycle::poll() {
 void AcquisitionCycle::actOnRequests(int axes) {
     if (m_state.reopenRequested.exchange(false)) {
         endReport(); // a report being read ends with its port
-        m_channel.OpenPort(m_settings.portName(), m_settings.baudRate);
+        m_channel.open(m_settings.portName(), m_settings.baudRate);
         clearZeroRequests();
         m_repliedAtLastCheck = Replied::No;
     } else if (m_state.zeroAllRequest) {
-        m_channel.SendZeroCommand(4);
+        m_channel.sendZeroCommand(4);
         clearZeroRequests();
     } else {
         for (int axis = AxisX; axis < AxisCount; ++axis)
             if (m_state.zeroRequest[axis].exchange(false) && axis < axes)
-                m_channel.SendZeroCommand(axis);
+                m_channel.sendZeroCommand(axis);
     }
 }
 
@@ -104,7 +106,7 @@ void AcquisitionCycle::clearZeroRequests() {
 bool AcquisitionCycle::query(int axes) {
     m_axisCursor = m_axisCursor >= axes - 1 ? AxisX : m_axisCursor + 1;
     m_state.readoutText[m_axisCursor].clear();
-    m_channel.WriteCommand(queryCommand(m_axisCursor));
+    m_channel.writeCommand(queryCommand(m_axisCursor));
     return exchange(m_axisCursor);
 }
 
@@ -121,7 +123,7 @@ bool AcquisitionCycle::exchange(int queried) {
     bool replied = false;
     for (int lines = 0; lines < maxLinesPerExchange; ++lines) {
         QByteArray line;
-        const bool valid = m_channel.ReadReplyLine(line, replyLineCapacity) != 0;
+        const bool valid = m_channel.readReplyLine(line, replyLineCapacity) != 0;
         const std::optional<ReplyLine> reply =
             valid ? acceptReplyLine(line, ReplyRole::FirstLine) : std::nullopt;
         if (reply) {
@@ -148,7 +150,7 @@ bool AcquisitionCycle::exchange(int queried) {
 // report. A line with fewer than two words is skipped.
 bool AcquisitionCycle::readReportLine() {
     QByteArray line;
-    if (!m_channel.ReadReplyLine(line, replyLineCapacity)) {
+    if (!m_channel.readReplyLine(line, replyLineCapacity)) {
         endReport();
         return false;
     }

@@ -11,7 +11,7 @@ struct ReplyLine;
 // Where the cycle's results go. Called on the acquisition thread; an
 // implementation must not wait for the user-interface thread.
 class AcquisitionOutput {
-public:
+  public:
     virtual ~AcquisitionOutput() = default;
     // An axis' display text changed: its readout text and two blanks.
     virtual void showReadout(int axis, const QByteArray& text) = 0;
@@ -24,7 +24,7 @@ public:
 // line), stores the replies, turns each save-key report into one point, and
 // every 100 ms checks for silence and refreshes the readout.
 class AcquisitionCycle {
-public:
+  public:
     AcquisitionCycle(AcquisitionState& state, const Settings& settings, Port& port, Clock& clock,
                      AcquisitionOutput& output);
 
@@ -52,7 +52,7 @@ public:
     bool runCycle();
     void finish();
 
-private:
+  private:
     enum class Replied { NoneYet, No, Yes };
 
     bool poll();

@@ -46,7 +46,7 @@ struct AcquisitionState {
         m_valueText[axis] = text;
     }
 
-private:
+  private:
     mutable QMutex m_valueLock;
     AxisTexts m_valueText;
 };

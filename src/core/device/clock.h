@@ -8,7 +8,7 @@
 // The time source of the acquisition cycle; tests replace it with one they
 // drive by hand.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds from an arbitrary origin.
     virtual qint64 nowMs() = 0;
@@ -16,7 +16,7 @@ public:
 };
 
 class SteadyClock final : public Clock {
-public:
+  public:
     qint64 nowMs() override {
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();

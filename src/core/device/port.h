@@ -7,7 +7,7 @@
 // A serial port as the acquisition cycle uses it. The real one is SerialLink;
 // tests script their own.
 class Port {
-public:
+  public:
     enum class OpenResult { Opened, AccessDenied, Unavailable };
 
     virtual ~Port() = default;

@@ -43,7 +43,9 @@ std::optional<ReplyLine> acceptReplyLine(const QByteArray& line, ReplyRole role)
     return reply;
 }
 
-QByteArray queryCommand(int axis) { return QByteArray(1, axisLetters[axis]) + '\r'; }
+QByteArray queryCommand(int axis) {
+    return QByteArray(1, axisLetters[axis]) + '\r';
+}
 
 QByteArray zeroCommand(int selector) {
     constexpr char selectors[] = {'X', 'Y', 'Z', 'W', '*'};

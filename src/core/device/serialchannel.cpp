@@ -4,8 +4,8 @@
 #include "core/device/port.h"
 #include "core/device/replyline.h"
 
-bool SerialChannel::OpenPort(const QByteArray& name, qint32 baudRate) {
-    ClosePort();
+bool SerialChannel::open(const QByteArray& name, qint32 baudRate) {
+    close();
     const Port::OpenResult result = m_port.open(name, baudRate);
     const bool opened = result == Port::OpenResult::Opened;
     m_state.portHandle = opened ? PortHandleState::Valid : PortHandleState::Invalid;
@@ -17,7 +17,7 @@ bool SerialChannel::OpenPort(const QByteArray& name, qint32 baudRate) {
     return opened;
 }
 
-void SerialChannel::ClosePort() {
+void SerialChannel::close() {
     const PortHandleState handle = m_state.portHandle;
     if (handle == PortHandleState::None)
         return;
@@ -26,7 +26,7 @@ void SerialChannel::ClosePort() {
     m_clock.sleepMs(closeWaitMs);
 }
 
-char SerialChannel::ReadReplyLine(QByteArray& line, int capacity) {
+char SerialChannel::readReplyLine(QByteArray& line, int capacity) {
     m_lineEndedQuiet = true;
     if (capacity <= 1)
         return 0;
@@ -50,7 +50,7 @@ char SerialChannel::ReadReplyLine(QByteArray& line, int capacity) {
     return replyLineAxis(line);
 }
 
-void SerialChannel::WriteCommand(QByteArray command) {
+void SerialChannel::writeCommand(QByteArray command) {
     if (!command.contains('\r'))
         command.append('\r');
     if (stopping() || !portUsable())
@@ -58,10 +58,10 @@ void SerialChannel::WriteCommand(QByteArray command) {
     m_port.write(command);
 }
 
-void SerialChannel::SendZeroCommand(int selector) {
+void SerialChannel::sendZeroCommand(int selector) {
     const QByteArray command = zeroCommand(selector);
     if (!command.isEmpty())
-        WriteCommand(command);
+        writeCommand(command);
 }
 
 bool SerialChannel::stopping() {
@@ -70,7 +70,9 @@ bool SerialChannel::stopping() {
     return m_stopping;
 }
 
-bool SerialChannel::inputWaiting() { return portUsable() && m_port.inputWaiting(); }
+bool SerialChannel::inputWaiting() {
+    return portUsable() && m_port.inputWaiting();
+}
 
 bool SerialChannel::portUsable() const {
     return m_state.portHandle == PortHandleState::Valid && m_port.isOpen();

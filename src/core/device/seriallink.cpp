@@ -14,7 +14,9 @@
 namespace {
 
 // Sending n bytes may take 20 ms per byte plus 100 ms before it is given up.
-int writeTimeoutMs(qsizetype byteCount) { return int(20 * byteCount + 100); }
+int writeTimeoutMs(qsizetype byteCount) {
+    return int(20 * byteCount + 100);
+}
 
 bool isFailure(QSerialPort::SerialPortError error) {
     return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
@@ -93,9 +95,13 @@ void SerialLink::configure(qint32 baudRate) {
     m_port->clearError();
 }
 
-void SerialLink::close() { m_port.reset(); }
+void SerialLink::close() {
+    m_port.reset();
+}
 
-bool SerialLink::isOpen() const { return m_port && m_port->isOpen(); }
+bool SerialLink::isOpen() const {
+    return m_port && m_port->isOpen();
+}
 
 std::optional<char> SerialLink::readByte(int timeoutMs) {
     if (!isOpen())

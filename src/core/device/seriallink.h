@@ -14,7 +14,7 @@ class QSerialPort;
 // Where the driver can, it hands received bytes on a line at a time (see
 // Port::readByte), which spares the thread a wake-up for every byte.
 class SerialLink : public Port {
-public:
+  public:
     SerialLink();
     ~SerialLink() override;
 
@@ -33,7 +33,7 @@ public:
     // this long after they came.
     static constexpr int unendedLineSliceMs = 50;
 
-private:
+  private:
     void configure(qint32 baudRate);
     bool waitForInput(int timeoutMs);
     void setLinesGathered(bool gathered);

@@ -9,8 +9,8 @@ namespace {
 // Hands the cycle's results on as the thread's signals; the connections are
 // queued, so the thread never waits for the window.
 class SignalOutput final : public AcquisitionOutput {
-public:
-    explicit SignalOutput(CVexaThread& thread) : m_thread(thread) {}
+  public:
+    explicit SignalOutput(VexaThread& thread) : m_thread(thread) {}
     void showReadout(int axis, const QByteArray& text) override {
         emit m_thread.readoutTextChanged(axis, text);
     }
@@ -18,19 +18,19 @@ public:
         emit m_thread.savePointReported(valueTexts);
     }
 
-private:
-    CVexaThread& m_thread;
+  private:
+    VexaThread& m_thread;
 };
 
 } // namespace
 
-CVexaThread::CVexaThread(AcquisitionState& state, const Settings& settings, QObject* parent)
+VexaThread::VexaThread(AcquisitionState& state, const Settings& settings, QObject* parent)
     : QThread(parent), m_state(state), m_settings(settings) {
     qRegisterMetaType<AxisTexts>("AxisTexts");
 }
 
 // The port is made here so that it lives in this thread.
-void CVexaThread::run() {
+void VexaThread::run() {
     SerialLink port;
     SteadyClock clock;
     SignalOutput output(*this);

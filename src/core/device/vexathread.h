@@ -7,21 +7,21 @@
 
 // The acquisition thread: polls the controller and reports what the window
 // should show. It never waits for the user-interface thread.
-class CVexaThread : public QThread {
+class VexaThread : public QThread {
     Q_OBJECT
-public:
-    CVexaThread(AcquisitionState& state, const Settings& settings, QObject* parent = nullptr);
+  public:
+    VexaThread(AcquisitionState& state, const Settings& settings, QObject* parent = nullptr);
 
-signals:
+  signals:
     // An axis' display text changed (its readout text and two blanks).
     void readoutTextChanged(int axis, const QByteArray& text);
     // The controller's save key: the value texts X, Y, Z, W of the new point.
     void savePointReported(const AxisTexts& valueTexts);
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     AcquisitionState& m_state;
     const Settings& m_settings;
 };

@@ -29,7 +29,7 @@ bool canCreate(const QString& path) {
 }
 
 QString withFormatExtension(QString path, int outputFormat) {
-    StripExtension(path);
+    stripExtension(path);
     return path + pointFileExtension(outputFormat);
 }
 
@@ -66,17 +66,17 @@ QString describeTexts(const AxisTexts& texts, const QList<int>& axes) {
 // Marks a file command as running; save-key points that arrive meanwhile
 // join the list when the outermost command ends.
 class PointDocument::CommandScope {
-public:
+  public:
     explicit CommandScope(PointDocument& document) : m_document(document) {
         ++m_document.m_commandDepth;
     }
     ~CommandScope() {
         if (--m_document.m_commandDepth == 0)
             for (const AxisTexts& texts : std::exchange(m_document.m_pendingPoints, {}))
-                m_document.addSaveKeyPoint(texts);
+                m_document.storeSaveKeyPoint(texts);
     }
 
-private:
+  private:
     PointDocument& m_document;
 };
 
@@ -126,7 +126,7 @@ QString PointDocument::unsavedQuestion(const Bilingual& question) const {
     return question.in(m_settings.language) + (note.isEmpty() ? "" : "\n\n" + note);
 }
 
-QString PointDocument::TitleText() const {
+QString PointDocument::titleText() const {
     return QString("%1 - %2").arg(Product::name, m_currentPath) + (m_modified ? " *" : "");
 }
 
@@ -158,7 +158,7 @@ void PointDocument::showMessage(const QString& text, UserPrompts::Icon icon) {
     m_prompts.message(text, Product::name, UserPrompts::Buttons::Ok, icon);
 }
 
-void PointDocument::AddPoint(const AxisTexts& valueTexts) {
+void PointDocument::addPoint(const AxisTexts& valueTexts) {
     const QList<int> unreadable = unreadableAxes(valueTexts, m_settings.axisCount);
     if (!unreadable.isEmpty()) {
         emit statusNote(
@@ -170,7 +170,7 @@ void PointDocument::AddPoint(const AxisTexts& valueTexts) {
 
 // A save-key point is never dropped: a value text that is no number is
 // stored as 0, as a status text is, and the status bar says so.
-void PointDocument::addSaveKeyPoint(const AxisTexts& valueTexts) {
+void PointDocument::storeSaveKeyPoint(const AxisTexts& valueTexts) {
     appendPoint(valueTexts);
     const QList<int> unreadable = unreadableAxes(valueTexts, m_settings.axisCount);
     if (!unreadable.isEmpty())
@@ -189,7 +189,7 @@ void PointDocument::appendPoint(const AxisTexts& valueTexts) {
     emit pointAdded(before);
 }
 
-void PointDocument::DeleteLastPoint() {
+void PointDocument::deleteLastPoint() {
     if (m_points.isEmpty())
         return;
     m_journal.recordDelete(m_points);
@@ -199,14 +199,14 @@ void PointDocument::DeleteLastPoint() {
     emit lastPointDeleted();
 }
 
-void PointDocument::OnSaveKeyPoint(const AxisTexts& valueTexts) {
+void PointDocument::addSaveKeyPoint(const AxisTexts& valueTexts) {
     if (m_commandDepth > 0)
         m_pendingPoints.append(valueTexts);
     else
-        addSaveKeyPoint(valueTexts);
+        storeSaveKeyPoint(valueTexts);
 }
 
-bool PointDocument::ConfirmDiscard() {
+bool PointDocument::confirmDiscard() {
     if (!m_modified || m_points.isEmpty())
         return true;
     // "Save data first ?": Yes abandons the command so that the operator can
@@ -227,18 +227,18 @@ bool PointDocument::mayOverwrite(const QString& path) {
                              UserPrompts::Icon::Warning) == UserPrompts::Answer::Yes;
 }
 
-void PointDocument::OnFileNew() {
+void PointDocument::newList() {
     const CommandScope command(*this);
-    if (!ConfirmDiscard())
+    if (!confirmDiscard())
         return;
     setModified(false);
     setCurrentPath(unnamedPath());
     replacePoints({});
 }
 
-void PointDocument::OnFileOpen() {
+void PointDocument::open() {
     const CommandScope command(*this);
-    if (!ConfirmDiscard())
+    if (!confirmDiscard())
         return;
     const bool wasModified = m_modified;
     setModified(false);
@@ -256,27 +256,27 @@ void PointDocument::OnFileOpen() {
         setModified(wasModified);
 }
 
-void PointDocument::OnFileSave() {
+void PointDocument::save() {
     const CommandScope command(*this);
     if (m_currentPath.isEmpty() || m_currentPath.contains(QLatin1String("Unnamed."))) {
-        OnFileSaveAs();
+        saveAs();
         return;
     }
     setCurrentPath(withFormatExtension(m_currentPath, m_settings.outputFormat));
     if (mayOverwrite(m_currentPath))
-        WritePointFile();
+        writePointFile();
 }
 
-void PointDocument::OnFileSaveAs() {
+void PointDocument::saveAs() {
     const CommandScope command(*this);
-    if (!CheckHasData())
+    if (!checkHasPoints())
         return;
     const Language language = m_settings.language;
     const int format = m_settings.outputFormat;
     setCurrentPath(withFormatExtension(m_currentPath, format));
     const Bilingual& filter = format == ExcelCsv ? Text::saveFilterCsv : Text::saveFilterText;
-    const QString chosen = m_prompts.saveFileName(
-        Text::saveTitle.in(language), qtFileFilter(filter.in(language)), m_currentPath);
+    const QString chosen = m_prompts.saveFileName(Text::saveTitle.in(language),
+                                                  qtFileFilter(filter.in(language)), m_currentPath);
     if (!chosen.isEmpty()) {
         // The list becomes the target's only once it is written there: after
         // a failure the next Save goes where the list was before.
@@ -291,9 +291,9 @@ void PointDocument::OnFileSaveAs() {
     emit redrawRequested();
 }
 
-void PointDocument::OnLastFile() {
+void PointDocument::openRecentFile() {
     const CommandScope command(*this);
-    if (!ConfirmDiscard())
+    if (!confirmDiscard())
         return;
     const bool wasModified = m_modified;
     setModified(false);
@@ -301,7 +301,7 @@ void PointDocument::OnLastFile() {
         setModified(wasModified);
 }
 
-bool PointDocument::OfferSaveOnClose() {
+bool PointDocument::offerSaveOnClose() {
     const CommandScope command(*this);
     if (m_modified && !m_points.isEmpty()) {
         const UserPrompts::Answer answer =
@@ -310,7 +310,7 @@ bool PointDocument::OfferSaveOnClose() {
         if (answer == UserPrompts::Answer::Cancel)
             return false;
         if (answer == UserPrompts::Answer::Yes) {
-            OnFileSave();
+            save();
             if (m_modified)
                 return true; // not saved after all: the journal keeps the points for the next start
         }
@@ -319,7 +319,7 @@ bool PointDocument::OfferSaveOnClose() {
     return true;
 }
 
-void PointDocument::OfferRecovery() {
+void PointDocument::offerRecovery() {
     const CommandScope command(*this);
     if (!m_journal.recovery())
         return;
@@ -344,15 +344,15 @@ void PointDocument::OfferRecovery() {
     emit listReplaced();
 }
 
-bool PointDocument::CheckHasData() {
+bool PointDocument::checkHasPoints() {
     if (!m_points.isEmpty())
         return true;
     showMessage(Text::noData, UserPrompts::Icon::Information);
     return false;
 }
 
-bool PointDocument::WritePointFile() {
-    if (!CheckHasData())
+bool PointDocument::writePointFile() {
+    if (!checkHasPoints())
         return false;
     const QString path = withFormatExtension(m_currentPath, m_settings.outputFormat);
     setCurrentPath(path);
@@ -361,7 +361,7 @@ bool PointDocument::WritePointFile() {
 
 // The path becomes the current one only once the points are written there.
 bool PointDocument::writePointFile(const QString& path) {
-    if (!CheckHasData())
+    if (!checkHasPoints())
         return false;
     if (!savePoints(path, m_points, m_settings.outputFormat, m_settings.axisCount)) {
         if (QFileInfo(path).isDir())
@@ -379,7 +379,7 @@ bool PointDocument::writePointFile(const QString& path) {
     retryJournal();
     m_settings.lastFile = QFile::encodeName(m_currentPath);
     setModified(false);
-    AddToRecentFileList(m_currentPath);
+    rememberRecentFile(m_currentPath);
     emit redrawRequested();
     return true;
 }
@@ -412,7 +412,7 @@ bool PointDocument::readPointFile(const QString& path) {
     return true;
 }
 
-void PointDocument::AddToRecentFileList(const QString& path) {
+void PointDocument::rememberRecentFile(const QString& path) {
     m_recentFile = path;
     storeRecentFile(path);
 }

@@ -18,7 +18,7 @@ class Settings;
 // itself: it asks through the prompts, and the views follow its signals.
 class PointDocument : public QObject {
     Q_OBJECT
-public:
+  public:
     PointDocument(Settings& settings, UserPrompts& prompts, QObject* parent = nullptr);
 
     // The start-up directory: the folder of a new, unnamed list and of the
@@ -29,7 +29,7 @@ public:
     const QString& currentPath() const { return m_currentPath; }
     bool modified() const { return m_modified; }
     // The window title: the product name, " - ", the path, and " *" while modified.
-    QString TitleText() const;
+    QString titleText() const;
     // The one entry of the recent-file list, kept from one run to the next.
     const QString& recentFile() const { return m_recentFile; }
 
@@ -49,33 +49,33 @@ public:
 
     // The take command's point. Refused, with a status note naming the axes
     // and their texts, when a value text in use is no number.
-    void AddPoint(const AxisTexts& valueTexts);
-    void DeleteLastPoint();
+    void addPoint(const AxisTexts& valueTexts);
+    void deleteLastPoint();
     // A point from the controller's save key. While a file command runs (its
     // questions and dialogs let queued calls through) it waits for the
     // command's end, so that a command that replaces the list cannot drop it.
     // A value text that is no number is stored as 0, with a status note.
-    void OnSaveKeyPoint(const AxisTexts& valueTexts);
+    void addSaveKeyPoint(const AxisTexts& valueTexts);
 
-    void OnFileNew();
-    void OnFileOpen();
-    void OnFileSave();
-    void OnFileSaveAs();
-    void OnLastFile();
+    void newList();
+    void open();
+    void save();
+    void saveAs();
+    void openRecentFile();
     // The question before the program ends: offers to save unsaved points.
     // False when the operator cancels: the program goes on as it was. The
     // journal goes once the points are saved or given up.
-    bool OfferSaveOnClose();
+    bool offerSaveOnClose();
     // After a start: offers the unsaved points that a run which did not end
     // properly left in the journal.
-    void OfferRecovery();
+    void offerRecovery();
 
-    bool ConfirmDiscard();
-    bool CheckHasData();
+    bool confirmDiscard();
+    bool checkHasPoints();
     // Writes the list to the current path under the format's extension.
-    bool WritePointFile();
+    bool writePointFile();
 
-signals:
+  signals:
     // A point was appended to a list of `countBefore` points.
     void pointAdded(int countBefore);
     void lastPointDeleted();
@@ -91,7 +91,7 @@ signals:
     // A note for the status bar, in the language of the settings.
     void statusNote(const QString& text);
 
-private:
+  private:
     class CommandScope;
 
     void setModified(bool modified);
@@ -99,11 +99,11 @@ private:
     void replacePoints(PointList points);
     QString unnamedPath() const;
     QString unsavedQuestion(const Bilingual& question) const;
-    void AddToRecentFileList(const QString& path);
+    void rememberRecentFile(const QString& path);
     void showMessage(const Bilingual& text, UserPrompts::Icon icon);
     void showMessage(const QString& text, UserPrompts::Icon icon);
     void appendPoint(const AxisTexts& valueTexts);
-    void addSaveKeyPoint(const AxisTexts& valueTexts);
+    void storeSaveKeyPoint(const AxisTexts& valueTexts);
     bool writePointFile(const QString& path);
     bool readPointFile(const QString& path);
     bool mayOverwrite(const QString& path);

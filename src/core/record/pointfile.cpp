@@ -184,9 +184,8 @@ class LineBuilder {
 // The line number of the first letter in the piece just read into `room`.
 qsizetype refusedLine(const LineBuilder& lines, std::span<const char> room) {
     const char* const end = room.data() + room.size();
-    const char* const letter = std::find_if(room.data(), end, [](char c) {
-        return uchar((uchar(c) | 0x20) - 'a') < 26;
-    });
+    const char* const letter =
+        std::find_if(room.data(), end, [](char c) { return uchar((uchar(c) | 0x20) - 'a') < 26; });
     return lines.lineNumberOf(letter);
 }
 
@@ -229,8 +228,7 @@ PointFileReading readPointLines(QIODevice& in, CommaRule commas) {
         if (n <= 0)
             break;
         if (!conversion.convert(room.data(), n))
-            return {PointFileReading::LetterFound, {},
-                    refusedLine(lines, room.first(size_t(n)))};
+            return {PointFileReading::LetterFound, {}, refusedLine(lines, room.first(size_t(n)))};
         lines.add(n);
     }
     if (n < 0)
@@ -238,7 +236,7 @@ PointFileReading readPointLines(QIODevice& in, CommaRule commas) {
     return {PointFileReading::Read, lines.finish()};
 }
 
-void StripExtension(QString& path) {
+void stripExtension(QString& path) {
     const qsizetype size = path.size();
     const qsizetype lowest = size == 1 ? 0 : std::max<qsizetype>(1, size - 6);
     for (qsizetype i = size - 1; i >= lowest; --i) {

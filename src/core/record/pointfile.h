@@ -40,4 +40,4 @@ PointFileReading readPointLines(QIODevice& in, CommaRule commas);
 // Cuts an extension of one to five characters off the path: looks at most at
 // the last six characters, never at the first unless it is the only one, and
 // stops at a directory separator or a drive colon.
-void StripExtension(QString& path);
+void stripExtension(QString& path);

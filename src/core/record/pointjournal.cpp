@@ -114,7 +114,9 @@ QString whyNoSlot(const QString& dir) {
     return QStringLiteral("all %1 journal names are in use").arg(slotCount);
 }
 
-bool validBase(QByteArrayView payload) { return payload.isEmpty() || payload.endsWith('\n'); }
+bool validBase(QByteArrayView payload) {
+    return payload.isEmpty() || payload.endsWith('\n');
+}
 
 } // namespace
 

@@ -34,7 +34,7 @@ struct JournalRecovery {
 // leaves the points unprotected. It goes on following the list's shape, and
 // retry() writes it whole again, so that protection returns with the space.
 class PointJournal {
-public:
+  public:
     PointJournal();
     ~PointJournal();
 
@@ -70,28 +70,28 @@ public:
 
     QString fileName() const { return m_file.fileName(); }
 
-private:
-  bool writing() const { return m_lock && isProtected() && !m_recovery; }
-  bool takeSlot(bool adoptRecovery);
-  bool startGeneration(const PointList& before);
-  bool writeGeneration(const PointList& points);
-  bool writeBase(const PointList& points, qsizetype count);
-  bool append(char type, QByteArrayView payload);
-  bool flush();
-  bool openFile();
-  bool fail(const QString& problem);
+  private:
+    bool writing() const { return m_lock && isProtected() && !m_recovery; }
+    bool takeSlot(bool adoptRecovery);
+    bool startGeneration(const PointList& before);
+    bool writeGeneration(const PointList& points);
+    bool writeBase(const PointList& points, qsizetype count);
+    bool append(char type, QByteArrayView payload);
+    bool flush();
+    bool openFile();
+    bool fail(const QString& problem);
 
-  std::unique_ptr<QLockFile> m_lock;
-  QFile m_file; // opened at the first record
-  QString m_dir;
-  QString m_path;
-  std::optional<JournalRecovery> m_recovery;
-  qint64 m_recoveredSize = 0;
-  // Whether the generation has had a change, and how many of the list's
-  // first points it holds from its start: the points after them are unsaved.
-  bool m_hasBase = false;
-  qsizetype m_baseCount = 0;
-  QString m_problem; // empty while protected
+    std::unique_ptr<QLockFile> m_lock;
+    QFile m_file; // opened at the first record
+    QString m_dir;
+    QString m_path;
+    std::optional<JournalRecovery> m_recovery;
+    qint64 m_recoveredSize = 0;
+    // Whether the generation has had a change, and how many of the list's
+    // first points it holds from its start: the points after them are unsaved.
+    bool m_hasBase = false;
+    qsizetype m_baseCount = 0;
+    QString m_problem; // empty while protected
 };
 
 // Replays journal bytes: the list they rebuild and where the whole records end.

@@ -19,11 +19,17 @@ constexpr BaudChoice bauds[] = {
     {Cmd::Baud1200, 1200, "1.200", "1.200", {"1.200 Baud", "1.200 Baud"}},
     {Cmd::Baud2400, 2400, "2.400", "2.400", {"2.400 Baud", "2.400 Baud"}},
     {Cmd::Baud4800, 4800, "4.800", "4.800", {"4.800 Baud", "4.800 Baud"}},
-    {Cmd::Baud9600, 9600, "&9.600*", "9.600 (RS232 Vexa)",
+    {Cmd::Baud9600,
+     9600,
+     "&9.600*",
+     "9.600 (RS232 Vexa)",
      {"Standardeinstellung des Vexa", "Default setting of the Vexa"}},
     {Cmd::Baud19200, 19200, "19.200", "19.200", {"19.200 Baud", "19.200 Baud"}},
     {Cmd::Baud38400, 38400, "38.400", "38.400", {"38.400 Baud", "38.400 Baud"}},
-    {Cmd::Baud57600, 57600, "57.600*", "57.600 (RS232 VELDRIX)",
+    {Cmd::Baud57600,
+     57600,
+     "57.600*",
+     "57.600 (RS232 VELDRIX)",
      {"57.600 Baud (RS232 VELDRIX)", "57.600 Baud (RS232 VELDRIX)"}},
     {Cmd::Baud115200, 115200, "115.200", "115.200", {"115.200 Baud", "115.200 Baud"}},
 };
@@ -62,11 +68,21 @@ constexpr LanguageChoice languages[] = {
 
 } // namespace
 
-std::span<const PortChoice> portChoices() { return ports; }
-std::span<const BaudChoice> baudChoices() { return bauds; }
-std::span<const FormatChoice> formatChoices() { return formats; }
-std::span<const AxesChoice> axesChoices() { return axes; }
-std::span<const LanguageChoice> languageChoices() { return languages; }
+std::span<const PortChoice> portChoices() {
+    return ports;
+}
+std::span<const BaudChoice> baudChoices() {
+    return bauds;
+}
+std::span<const FormatChoice> formatChoices() {
+    return formats;
+}
+std::span<const AxesChoice> axesChoices() {
+    return axes;
+}
+std::span<const LanguageChoice> languageChoices() {
+    return languages;
+}
 
 Bilingual choicePrompt(int command) {
     if (const auto* c = findChoice(portChoices(), command))

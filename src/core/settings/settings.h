@@ -25,7 +25,7 @@ struct SettingsValues {
 // axisCount, baudRate and portName, so those are atomic or locked. A writer
 // stores a new port or rate before it raises the reopen request.
 class Settings {
-public:
+  public:
     std::atomic<int> axisCount{0};
     std::atomic<qint32> baudRate{0};
     int outputFormat = TextDecimalPoint;
@@ -44,7 +44,7 @@ public:
     SettingsValues values() const;
     void assign(const SettingsValues& v);
 
-private:
+  private:
     mutable QMutex m_portLock;
     QByteArray m_portName;
 };

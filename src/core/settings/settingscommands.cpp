@@ -10,17 +10,17 @@ SettingChange choosePort(Settings& settings, const QByteArray& name) {
 
 std::optional<SettingChange> runSettingsCommand(Settings& settings, int command) {
     SettingChange change;
-    if (const auto* c = findChoice(portChoices(), command)) {
-        change = choosePort(settings, c->name);
-    } else if (const auto* c = findChoice(baudChoices(), command)) {
-        change.reopenPort = settings.baudRate.exchange(c->rate) != c->rate;
-    } else if (const auto* c = findChoice(formatChoices(), command)) {
-        settings.outputFormat = c->format;
-    } else if (const auto* c = findChoice(axesChoices(), command)) {
-        settings.axisCount = c->count;
+    if (const auto* port = findChoice(portChoices(), command)) {
+        change = choosePort(settings, port->name);
+    } else if (const auto* baud = findChoice(baudChoices(), command)) {
+        change.reopenPort = settings.baudRate.exchange(baud->rate) != baud->rate;
+    } else if (const auto* format = findChoice(formatChoices(), command)) {
+        settings.outputFormat = format->format;
+    } else if (const auto* axes = findChoice(axesChoices(), command)) {
+        settings.axisCount = axes->count;
         change.axes = true;
-    } else if (const auto* c = findChoice(languageChoices(), command)) {
-        settings.language = c->language;
+    } else if (const auto* language = findChoice(languageChoices(), command)) {
+        settings.language = language->language;
         change.language = true;
     } else {
         return std::nullopt;

@@ -35,7 +35,9 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
+bool isLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
 
 // Characters never taken as the first one of a line.
 bool skippedAtLineStart(unsigned char c) {
@@ -44,7 +46,7 @@ bool skippedAtLineStart(unsigned char c) {
 
 // A cursor over one line with the scanning steps the reader needs.
 class LineScanner {
-public:
+  public:
     explicit LineScanner(const QByteArray& line) : m_line(line) {}
 
     void skipSpace() {
@@ -95,7 +97,7 @@ public:
         return negative ? -value : value;
     }
 
-private:
+  private:
     static int digitValue(char c, int base) {
         int d = -1;
         if (c >= '0' && c <= '9')
@@ -166,9 +168,7 @@ void readLine(QByteArray line, Reading& r) {
         scan.skipSpace();
         const int valueStart = scan.pos();
         const QByteArray value = scan.word();
-        r.values.lastFile = value.size() >= 2
-                                ? line.mid(valueStart)
-                                : QByteArray();
+        r.values.lastFile = value.size() >= 2 ? line.mid(valueStart) : QByteArray();
         return; // adds nothing to the tally
     }
     }
@@ -233,12 +233,9 @@ std::optional<SettingsValues> parseSettingsFile(QIODevice& in, const SettingsVal
 }
 
 QByteArray formatSettingsFile(const SettingsValues& v) {
-    const std::array<QByteArray, 6> values{QByteArray::number(v.axisCount),
-                                           QByteArray::number(v.baudRate),
-                                           v.portName,
-                                           QByteArray::number(v.outputFormat),
-                                           QByteArray(1, v.language),
-                                           v.lastFile};
+    const std::array<QByteArray, 6> values{
+        QByteArray::number(v.axisCount),    QByteArray::number(v.baudRate), v.portName,
+        QByteArray::number(v.outputFormat), QByteArray(1, v.language),      v.lastFile};
     QByteArray out;
     for (size_t i = 0; i < keyFields.size(); ++i)
         out += QByteArray(keyFields[i].field) + ' ' + values[i] + '\n';

@@ -24,4 +24,3 @@ QByteArray formatSettingsFile(const SettingsValues& values);
 
 // Writes the file so that a failure at any point leaves the old file as it was.
 bool writeSettingsFile(const QString& path, const SettingsValues& values);
-

@@ -26,4 +26,6 @@ constexpr Accelerator table[] = {
 
 } // namespace
 
-std::span<const Accelerator> acceleratorTable() { return table; }
+std::span<const Accelerator> acceleratorTable() {
+    return table;
+}

@@ -5,15 +5,15 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
-std::unique_ptr<CMainFrame> createMainFrame(DialogPrompts* prompts, PortLister ports) {
-    auto frame = std::make_unique<CMainFrame>(prompts, std::move(ports));
-    frame->PreCreateWindow();
-    if (frame->OnCreate() != 0)
+std::unique_ptr<MainFrame> createMainFrame(DialogPrompts* prompts, PortLister ports) {
+    auto frame = std::make_unique<MainFrame>(prompts, std::move(ports));
+    frame->setInitialGeometry();
+    if (frame->startUp() != 0)
         return nullptr;
     return frame;
 }
 
-CKelvotApp::CKelvotApp(int& argc, char** argv) : QApplication(argc, argv) {
+KelvotApp::KelvotApp(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(Product::organisation);
     setApplicationName(Product::name);
     setApplicationVersion(Product::version);
@@ -24,9 +24,9 @@ CKelvotApp::CKelvotApp(int& argc, char** argv) : QApplication(argc, argv) {
         installTranslator(&m_qtTexts);
 }
 
-CKelvotApp::~CKelvotApp() = default;
+KelvotApp::~KelvotApp() = default;
 
-bool CKelvotApp::InitInstance() {
+bool KelvotApp::showMainWindow() {
     m_frame = createMainFrame();
     if (!m_frame)
         return false;

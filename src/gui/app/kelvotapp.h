@@ -8,19 +8,19 @@
 #include <memory>
 
 // Builds a main frame and runs its start-up; null when creation failed.
-std::unique_ptr<CMainFrame> createMainFrame(DialogPrompts* prompts = nullptr,
-                                            PortLister ports = listPresentPorts);
+std::unique_ptr<MainFrame> createMainFrame(DialogPrompts* prompts = nullptr,
+                                           PortLister ports = listPresentPorts);
 
-class CKelvotApp : public QApplication {
+class KelvotApp : public QApplication {
     Q_OBJECT
-public:
-    CKelvotApp(int& argc, char** argv);
-    ~CKelvotApp() override;
+  public:
+    KelvotApp(int& argc, char** argv);
+    ~KelvotApp() override;
 
     // Creates and shows the main window; false ends the program.
-    bool InitInstance();
+    bool showMainWindow();
 
-private:
+  private:
     QTranslator m_qtTexts;
-    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<MainFrame> m_frame;
 };

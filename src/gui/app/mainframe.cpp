@@ -4,13 +4,13 @@
 #include "core/common/userstore.h"
 #include "core/settings/settingchoices.h"
 #include "core/settings/settingsfile.h"
-#include "gui/app/accelerators.h"
+#include "gui/app/commandactions.h"
 #include "gui/app/menutable.h"
 #include "gui/common/widgetprompts.h"
-#include "gui/listview/kelvotview.h"
+#include "gui/listview/pointlistview.h"
 #include "gui/plot/plotview.h"
 #include "gui/readout/readoutbar.h"
-#include "gui/setup/kelvotsetup.h"
+#include "gui/setup/setupdialog.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -30,25 +30,16 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace {
-
-// The status-bar prompt of a menu item or toolbar button: a choice of the
-// Setup menu has its own with the choice, any other comes from the string table.
-Bilingual commandPrompt(int id) {
-    const Bilingual choice = choicePrompt(id);
-    return choice.english ? choice : statusPrompt(id);
-}
-
-} // namespace
-
-CMainFrame::CMainFrame(DialogPrompts* prompts, PortLister ports)
+MainFrame::MainFrame(DialogPrompts* prompts, PortLister ports)
     : m_ownPrompts(prompts ? nullptr : std::make_unique<WidgetPrompts>(this)),
       m_prompts(prompts ? *prompts : *m_ownPrompts), m_listPorts(std::move(ports)),
       m_document(m_settings, m_prompts) {}
 
-CMainFrame::~CMainFrame() { qApp->removeEventFilter(this); }
+MainFrame::~MainFrame() {
+    qApp->removeEventFilter(this);
+}
 
-void CMainFrame::PreCreateWindow() {
+void MainFrame::setInitialGeometry() {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const int width = std::min(screen.width(), 780);
     const int height = std::min(screen.height(), 550);
@@ -56,46 +47,47 @@ void CMainFrame::PreCreateWindow() {
                 screen.y() + (screen.height() - height) / 2, width, height);
 }
 
-int CMainFrame::OnCreate() {
-    m_view = new CKelvotView(m_document.points(), m_settings, this);
+int MainFrame::startUp() {
+    m_view = new PointListView(m_document.points(), m_settings, this);
     setCentralWidget(m_view);
     m_view->setFocus();
     setWindowIcon(QIcon(":/icons/program.svg"));
-    CreateReadoutBar();
-    CreatePlot();
-    SetReadoutState(false);
-    CreateToolBar();
-    CreateStatusBar();
-    CreateMenus();
-    CreateAccelerators();
-    WireDocument();
+    createReadoutBar();
+    createPlot();
+    setReadoutActive(false);
+    m_actions = new CommandActions(this);
+    connect(m_actions, &CommandActions::triggered, this, &MainFrame::runCommand);
+    createToolBar();
+    createStatusBar();
+    createMenus();
+    wireParts();
 
     m_settings.language = userLocaleLanguage();
-    CaptureStartDir();
-    if (!LoadSettings()) {
-        CKelvotSetup setup(m_settings, m_prompts, m_listPorts(), this);
+    captureStartDir();
+    if (!loadSettings()) {
+        SetupDialog setup(m_settings, m_prompts, m_listPorts(), this);
         if (m_prompts.execDialog(setup) != QDialog::Accepted)
             return -1; // ends without writing the settings file
-        m_acquisition.state().reopenRequested = true;
     }
-    m_document.OnFileNew();
-    FitToReadoutBar();
-    SetReadoutState(true);
-    ApplyLanguage();
+    m_acquisition.reopen();
+    m_document.newList();
+    fitToReadoutBar();
+    setReadoutActive(true);
+    applyLanguage();
     m_plot->setAxisCount(m_settings.axisCount);
     if (loadPlotShown())
-        ShowPlot(true);
-    if (m_acquisition.StartAcquisition())
+        showPlot(true);
+    if (m_acquisition.start())
         return 0;
 
     const Language language = m_settings.language;
     m_prompts.message(Text::startFailed.in(language), Text::startFailedCaption.in(language),
                       UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
-    OnClose();
+    closeSession();
     return -1;
 }
 
-void CMainFrame::CreateReadoutBar() {
+void MainFrame::createReadoutBar() {
     m_readoutBar = new ReadoutBar;
     auto* dock = new QDockWidget(this);
     dock->setObjectName("readoutBar");
@@ -103,7 +95,8 @@ void CMainFrame::CreateReadoutBar() {
     dock->setTitleBarWidget(new QWidget(dock)); // no title bar
     dock->setWidget(m_readoutBar);
     addDockWidget(Qt::RightDockWidgetArea, dock);
-    connect(m_readoutBar, &ReadoutBar::command, this, &CMainFrame::OnCommand);
+    connect(m_readoutBar, &ReadoutBar::command, this,
+            [this](int id) { m_actions->action(id)->trigger(); });
     connect(m_readoutBar, &ReadoutBar::statusPrompt, this, [this](const QString& text) {
         if (text.isEmpty())
             statusBar()->clearMessage();
@@ -114,7 +107,7 @@ void CMainFrame::CreateReadoutBar() {
 
 // The plot of the points in a dock left of the list, hidden until the
 // Display menu shows it; it may also float as a window of its own.
-void CMainFrame::CreatePlot() {
+void MainFrame::createPlot() {
     m_plot = new PlotView;
     m_plot->setPoints(&m_document.points());
     m_plotDock = new QDockWidget(this);
@@ -123,11 +116,11 @@ void CMainFrame::CreatePlot() {
     m_plotDock->setWidget(m_plot);
     addDockWidget(Qt::LeftDockWidgetArea, m_plotDock);
     m_plotDock->hide();
-    connect(m_plot, &PlotView::pointClicked, m_view, &CKelvotView::ScrollToPoint);
-    connect(m_plot, &PlotView::saveImageRequested, this, &CMainFrame::OnSavePlot);
+    connect(m_plot, &PlotView::pointClicked, m_view, &PointListView::scrollToPoint);
+    connect(m_plot, &PlotView::saveImageRequested, this, &MainFrame::savePlotImage);
 }
 
-void CMainFrame::CreateToolBar() {
+void MainFrame::createToolBar() {
     m_toolBar = addToolBar("toolbar");
     m_toolBar->setObjectName("toolbar");
     m_toolBar->setMovable(false);
@@ -145,17 +138,17 @@ void CMainFrame::CreateToolBar() {
             m_toolBar->addSeparator();
             continue;
         }
-        QAction* action = m_toolBar->addAction(style()->standardIcon(b.icon), QString());
+        QAction* action = m_actions->action(b.id);
+        action->setIcon(style()->standardIcon(b.icon));
+        action->setIconVisibleInMenu(false);
         const QString prompt = commandPrompt(b.id).in(systemUiLanguage());
-        // Only a part after a line break is a tool tip.
-        action->setToolTip(prompt.contains('\n') ? prompt.section('\n', 1) : QString());
-        action->setStatusTip(prompt.section('\n', 0, 0));
-        action->setData(b.id);
-        ConnectAction(action);
+        // The part after a line break is the tool tip; without one, the prompt itself.
+        action->setToolTip(prompt.section('\n', prompt.contains('\n') ? 1 : 0));
+        m_toolBar->addAction(action);
     }
 }
 
-void CMainFrame::CreateStatusBar() {
+void MainFrame::createStatusBar() {
     QStatusBar* bar = statusBar();
     const Language ui = systemUiLanguage();
     bar->addWidget(new QLabel(Text::ready.in(ui)), 1);
@@ -172,32 +165,21 @@ void CMainFrame::CreateStatusBar() {
     qApp->installEventFilter(this);
 }
 
-void CMainFrame::CreateMenus() {
-    m_germanMenu = BuildMenuBar(German);
-    m_englishMenu = BuildMenuBar(English);
-    m_menuStack = new QStackedWidget;
-    m_menuStack->addWidget(m_germanMenu);
-    m_menuStack->addWidget(m_englishMenu);
-    for (QMenuBar* bar : {m_germanMenu, m_englishMenu})
-        for (QMenu* menu : bar->findChildren<QMenu*>())
-            for (QAction* action : menu->actions())
-                UpdateCommandUI(action);
-    // The frame has a menu bar from its creation on, as the window is fitted
-    // with it; ApplyLanguage then shows the language's own.
-    setMenuWidget(m_menuStack);
-}
-
-QMenuBar* CMainFrame::BuildMenuBar(Language language) {
-    auto* bar = new QMenuBar;
+// One menu bar from the table; its popups and items are retranslated in
+// place when the language changes. The window is fitted with it from its
+// creation on.
+void MainFrame::createMenus() {
+    QMenuBar* bar = menuBar();
     QList<QMenu*> open;
     for (const MenuEntry& e : menuTable()) {
         switch (e.kind) {
         case MenuEntry::Popup: {
-            QMenu* menu = open.isEmpty() ? bar->addMenu(e.text.in(language))
-                                         : open.last()->addMenu(e.text.in(language));
+            QMenu* menu =
+                open.isEmpty() ? bar->addMenu(QString()) : open.last()->addMenu(QString());
+            m_menuTitles.append({menu, e.text});
             connect(menu, &QMenu::aboutToShow, this, [this, menu] {
                 for (QAction* action : menu->actions())
-                    UpdateCommandUI(action);
+                    updateCommandState(action);
             });
             open.append(menu);
             break;
@@ -210,29 +192,20 @@ QMenuBar* CMainFrame::BuildMenuBar(Language language) {
             break;
         case MenuEntry::PresentPorts: {
             QMenu* menu = open.last();
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { ListPresentPorts(menu); });
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillPresentPorts(menu); });
             break;
         }
-        case MenuEntry::Item: {
-            QAction* action = open.last()->addAction(e.text.in(language));
-            action->setData(e.id);
-            action->setStatusTip(
-                commandPrompt(e.id).in(systemUiLanguage()).section('\n', 0, 0));
-            ConnectAction(action);
+        case MenuEntry::Item:
+            open.last()->addAction(m_actions->action(e.id));
             break;
-        }
         }
     }
-    return bar;
-}
-
-void CMainFrame::ConnectAction(QAction* action) {
-    connect(action, &QAction::triggered, this, [this, action] { OnCommand(action->data().toInt()); });
+    retranslate(m_settings.language);
 }
 
 // Below COM1 to COM8: the serial ports present now, each by its device path
-// and description.
-void CMainFrame::ListPresentPorts(QMenu* menu) {
+// and description. Their actions last as long as the popup's listing.
+void MainFrame::fillPresentPorts(QMenu* menu) {
     for (QAction* action : menu->actions())
         if (action->property("presentPort").toBool())
             delete action;
@@ -247,63 +220,51 @@ void CMainFrame::ListPresentPorts(QMenu* menu) {
         QAction* action = menu->addAction(QString(described).replace('&', "&&"));
         action->setProperty("presentPort", true);
         action->setData(Cmd::PresentPortFirst + i);
-        const QString named = port.description.isEmpty()
-                                  ? port.device
-                                  : port.device + " (" + port.description + ")";
+        const QString named =
+            port.description.isEmpty() ? port.device : port.device + " (" + port.description + ")";
         action->setStatusTip(Text::presentPortPrompt.in(systemUiLanguage()).arg(named));
-        ConnectAction(action);
-        UpdateCommandUI(action);
+        connect(action, &QAction::triggered, this,
+                [this, id = Cmd::PresentPortFirst + i] { runCommand(id); });
+        updateCommandState(action);
     }
 }
 
-void CMainFrame::InstallMenuBar(QMenuBar* menuBar) {
-    m_menuStack->setCurrentWidget(menuBar);
-    m_installedMenu = menuBar;
+void MainFrame::retranslate(Language language) {
+    for (const auto& [menu, title] : m_menuTitles)
+        menu->setTitle(title.in(language));
+    m_actions->retranslate(language);
+    updateCommandState(m_actions->action(Cmd::RecentFile));
 }
 
-QAction* CMainFrame::commandAction(int id) const {
-    QMenuBar* bar = m_installedMenu ? m_installedMenu : m_englishMenu;
-    for (QMenu* menu : bar->findChildren<QMenu*>())
-        for (QAction* action : menu->actions())
-            if (!action->menu() && !action->isSeparator() && action->data().toInt() == id)
-                return action;
-    return nullptr;
-}
-
-void CMainFrame::CreateAccelerators() {
-    for (const Accelerator& a : acceleratorTable()) {
-        auto* shortcut = new QShortcut(QKeySequence(a.key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        shortcut->setAutoRepeat(true);
-        connect(shortcut, &QShortcut::activated, this, [this, id = a.command] { OnCommand(id); });
-    }
+QAction* MainFrame::commandAction(int id) const {
+    return m_actions->action(id);
 }
 
 // The document's changes reach the list view, the counter and the title;
 // the acquisition's reach the readout bar and the document.
-void CMainFrame::WireDocument() {
-    connect(&m_document, &PointDocument::pointAdded, m_view, &CKelvotView::ShowNewPoint);
+void MainFrame::wireParts() {
+    connect(&m_document, &PointDocument::pointAdded, m_view, &PointListView::showNewPoint);
     connect(&m_document, &PointDocument::pointAdded, m_plot, &PlotView::pointAdded);
     connect(&m_document, &PointDocument::lastPointDeleted, m_plot, &PlotView::lastPointRemoved);
     connect(&m_document, &PointDocument::listReplaced, m_plot, &PlotView::pointsReplaced);
-    connect(&m_document, &PointDocument::lastPointDeleted, m_view, &CKelvotView::ShowAfterDelete);
-    connect(&m_document, &PointDocument::lastPointDeleted, this, &CMainFrame::FlashDeleteIcon);
-    connect(&m_document, &PointDocument::listReplaced, m_view, &CKelvotView::ShowFromTop);
-    connect(&m_document, &PointDocument::redrawRequested, m_view, &CKelvotView::SetTopRow);
+    connect(&m_document, &PointDocument::lastPointDeleted, m_view, &PointListView::showAfterDelete);
+    connect(&m_document, &PointDocument::lastPointDeleted, this, &MainFrame::flashDeleteIcon);
+    connect(&m_document, &PointDocument::listReplaced, m_view, &PointListView::showFromTop);
+    connect(&m_document, &PointDocument::redrawRequested, m_view, &PointListView::redraw);
     connect(&m_document, &PointDocument::titleChanged, this,
-            [this] { setWindowTitle(m_document.TitleText()); });
+            [this] { setWindowTitle(m_document.titleText()); });
     connect(&m_document, &PointDocument::journalFailed, this, [this](const QString& journal) {
         statusBar()->showMessage(Text::journalFailed.in(m_settings.language).arg(journal));
     });
     connect(&m_document, &PointDocument::statusNote, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
-    connect(m_view, &CKelvotView::counted, m_readoutBar, &ReadoutBar::setCounter);
-    connect(&m_acquisition, &Acquisition::readoutTextChanged, this, &CMainFrame::ShowAxisReadout);
+    connect(m_view, &PointListView::counted, m_readoutBar, &ReadoutBar::setCounter);
+    connect(&m_acquisition, &Acquisition::readoutTextChanged, this, &MainFrame::showAxisReadout);
     connect(&m_acquisition, &Acquisition::savePointReported, &m_document,
-            &PointDocument::OnSaveKeyPoint);
+            &PointDocument::addSaveKeyPoint);
 }
 
-void CMainFrame::CaptureStartDir() {
+void MainFrame::captureStartDir() {
     QString dir = QDir::currentPath();
     if (dir.isEmpty() || !QDir(dir).exists())
         dir = QDir::homePath();
@@ -311,7 +272,7 @@ void CMainFrame::CaptureStartDir() {
     m_document.setStartDir(m_startDir);
 }
 
-bool CMainFrame::LoadSettings() {
+bool MainFrame::loadSettings() {
     const SettingsValues start{0, 0, {}, 0, m_settings.language, {}};
     QFile file(settingsFilePath(m_startDir));
     std::optional<SettingsValues> read;
@@ -324,17 +285,14 @@ bool CMainFrame::LoadSettings() {
         defaults.language = m_settings.language; // settled from the user's locale
         m_settings.assign(defaults);
     }
-    AcquisitionState& state = m_acquisition.state();
-    state.reopenRequested = read.has_value();
-    state.portStatus = PortReady;
     return read.has_value();
 }
 
-bool CMainFrame::SaveSettings() {
+bool MainFrame::saveSettings() {
     return writeSettingsFile(settingsFilePath(m_startDir), m_settings.values());
 }
 
-void CMainFrame::FitToReadoutBar() {
+void MainFrame::fitToReadoutBar() {
     // Lay the bars out now: the window is not shown yet.
     layout()->activate();
     const QWidget* group = m_readoutBar->control(ReadoutId::DeleteGroup);
@@ -361,38 +319,35 @@ void CMainFrame::FitToReadoutBar() {
 }
 
 // The close sequence: the acquisition ends (save-key points it reported
-// before join the list), the question about unsaved points, then ShutDown.
+// before join the list), the question about unsaved points, then shutDown.
 // Cancel keeps the window open, and the acquisition starts again.
-bool CMainFrame::OnClose() {
-    m_acquisition.EndAcquisition();
-    if (!m_document.OfferSaveOnClose()) {
-        m_acquisition.state().reopenRequested = true; // the port was closed with the thread
-        m_acquisition.StartAcquisition();
+bool MainFrame::closeSession() {
+    m_acquisition.stop();
+    if (!m_document.offerSaveOnClose()) {
+        m_acquisition.reopen(); // the port was closed with the thread
+        m_acquisition.start();
         return false;
     }
-    ShutDown();
+    shutDown();
     return true;
 }
 
-void CMainFrame::ShutDown() {
-    AcquisitionState& state = m_acquisition.state();
-    state.stopRequested = true;
-    state.holdRequested = false;
-    SaveSettings();
-    m_acquisition.EndAcquisition();
+void MainFrame::shutDown() {
+    m_acquisition.stop();
+    saveSettings();
     m_shutDown = true;
 }
 
 // Once the window is shown, unsaved points that a run which did not end
 // properly left behind are offered back.
-void CMainFrame::showEvent(QShowEvent* event) {
+void MainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!std::exchange(m_shown, true))
-        QTimer::singleShot(0, &m_document, &PointDocument::OfferRecovery);
+        QTimer::singleShot(0, &m_document, &PointDocument::offerRecovery);
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (m_shutDown || OnClose())
+void MainFrame::closeEvent(QCloseEvent* event) {
+    if (m_shutDown || closeSession())
         event->accept();
     else
         event->ignore();
@@ -400,33 +355,33 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 // The repaint hooks: moved, sized, activated or focused, the list is drawn
 // again when it holds points.
-void CMainFrame::RedrawIfPoints() {
+void MainFrame::redrawIfPoints() {
     if (m_view)
-        m_view->RedrawIfPoints();
+        m_view->redrawIfPoints();
 }
 
-void CMainFrame::moveEvent(QMoveEvent* event) {
+void MainFrame::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    RedrawIfPoints();
+    redrawIfPoints();
 }
 
-void CMainFrame::resizeEvent(QResizeEvent* event) {
+void MainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    RedrawIfPoints();
+    redrawIfPoints();
 }
 
-void CMainFrame::changeEvent(QEvent* event) {
+void MainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
-        RedrawIfPoints();
+        redrawIfPoints();
 }
 
-void CMainFrame::focusInEvent(QFocusEvent* event) {
+void MainFrame::focusInEvent(QFocusEvent* event) {
     QMainWindow::focusInEvent(event);
-    RedrawIfPoints();
+    redrawIfPoints();
 }
 
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
     // A menu bar in keyboard mode (after Alt) takes every key itself: there
     // Enter opens a menu and takes no point.
     if (event->type() == QEvent::ShortcutOverride && qobject_cast<QMenuBar*>(watched)) {
@@ -434,11 +389,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-        UpdateLockIndicators(static_cast<QKeyEvent*>(event)->nativeModifiers());
+        updateLockIndicators(static_cast<QKeyEvent*>(event)->nativeModifiers());
     return QMainWindow::eventFilter(watched, event);
 }
 
-void CMainFrame::UpdateLockIndicators(quint32 nativeModifiers) {
+void MainFrame::updateLockIndicators(quint32 nativeModifiers) {
     // Under X11 the key state carries the lock bits: Lock, Mod2 (Num Lock)
     // and, on most keymaps, Mod3 (Scroll Lock). Elsewhere they stay grey.
     if (QGuiApplication::platformName() != "xcb")

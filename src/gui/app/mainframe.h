@@ -8,8 +8,10 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
-class CKelvotView;
+class PointListView;
+class CommandActions;
 class DialogPrompts;
 class PlotView;
 class QAction;
@@ -17,7 +19,6 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QStackedWidget;
 class QToolBar;
 class ReadoutBar;
 struct SettingChange;
@@ -26,41 +27,38 @@ struct SettingChange;
 // view, the readout bar, the acquisition, the menus and bars), wires them
 // together, routes every command id to the part that handles it, and runs
 // the start-up and exit sequences. The rules live in those parts.
-class CMainFrame : public QMainWindow {
+class MainFrame : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // `prompts` answers message boxes and dialogs; null means the real ones.
     // `ports` lists the serial ports present on the machine.
-    explicit CMainFrame(DialogPrompts* prompts = nullptr, PortLister ports = listPresentPorts);
-    ~CMainFrame() override;
+    explicit MainFrame(DialogPrompts* prompts = nullptr, PortLister ports = listPresentPorts);
+    ~MainFrame() override;
 
     // Start-up and shutdown
-    void PreCreateWindow();
-    int OnCreate();
-    void FitToReadoutBar();
-    void ShutDown();
+    void setInitialGeometry();
+    int startUp();
+    void fitToReadoutBar();
+    void shutDown();
 
     // Every menu item, toolbar button, key and readout-bar button arrives here by its id.
-    void OnCommand(int id);
+    void runCommand(int id);
     // Sets the check mark and the enabled state of a command's menu item.
-    void UpdateCommandUI(QAction* action);
-    void SetReadoutState(bool active);
-    void ApplyLanguage();
+    void updateCommandState(QAction* action);
+    void setReadoutActive(bool active);
+    void applyLanguage();
 
     Settings& settings() { return m_settings; }
     Acquisition& acquisition() { return m_acquisition; }
     PointDocument& document() { return m_document; }
-    CKelvotView* view() const { return m_view; }
+    PointListView* view() const { return m_view; }
     PlotView* plot() const { return m_plot; }
     ReadoutBar* readoutBar() const { return m_readoutBar; }
     const QString& startDir() const { return m_startDir; }
-    QMenuBar* germanMenu() const { return m_germanMenu; }
-    QMenuBar* englishMenu() const { return m_englishMenu; }
-    QMenuBar* installedMenu() const { return m_installedMenu; }
-    // The item of a command in the menu bar in force.
+    // The action of a command id, shared by its menu item, key and button.
     QAction* commandAction(int id) const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -69,39 +67,35 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // Start-up and shutdown
-    void CreateReadoutBar();
-    void CreatePlot();
-    void CreateToolBar();
-    void CreateStatusBar();
-    void CreateMenus();
-    void CreateAccelerators();
-    void WireDocument();
-    void CaptureStartDir();
-    bool LoadSettings();
-    bool SaveSettings();
-    bool OnClose();
-    void RedrawIfPoints();
+    void createReadoutBar();
+    void createPlot();
+    void createToolBar();
+    void createStatusBar();
+    void createMenus();
+    void wireParts();
+    void captureStartDir();
+    bool loadSettings();
+    bool saveSettings();
+    bool closeSession();
+    void redrawIfPoints();
 
     // Menus
-    QMenuBar* BuildMenuBar(Language language);
-    void ConnectAction(QAction* action);
-    void InstallMenuBar(QMenuBar* menuBar);
-    void ListPresentPorts(QMenu* menu);
+    void fillPresentPorts(QMenu* menu);
+    void retranslate(Language language);
 
     // Commands
-    void RunCommand(int id);
-    void OnSettingChange(const SettingChange& change);
-    void OnTakeValue();
-    void OnZeroAxis(int axis);
-    void OnPresentPort(int index);
-    void OnAbout();
-    void ShowAxisReadout(int axis, const QByteArray& text);
-    void FlashDeleteIcon();
-    void ShowPlot(bool show);
-    void OnSavePlot(const QString& format);
-    void UpdateLockIndicators(quint32 nativeModifiers);
+    void runOwnCommand(int id);
+    void applySettingChange(const SettingChange& change);
+    void takePoint();
+    void choosePresentPort(int index);
+    void showAbout();
+    void showAxisReadout(int axis, const QByteArray& text);
+    void flashDeleteIcon();
+    void showPlot(bool show);
+    void savePlotImage(const QString& format);
+    void updateLockIndicators(quint32 nativeModifiers);
 
     std::unique_ptr<DialogPrompts> m_ownPrompts;
     DialogPrompts& m_prompts;
@@ -112,16 +106,17 @@ private:
     Acquisition m_acquisition{m_settings};
     PointDocument m_document;
 
-    CKelvotView* m_view = nullptr;
+    PointListView* m_view = nullptr;
     ReadoutBar* m_readoutBar = nullptr;
     PlotView* m_plot = nullptr;
     QDockWidget* m_plotDock = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};
-    QMenuBar* m_germanMenu = nullptr;
-    QMenuBar* m_englishMenu = nullptr;
-    QMenuBar* m_installedMenu = nullptr;
-    QStackedWidget* m_menuStack = nullptr;
+    CommandActions* m_actions = nullptr;
+    // The popups with their titles in both languages.
+    QList<std::pair<QMenu*, Bilingual>> m_menuTitles;
+    // The language the menus, actions and captions show; none before the first.
+    std::optional<Language> m_shownLanguage;
     QString m_startDir;
     bool m_shown = false;
     bool m_shutDown = false;

@@ -18,9 +18,9 @@ constexpr Row::Kind Choices = Row::Choices;
 
 constexpr Row entries[] = {
     {K::Popup, 0, {"&Datei", "&File"}},
-    {K::Item, Cmd::FileNew, {"&Neu\tStrg+N", "&New\tStrg+N"}},
-    {K::Item, Cmd::FileOpen, {"Ö&ffnen...\tStrg+O", "&Open...\tStrg+O"}},
-    {K::Item, Cmd::FileSave, {"S&peichern\tStrg+S", "&Save\tStrg+S"}},
+    {K::Item, Cmd::FileNew, {"&Neu\tStrg+N", "&New\tCtrl+N"}},
+    {K::Item, Cmd::FileOpen, {"Ö&ffnen...\tStrg+O", "&Open...\tCtrl+O"}},
+    {K::Item, Cmd::FileSave, {"S&peichern\tStrg+S", "&Save\tCtrl+S"}},
     {K::Item, Cmd::FileSaveAs, {"Speichern &unter...", "Save &as..."}},
     {K::Separator, 0, {}},
     {K::Item, Cmd::RecentFile, {"Letzte Datei", "Last file"}},
@@ -59,9 +59,7 @@ constexpr Row entries[] = {
 };
 
 void appendChoices(std::vector<MenuEntry>& out, int group) {
-    const auto item = [&](int id, Bilingual text) {
-        out.push_back({MenuEntry::Item, id, text});
-    };
+    const auto item = [&](int id, Bilingual text) { out.push_back({MenuEntry::Item, id, text}); };
     switch (group) {
     case Ports:
         for (const PortChoice& c : portChoices())
@@ -92,12 +90,24 @@ std::vector<MenuEntry> menuTable() {
     std::vector<MenuEntry> table;
     for (const Row& row : entries) {
         switch (row.kind) {
-        case Row::Popup: table.push_back({MenuEntry::Popup, 0, row.text}); break;
-        case Row::EndPopup: table.push_back({MenuEntry::EndPopup, 0, {}}); break;
-        case Row::Item: table.push_back({MenuEntry::Item, row.id, row.text}); break;
-        case Row::Separator: table.push_back({MenuEntry::Separator, 0, {}}); break;
-        case Row::PresentPorts: table.push_back({MenuEntry::PresentPorts, 0, {}}); break;
-        case Row::Choices: appendChoices(table, row.id); break;
+        case Row::Popup:
+            table.push_back({MenuEntry::Popup, 0, row.text});
+            break;
+        case Row::EndPopup:
+            table.push_back({MenuEntry::EndPopup, 0, {}});
+            break;
+        case Row::Item:
+            table.push_back({MenuEntry::Item, row.id, row.text});
+            break;
+        case Row::Separator:
+            table.push_back({MenuEntry::Separator, 0, {}});
+            break;
+        case Row::PresentPorts:
+            table.push_back({MenuEntry::PresentPorts, 0, {}});
+            break;
+        case Row::Choices:
+            appendChoices(table, row.id);
+            break;
         }
     }
     return table;

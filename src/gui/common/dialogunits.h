@@ -7,7 +7,7 @@
 // character width, a vertical unit an eighth of its character height. Edges
 // are mapped one by one, rounded, so that neighbouring controls stay neighbours.
 class DialogUnits {
-public:
+  public:
     explicit DialogUnits(const QFont& font) : m_metrics(font) {}
 
     int x(int units) const { return (units * m_metrics.averageCharWidth() + 2) / 4; }
@@ -17,6 +17,6 @@ public:
     }
     QRect rect(const QRect& r) const { return rect(r.x(), r.y(), r.width(), r.height()); }
 
-private:
+  private:
     QFontMetrics m_metrics;
 };

@@ -12,10 +12,10 @@ namespace {
 // A Yes/No box stays up until Yes or No is pressed: neither Escape nor the
 // close button answers it, so that a habitual Escape never drops points.
 class YesNoBox : public QMessageBox {
-public:
+  public:
     using QMessageBox::QMessageBox;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (!event->matches(QKeySequence::Cancel))
             QMessageBox::keyPressEvent(event);
@@ -68,4 +68,6 @@ QString WidgetPrompts::saveFileName(const QString& title, const QString& filter,
     return QFileDialog::getSaveFileName(owner(), title, initialPath, filter);
 }
 
-int WidgetPrompts::execDialog(QDialog& dialog) { return dialog.exec(); }
+int WidgetPrompts::execDialog(QDialog& dialog) {
+    return dialog.exec();
+}

@@ -8,7 +8,7 @@ class QWidget;
 // The prompts of the windows: the operator's questions and the modal
 // dialogs, so that tests can answer both from a script.
 class DialogPrompts : public UserPrompts {
-public:
+  public:
     // Runs a modal dialog and returns its result (QDialog::Accepted or Rejected).
     virtual int execDialog(QDialog& dialog) = 0;
 };
@@ -16,7 +16,7 @@ public:
 // The real message boxes and file dialogs, owned by the modal dialog that
 // is up, else by `owner`.
 class WidgetPrompts final : public DialogPrompts {
-public:
+  public:
     explicit WidgetPrompts(QWidget* owner) : m_owner(owner) {}
 
     Answer message(const QString& text, const QString& caption, Buttons buttons,
@@ -27,7 +27,7 @@ public:
                          const QString& initialPath) override;
     int execDialog(QDialog& dialog) override;
 
-private:
+  private:
     QWidget* owner() const;
 
     QWidget* m_owner;

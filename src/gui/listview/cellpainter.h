@@ -16,13 +16,13 @@ class QRect;
 // A text with a byte that has no glyph of its own in the font (a control
 // character, or a letter the font lacks) is drawn as text.
 class CellPainter {
-public:
+  public:
     explicit CellPainter(const QFont& font);
 
     const QFont& font() const { return m_font; }
     void draw(QPainter& painter, const QRect& cell, QByteArrayView text) const;
 
-private:
+  private:
     struct Glyph {
         quint32 index = 0; // 0: drawn as text
         qreal advance = 0;

@@ -8,14 +8,14 @@
 // shows changes.
 class ListScrollBar : public QScrollBar {
     Q_OBJECT
-public:
+  public:
     explicit ListScrollBar(QWidget* parent = nullptr);
 
-protected:
+  protected:
     void sliderChange(SliderChange change) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     struct Look {
         QRect thumb;
         bool atMinimum = false;

@@ -26,7 +26,7 @@ struct ValueBounds {
 // pair of axes and how many points have no number on one of them. It only
 // reads the list, which its owner keeps alive while it is set.
 class PlotModel {
-public:
+  public:
     // Reads the whole list; nullptr shows none.
     void setPoints(const PointList* points);
     void reread();
@@ -52,7 +52,7 @@ public:
     ValueBounds bounds() const;
     const PlotValues& values() const { return m_values; }
 
-private:
+  private:
     void appendFrom(qsizetype first);
     void countLeftOut();
     bool shown(qsizetype index) const;

@@ -131,7 +131,7 @@ void drawNote(QPainter& painter, const QRectF& area, const QString& note, const 
     const QFontMetricsF metrics(style.labelFont);
     painter.setPen(style.text);
     painter.setFont(style.labelFont);
-    painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(note),
-                             area.top() - metrics.descent() - 3),
-                     note);
+    painter.drawText(
+        QPointF(area.right() - metrics.horizontalAdvance(note), area.top() - metrics.descent() - 3),
+        note);
 }

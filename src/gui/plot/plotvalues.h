@@ -14,7 +14,7 @@
 // values per point, NaN where a field is no number. The values live in blocks
 // of a fixed size, so that adding a point never copies the ones before it.
 class PlotValues {
-public:
+  public:
     qsizetype size() const { return m_size; }
 
     // Reads the fields as the list shows them: a field the line lacks is 0.
@@ -32,7 +32,7 @@ public:
     // Calls `visit(index, x, y)` for every point that has a number on both axes of `pair`.
     template <typename Visit> void forEachShown(AxisPair pair, Visit visit) const;
 
-private:
+  private:
     static constexpr int blockBits = 14;
     static constexpr qsizetype blockSize = qsizetype(1) << blockBits;
     static constexpr qsizetype blockMask = blockSize - 1;

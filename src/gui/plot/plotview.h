@@ -24,7 +24,7 @@ class QMenu;
 // context menu chooses the axes, fits, and asks for the picture to be saved.
 class PlotView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PlotView(QWidget* parent = nullptr);
 
     // The list to show; it stays valid while it is set, and the view only reads it.
@@ -55,12 +55,12 @@ public:
     QSize sizeHint() const override { return QSize(400, 300); }
     QSize minimumSizeHint() const override { return QSize(200, 150); }
 
-signals:
+  signals:
     void pointClicked(int index);
     // "png" or "svg"
     void saveImageRequested(const QString& format);
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -74,7 +74,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     bool deferredWhileHidden();
     void layOut();
     void zoomAbout(QPointF pixel, double factor);

@@ -10,7 +10,7 @@
 // the right and upwards. With equal scale both directions share one scale,
 // so that a square in values is a square on the screen.
 class PlotViewport {
-public:
+  public:
     // The area keeps the centre and the scale.
     void setArea(const QRectF& area) { m_area = area; }
     QRectF area() const { return m_area; }
@@ -35,7 +35,7 @@ public:
     // The room kept between the fitted points and the area's edge, in pixels.
     static constexpr double fitMargin = 12;
 
-private:
+  private:
     QRectF m_area{0, 0, 100, 100};
     QPointF m_centre;
     double m_scaleX = 1;

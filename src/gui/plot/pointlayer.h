@@ -15,7 +15,7 @@ class QPainter;
 // paints, so that the cross-hair and the highlight move over it without the
 // points being drawn again.
 class PointLayer {
-public:
+  public:
     void rebuild(const PlotModel& model, const PlotViewport& viewport, const PlotTicks& ticks,
                  const PlotStyle& style, qreal ratio);
     // Adds the point at `index`, already in `model`, to the picture.
@@ -27,7 +27,7 @@ public:
     // where markers crowd, as the picture itself.
     void paintVectors(QPainter& painter) const;
 
-private:
+  private:
     struct Label {
         QRectF rect; // widget pixels
         QString text;

@@ -12,7 +12,7 @@
 // Where the points fall on the device pixels of the plot area. However many
 // points crowd into a pixel, the pixel holds one marker: the newest of them.
 class PointRaster {
-public:
+  public:
     // Places every shown point of `model`; `ratio` is device pixels per widget pixel.
     void rebuild(const PlotModel& model, const PlotViewport& viewport, qreal ratio);
     // Places one more point; true when it is inside and takes a pixel no point held before.
@@ -32,7 +32,7 @@ public:
     // The point nearest to `widgetPos` within `radius` widget pixels, or -1.
     qsizetype pointNear(QPointF widgetPos, qreal radius) const;
 
-private:
+  private:
     bool inside(QPoint pixel) const {
         return pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < m_width && pixel.y() < m_height;
     }

@@ -58,42 +58,28 @@ const ControlTemplate controls[] = {
     {ReadoutId::ValueW, Kind::Value, "", 20, 80, 55, 16, rightCentred, false},
 };
 
+int axisOf(int id, const int (&ids)[AxisCount]) {
+    return int(std::find(std::begin(ids), std::end(ids), id) - std::begin(ids));
+}
+
 constexpr int valueIds[AxisCount] = {ReadoutId::ValueX, ReadoutId::ValueY, ReadoutId::ValueZ,
                                      ReadoutId::ValueW};
 constexpr int labelIds[AxisCount] = {ReadoutId::LabelX, ReadoutId::LabelY, ReadoutId::LabelZ,
                                      ReadoutId::LabelW};
 
-// The widget for a control, without its place.
-QWidget* makeControl(const ControlTemplate& c, QWidget* parent) {
-    const QString text = QString::fromUtf8(c.text);
-    switch (c.kind) {
-    case Kind::Group: {
-        auto* group = new QGroupBox(text, parent);
-        group->setAlignment(c.align);
-        return group;
-    }
-    case Kind::Button:
-    case Kind::IconButton: {
-        auto* button = new QPushButton(text, parent);
-        // The keys are window shortcuts, so a button never needs the focus
-        // for them; only the tab stops can take it, and only from the keyboard.
-        button->setFocusPolicy(c.tabStop ? Qt::TabFocus : Qt::NoFocus);
-        return button;
-    }
-    case Kind::Label:
-    case Kind::Counter: {
-        auto* label = new QLabel(text, parent);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(c.align);
-        label->setWordWrap(c.id == ReadoutId::DeleteCaption);
-        if (c.kind == Kind::Counter)
-            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        return label;
-    }
-    case Kind::Value:
-        return new ValueDisplay(parent);
-    }
-    return nullptr;
+QLabel* makeLabel(const ControlTemplate& c, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(c.text), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(c.align);
+    return label;
+}
+
+QPushButton* makeButton(const ControlTemplate& c, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(c.text), parent);
+    // The keys are window shortcuts, so a button never needs the focus
+    // for them; only the tab stops can take it, and only from the keyboard.
+    button->setFocusPolicy(c.tabStop ? Qt::TabFocus : Qt::NoFocus);
+    return button;
 }
 
 // The bar's own font; the dialog units follow from it.
@@ -106,8 +92,7 @@ QFont barFont() {
 } // namespace
 
 ReadoutBar::ReadoutBar(QWidget* parent)
-    : QWidget(parent),
-      m_takeIcon(QStringLiteral(":/icons/take.svg")),
+    : QWidget(parent), m_takeIcon(QStringLiteral(":/icons/take.svg")),
       m_takeIconInactive(QStringLiteral(":/icons/take-inactive.svg")),
       m_deleteIcon(QStringLiteral(":/icons/delete.svg")),
       m_deleteIconClosed(QStringLiteral(":/icons/delete-closed.svg")),
@@ -115,73 +100,106 @@ ReadoutBar::ReadoutBar(QWidget* parent)
     setFont(barFont());
     const DialogUnits units(font());
     for (const ControlTemplate& c : controls) {
-        QWidget* w = makeControl(c, this);
-        if (c.id)
-            w->setObjectName(QString::number(c.id));
+        QWidget* w = makeControl(int(&c - controls));
         w->setGeometry(units.rect(c.x, c.y, c.w, c.h));
-        if (auto* button = qobject_cast<QPushButton*>(w)) {
-            connect(button, &QPushButton::clicked, this, [this, id = c.id] { emit command(id); });
-            if (c.kind == Kind::IconButton) {
-                const int side = std::min({w->width(), w->height(), 38}) - 6;
-                button->setIconSize(QSize(side, side));
-            }
+        if (c.kind == Kind::IconButton) {
+            const int side = std::min({w->width(), w->height(), 38}) - 6;
+            static_cast<QPushButton*>(w)->setIconSize(QSize(side, side));
         }
+        if (c.id)
+            m_controls.insert(c.id, w);
         if (::statusPrompt(c.id).english)
             w->installEventFilter(this);
     }
     // The delete caption wraps to two lines, which in this font need a little
     // more than the template's height: it may use the group's room below the button.
-    QWidget* caption = control(ReadoutId::DeleteCaption);
-    caption->setGeometry(caption->geometry().adjusted(0, 0, 0, units.rect(0, 0, 0, 3).height()));
+    m_deleteCaption->setGeometry(
+        m_deleteCaption->geometry().adjusted(0, 0, 0, units.rect(0, 0, 0, 3).height()));
     setDeleteIconDeleting(false);
     // The width is the template's; the height takes what the window gives,
     // but never less than the delete group and a small margin below it.
     const QRect bar = units.rect(0, 0, templateWidth, templateHeight);
-    const QRect deleteGroup = control(ReadoutId::DeleteGroup)->geometry();
+    const QRect deleteGroup = m_deleteGroup->geometry();
     setFixedWidth(bar.width());
     setMinimumHeight(deleteGroup.bottom() + 1 + units.rect(0, 0, 0, 5).height());
 }
 
+// Creates the control of the template's row as its own type and keeps it in the
+// member that the bar works with.
+QWidget* ReadoutBar::makeControl(int row) {
+    const ControlTemplate& c = controls[row];
+    switch (c.kind) {
+    case Kind::Group: {
+        auto* group = new QGroupBox(QString::fromUtf8(c.text), this);
+        group->setAlignment(c.align);
+        (c.id == ReadoutId::TakeGroup ? m_takeGroup : m_deleteGroup) = group;
+        return group;
+    }
+    case Kind::Button:
+    case Kind::IconButton: {
+        QPushButton* button = makeButton(c, this);
+        connect(button, &QPushButton::clicked, this, [this, id = c.id] { emit command(id); });
+        if (c.kind == Kind::IconButton)
+            (c.id == ReadoutId::TakeButton ? m_takeButton : m_deleteButton) = button;
+        return button;
+    }
+    case Kind::Label: {
+        QLabel* label = makeLabel(c, this);
+        if (c.id == ReadoutId::DeleteCaption) {
+            label->setWordWrap(true);
+            m_deleteCaption = label;
+        } else if (const int axis = axisOf(c.id, labelIds); axis < AxisCount) {
+            m_axisLabels[axis] = label;
+        }
+        return label;
+    }
+    case Kind::Counter:
+        m_counter = makeLabel(c, this);
+        m_counter->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return m_counter;
+    case Kind::Value:
+        return m_values[axisOf(c.id, valueIds)] = new ValueDisplay(this);
+    }
+    return nullptr;
+}
+
 QWidget* ReadoutBar::control(int id) const {
-    return findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
+    return m_controls.value(id);
 }
 
 void ReadoutBar::setAxisText(int axis, const QByteArray& text) {
-    static_cast<ValueDisplay*>(control(valueIds[axis]))->setText(text);
+    m_values[axis]->setText(text);
 }
 
 QByteArray ReadoutBar::axisText(int axis) const {
-    return static_cast<ValueDisplay*>(control(valueIds[axis]))->text();
+    return m_values[axis]->text();
 }
 
 void ReadoutBar::setCounter(int count) {
-    static_cast<QLabel*>(control(ReadoutId::Counter))->setText(QString::number(count));
+    m_counter->setText(QString::number(count));
 }
 
 void ReadoutBar::setCaptions(Language language) {
-    static_cast<QGroupBox*>(control(ReadoutId::TakeGroup))
-        ->setTitle(Text::takeCaption.in(language));
-    static_cast<QLabel*>(control(ReadoutId::DeleteCaption))
-        ->setText(Text::deleteCaption.in(language));
+    m_takeGroup->setTitle(Text::takeCaption.in(language));
+    m_deleteCaption->setText(Text::deleteCaption.in(language));
 }
 
 void ReadoutBar::setActive(bool active, int axisCount) {
-    static_cast<QPushButton*>(control(ReadoutId::TakeButton))
-        ->setIcon(active ? m_takeIcon : m_takeIconInactive);
+    m_takeButton->setIcon(active ? m_takeIcon : m_takeIconInactive);
     m_takeIconId = active ? IconId::Take : IconId::TakeInactive;
     for (int axis = AxisX; axis <= AxisW; ++axis)
-        control(labelIds[axis])->setEnabled(active && axisCount > axis);
+        m_axisLabels[axis]->setEnabled(active && axisCount > axis);
 }
 
 void ReadoutBar::setDeleteIconDeleting(bool deleting) {
-    static_cast<QPushButton*>(control(ReadoutId::DeleteButton))
-        ->setIcon(deleting ? m_deleteIconClosed : m_deleteIcon);
+    m_deleteButton->setIcon(deleting ? m_deleteIconClosed : m_deleteIcon);
     m_deleteIconId = deleting ? IconId::DeleteClosed : IconId::Delete;
 }
 
 bool ReadoutBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
-        emit statusPrompt(::statusPrompt(watched->objectName().toInt()).in(m_promptLanguage));
+        emit statusPrompt(
+            ::statusPrompt(m_controls.key(qobject_cast<QWidget*>(watched))).in(m_promptLanguage));
     } else if (event->type() == QEvent::Leave) {
         emit statusPrompt(QString());
     }

@@ -47,8 +47,8 @@ void ValueDisplay::setText(const QByteArray& text) {
 
 void ValueDisplay::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    m_nominalPixelSize = fittingPixelSize(m_textFont, referenceText, contentsRect().size(),
-                                          contentsRect().height());
+    m_nominalPixelSize =
+        fittingPixelSize(m_textFont, referenceText, contentsRect().size(), contentsRect().height());
     fitFont();
 }
 

@@ -8,7 +8,7 @@
 // rather than cut, so that a sign or a leading digit is never lost.
 class ValueDisplay : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit ValueDisplay(QWidget* parent = nullptr);
 
     void setText(const QByteArray& text);
@@ -16,11 +16,11 @@ public:
     // The font the current text is drawn in.
     const QFont& textFont() const { return m_textFont; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void fitFont();
 
     QByteArray m_text;

@@ -5,7 +5,7 @@
 // The language settled from a locale name that spells out the language.
 class TestLocaleLanguage : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void languageFromName_data();
     void languageFromName();
 };

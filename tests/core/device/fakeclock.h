@@ -8,7 +8,7 @@
 
 // A clock that moves only when told to, or when something sleeps on it.
 class FakeClock final : public Clock {
-public:
+  public:
     qint64 nowMs() override { return now; }
     void sleepMs(int ms) override {
         sleeps.append(ms);

@@ -47,7 +47,9 @@ void FakePort::feed(const QByteArray& bytes) {
         m_input.push_back(static_cast<unsigned char>(byte));
 }
 
-void FakePort::pause() { m_input.push_back(pauseMark); }
+void FakePort::pause() {
+    m_input.push_back(pauseMark);
+}
 
 void FakePort::gap(int ms) {
     if (ms > 0)

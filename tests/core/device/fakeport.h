@@ -13,7 +13,7 @@
 // whole time-out pass and gives nothing, and a read at a scripted gap waits
 // the gap out. Every call is recorded.
 class FakePort final : public Port {
-public:
+  public:
     explicit FakePort(FakeClock& clock) : m_clock(clock) {}
 
     OpenResult open(const QByteArray& name, qint32 baudRate) override;
@@ -46,7 +46,7 @@ public:
     // Run after each write; a test's controller answers here.
     std::function<void(const QByteArray&)> onWrite;
 
-private:
+  private:
     // Input: a byte (0 to 255), a pause, or a gap of n ms stored as -1 - n.
     static constexpr int pauseMark = -1;
     FakeClock& m_clock;

@@ -1,44 +1,85 @@
+#include "acquisitiontestaccess.h"
 #include "core/device/acquisition.h"
 #include "core/settings/settings.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <algorithm>
 
 // The acquisition thread's life without a window: held at the start,
-// released on the second tick of the hold timer, stopped and waited for.
+// released when the start timer runs out, stopped and waited for.
 class TestAcquisition : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     Settings m_settings;
 
-private slots:
+  private slots:
     void initTestCase() {
         // COM1 names no device, so a released thread opens nothing real.
         qputenv("KELVOT_COM1", QFile::encodeName(m_dir.filePath("no-port")));
         m_settings.assign({2, 9600, "COM1", TextDecimalPoint, English, {}});
     }
 
-    void holdsUntilTheSecondTick() {
+    void holdsUntilTheStartTimerRunsOut() {
         Acquisition acquisition(m_settings);
-        QVERIFY(acquisition.StartAcquisition());
+        QVERIFY(acquisition.start());
         QVERIFY(acquisition.running());
         QVERIFY(acquisition.state().holdRequested);
-        QVERIFY(acquisition.holdTimerActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!acquisition.state().holdRequested, 10000);
+        QVERIFY(acquisition.running());
+    }
 
-        acquisition.OnTimer();
+    // A second start ends the first thread: one thread runs, and after the
+    // stop none does.
+    void secondStartLeavesNoThreadBehind() {
+        Acquisition acquisition(m_settings);
+        QVERIFY(acquisition.start());
+        QTRY_VERIFY_WITH_TIMEOUT(!acquisition.state().holdRequested, 10000);
+        QVERIFY(acquisition.start());
         QVERIFY(acquisition.state().holdRequested);
-        QCOMPARE(acquisition.holdCountdown(), 0);
+        const auto running = [&] {
+            const QList<QThread*> threads = acquisition.findChildren<QThread*>();
+            return std::count_if(threads.begin(), threads.end(),
+                                 [](QThread* t) { return t->isRunning(); });
+        };
+        QCOMPARE(acquisition.findChildren<QThread*>().size(), 1);
+        QCOMPARE(running(), 1);
+        acquisition.stop();
+        QCOMPARE(running(), 0);
+    }
 
-        acquisition.OnTimer();
-        QVERIFY(!acquisition.state().holdRequested);
-        QCOMPARE(acquisition.holdCountdown(), -1);
-        QVERIFY(!acquisition.holdTimerActive());
+    // X and Y are zeroed always, Z and W only while they are in use.
+    void zeroRequestsFollowTheAxesInUse_data() {
+        QTest::addColumn<int>("axisCount");
+        QTest::addColumn<QString>("raised");
+        QTest::newRow("1 axis") << 1 << "XY*";
+        QTest::newRow("2 axes") << 2 << "XY*";
+        QTest::newRow("3 axes") << 3 << "XYZ*";
+        QTest::newRow("4 axes") << 4 << "XYZW*";
+    }
 
-        acquisition.OnTimer(); // idle: nothing changes
-        QCOMPARE(acquisition.holdCountdown(), -1);
-        QVERIFY(!acquisition.state().holdRequested);
+    void zeroRequestsFollowTheAxesInUse() {
+        QFETCH(int, axisCount);
+        QFETCH(QString, raised);
+        Settings settings;
+        settings.assign({axisCount, 9600, "COM1", TextDecimalPoint, English, {}});
+        Acquisition acquisition(settings);
+        for (int axis = AxisX; axis <= AxisW; ++axis)
+            acquisition.requestZero(axis);
+        acquisition.requestZeroAll();
+        acquisition.reopen();
+        QString seen;
+        for (int axis = AxisX; axis <= AxisW; ++axis)
+            if (acquisition.state().zeroRequest[axis])
+                seen += QStringLiteral("XYZW")[axis];
+        if (acquisition.state().zeroAllRequest)
+            seen += '*';
+        QCOMPARE(seen, raised);
+        QVERIFY(acquisition.state().reopenRequested);
     }
 
     // The end waits for the thread and then delivers what it reported
@@ -46,17 +87,19 @@ private slots:
     void endDeliversWhatWasReported() {
         Acquisition acquisition(m_settings);
         QSignalSpy points(&acquisition, &Acquisition::savePointReported);
-        QVERIFY(acquisition.StartAcquisition());
+        QVERIFY(acquisition.start());
         QMetaObject::invokeMethod(
-            &acquisition, [&] { emit acquisition.savePointReported({"7", "8", "", ""}); },
+            &acquisition,
+            [&] {
+                emit acquisition.savePointReported({"7", "8", "", ""});
+            },
             Qt::QueuedConnection);
 
-        acquisition.EndAcquisition();
+        acquisition.stop();
 
         QVERIFY(!acquisition.running());
         QVERIFY(acquisition.state().stopRequested);
         QVERIFY(!acquisition.state().holdRequested);
-        QVERIFY(!acquisition.holdTimerActive());
         QCOMPARE(points.size(), 1);
     }
 
@@ -77,8 +120,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, ready);
         Acquisition acquisition(m_settings);
-        acquisition.state().portHandle = handle;
-        acquisition.state().portStatus = status;
+        AcquisitionTestAccess::state(acquisition).portHandle = handle;
+        AcquisitionTestAccess::state(acquisition).portStatus = status;
         QCOMPARE(acquisition.readyForPoint(), ready);
     }
 };

@@ -14,12 +14,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<QByteArray> listOf(const AxisTexts& texts) { return {texts.begin(), texts.end()}; }
+QList<QByteArray> listOf(const AxisTexts& texts) {
+    return {texts.begin(), texts.end()};
+}
 
-template <std::size_t N> QByteArray bytes(const char (&text)[N]) { return QByteArray(text, N - 1); }
+template <std::size_t N> QByteArray bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
 
 class RecordingOutput final : public AcquisitionOutput {
-public:
+  public:
     void showReadout(int axis, const QByteArray& text) override { shown[axis].append(text); }
     void takePoint(const AxisTexts& valueTexts) override { points.append(listOf(valueTexts)); }
     QByteArray lastShown(int axis) const {
@@ -40,7 +44,7 @@ public:
 // the axis letter, a blank and the axis' value, unless it is silent or a reply
 // is queued for the next query.
 class Rig {
-public:
+  public:
     explicit Rig(int axes = 4) {
         settings.axisCount = axes;
         settings.baudRate = 9600;
@@ -96,7 +100,7 @@ public:
     // While set, what reaches the port in place of each reply.
     std::function<void(const QByteArray& reply)> disturb;
 
-private:
+  private:
     void answer(const QByteArray& command) {
         const int axis = command.size() == 2 ? axisOfLetter(command[0]) : -1;
         if (axis < 0)
@@ -117,7 +121,7 @@ private:
 
 class TestAcquisitionCycle : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void axisInErrorStarvesNoOther();
     void queriesAxesInTurn_data();
     void queriesAxesInTurn();
@@ -433,11 +437,10 @@ void TestAcquisitionCycle::saveKeyReport_data() {
         << ">X 5\r\n Q 6\r\n Z 8\r\n"_ba << QList<QByteArray>{"5", "2.000", "3.000", "4.000"};
     QTest::newRow("a one-word line is skipped")
         << ">X 5\r\n Y6\r\n Z 8\r\n"_ba << QList<QByteArray>{"5", "2.000", "8", "4.000"};
-    QTest::newRow("the '>' line alone") << ">Y 0.5\r\n"_ba
-                                        << QList<QByteArray>{"1.000", "0.5", "3.000", "4.000"};
+    QTest::newRow("the '>' line alone")
+        << ">Y 0.5\r\n"_ba << QList<QByteArray>{"1.000", "0.5", "3.000", "4.000"};
     QTest::newRow("behind a noise line")
-        << "\x8a\xff\x01\r\n>X 5\r\n Y 6\r\n"_ba
-        << QList<QByteArray>{"5", "6", "3.000", "4.000"};
+        << "\x8a\xff\x01\r\n>X 5\r\n Y 6\r\n"_ba << QList<QByteArray>{"5", "6", "3.000", "4.000"};
 }
 
 void TestAcquisitionCycle::saveKeyReport() {
@@ -534,8 +537,7 @@ void TestAcquisitionCycle::reopenEndsReport() {
     rig.state.reopenRequested = true;
     rig.runCycles(1);
     QCOMPARE(rig.port.openedNames.size(), qsizetype(2));
-    QCOMPARE(rig.output.points,
-             (QList<QList<QByteArray>>{{"5", "2.000", "3.000", "4.000"}}));
+    QCOMPARE(rig.output.points, (QList<QList<QByteArray>>{{"5", "2.000", "3.000", "4.000"}}));
     rig.silent = false;
     rig.runCycles(50);
     QCOMPARE(rig.output.points.size(), qsizetype(1));
@@ -547,15 +549,24 @@ void TestAcquisitionCycle::surplusLinesLeaveNoBacklog_data() {
     QTest::addColumn<int>("stretchTo");     // reply length before its CR LF; 0 keeps it
     QTest::addColumn<bool>("late");         // the reply comes only after a read time-out
 
-    QTest::newRow("a noise line ahead") << "\x8a\xff 7\x01\r\n"_ba << ""_ba << 0 << false;
-    QTest::newRow("an error reply ahead") << "?X 9.999\r\n"_ba << ""_ba << 0 << false;
-    QTest::newRow("a one-word line ahead") << " Y9.999\r\n"_ba << ""_ba << 0 << false;
-    QTest::newRow("a line for another axis ahead") << "+Z 9.999\r\n"_ba << ""_ba << 0 << false;
-    QTest::newRow("a blank line behind") << ""_ba << "\r\n"_ba << 0 << false;
-    QTest::newRow("a line for the same axis behind") << ""_ba << "dup"_ba << 0 << false;
-    QTest::newRow("replies cut at 255 bytes") << ""_ba << ""_ba << 300 << false;
-    QTest::newRow("replies of 600 bytes") << ""_ba << ""_ba << 600 << false;
-    QTest::newRow("replies after the read time-out") << ""_ba << ""_ba << 0 << true;
+    QTest::newRow("a noise line ahead") << "\x8a\xff 7\x01\r\n"_ba
+                                        << ""_ba << 0 << false;
+    QTest::newRow("an error reply ahead") << "?X 9.999\r\n"_ba
+                                          << ""_ba << 0 << false;
+    QTest::newRow("a one-word line ahead") << " Y9.999\r\n"_ba
+                                           << ""_ba << 0 << false;
+    QTest::newRow("a line for another axis ahead") << "+Z 9.999\r\n"_ba
+                                                   << ""_ba << 0 << false;
+    QTest::newRow("a blank line behind") << ""_ba
+                                         << "\r\n"_ba << 0 << false;
+    QTest::newRow("a line for the same axis behind") << ""_ba
+                                                     << "dup"_ba << 0 << false;
+    QTest::newRow("replies cut at 255 bytes") << ""_ba
+                                              << ""_ba << 300 << false;
+    QTest::newRow("replies of 600 bytes") << ""_ba
+                                          << ""_ba << 600 << false;
+    QTest::newRow("replies after the read time-out") << ""_ba
+                                                     << ""_ba << 0 << true;
 }
 
 // A controller that sends more lines than it is asked for, for a while:
@@ -609,12 +620,14 @@ void TestAcquisitionCycle::floodOfUnusableLinesShowsSilence() {
     const qint64 start = rig.clock.now;
     QVERIFY(rig.runUntil([&] { return rig.state.portStatus == PortSilent; }, 100));
     QVERIFY2(rig.clock.now - start <= 1000, QByteArray::number(rig.clock.now - start));
-    QVERIFY(rig.runUntil([&] {
-        for (int axis = AxisX; axis < AxisCount; ++axis)
-            if (rig.output.lastShown(axis) != "  ")
-                return false;
-        return true;
-    }, 100));
+    QVERIFY(rig.runUntil(
+        [&] {
+            for (int axis = AxisX; axis < AxisCount; ++axis)
+                if (rig.output.lastShown(axis) != "  ")
+                    return false;
+            return true;
+        },
+        100));
 }
 
 void TestAcquisitionCycle::stopEndsTheCycle_data() {

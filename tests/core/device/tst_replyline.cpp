@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 class TestReplyLine : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void judgesLines_data();
     void judgesLines();
     void acceptsLines_data();
@@ -56,25 +56,25 @@ void TestReplyLine::acceptsLines_data() {
     const auto report = ReplyRole::ReportLine;
     QTest::newRow("ordinary reply") << " X    -12.345"_ba << first << 0 << "-12.345"_ba
                                     << "      -12.345"_ba << false;
-    QTest::newRow("'+' marker stays") << "+Y 3,5"_ba << first << 1 << "3,5"_ba << "+  3,5"_ba
-                                      << false;
+    QTest::newRow("'+' marker stays") << "+Y 3,5"_ba << first << 1 << "3,5"_ba
+                                      << "+  3,5"_ba << false;
     QTest::newRow("'>' opens a report") << ">Z 7.0 mm"_ba << first << 2 << "7.0"_ba
                                         << "   7.0 mm"_ba << true;
-    QTest::newRow("report line: both columns blanked")
-        << "+W 9"_ba << report << 3 << "9"_ba << "   9"_ba << false;
-    QTest::newRow("'>' inside a report opens nothing")
-        << ">X 1"_ba << report << 0 << "1"_ba << "   1"_ba << false;
+    QTest::newRow("report line: both columns blanked") << "+W 9"_ba << report << 3 << "9"_ba
+                                                       << "   9"_ba << false;
+    QTest::newRow("'>' inside a report opens nothing") << ">X 1"_ba << report << 0 << "1"_ba
+                                                       << "   1"_ba << false;
     QTest::newRow("value byte for byte")
-        << " X +0001,250\xB5m"_ba << first << 0 << "+0001,250\xB5m"_ba << "   +0001,250\xB5m"_ba
-        << false;
+        << " X +0001,250\xB5m"_ba << first << 0 << "+0001,250\xB5m"_ba
+        << "   +0001,250\xB5m"_ba << false;
     QTest::newRow("letters as value") << " Y OVERRANGE"_ba << first << 1 << "OVERRANGE"_ba
                                       << "   OVERRANGE"_ba << false;
     QTest::newRow("63-byte value") << " X " + QByteArray(63, '9') << first << 0
                                    << QByteArray(63, '9') << "   " + QByteArray(63, '9') << false;
-    QTest::newRow("text ends at a NUL")
-        << QByteArray(" X 1.5\0 junk", 12) << first << 0 << "1.5"_ba << "   1.5"_ba << false;
-    QTest::newRow("tab after the letter") << " Z\t4"_ba << first << 2 << "4"_ba << "  \t4"_ba
-                                          << false;
+    QTest::newRow("text ends at a NUL") << QByteArray(" X 1.5\0 junk", 12) << first << 0 << "1.5"_ba
+                                        << "   1.5"_ba << false;
+    QTest::newRow("tab after the letter") << " Z\t4"_ba << first << 2 << "4"_ba
+                                          << "  \t4"_ba << false;
 }
 
 void TestReplyLine::acceptsLines() {
@@ -99,8 +99,8 @@ void TestReplyLine::rejectsLines_data() {
     QTest::newRow("letter alone") << ">X"_ba << ReplyRole::FirstLine;
     QTest::newRow("report line of one word") << " Y-2"_ba << ReplyRole::ReportLine;
     QTest::newRow("64-byte value") << " X " + QByteArray(64, '1') << ReplyRole::FirstLine;
-    QTest::newRow("64-byte first word") << ">X" + QByteArray(62, '1') + " 1"
-                                        << ReplyRole::FirstLine;
+    QTest::newRow("64-byte first word")
+        << ">X" + QByteArray(62, '1') + " 1" << ReplyRole::FirstLine;
     QTest::newRow("NUL before the value") << QByteArray(" X\0 1.5", 7) << ReplyRole::FirstLine;
 }
 

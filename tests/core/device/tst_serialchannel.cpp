@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-// One call of ReadReplyLine: its result, the line it read, and whether the
+// One call of readReplyLine: its result, the line it read, and whether the
 // line ended because no more bytes came.
 struct LineRead {
     char axis = 0;
@@ -22,7 +22,7 @@ char* toString(const LineRead& read) {
 
 class TestSerialChannel : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void readsLines_data();
     void readsLines();
@@ -38,7 +38,7 @@ private slots:
     void opensPort_data();
     void opensPort();
 
-private:
+  private:
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<FakePort> m_port;
     std::unique_ptr<AcquisitionState> m_state;
@@ -53,7 +53,9 @@ void TestSerialChannel::init() {
     m_channel = std::make_unique<SerialChannel>(*m_state, *m_port, *m_clock);
 }
 
-void TestSerialChannel::openPort() { QVERIFY(m_channel->OpenPort("COM1", 9600)); }
+void TestSerialChannel::openPort() {
+    QVERIFY(m_channel->open("COM1", 9600));
+}
 
 void TestSerialChannel::readsLines_data() {
     // Chunks of input with a pause longer than a read waits between them.
@@ -74,8 +76,8 @@ void TestSerialChannel::readsLines_data() {
         << Chunks{" Y 2\r"} << 256 << Reads{{'Y', " Y 2", true}};
     QTest::newRow("lines one after another")
         << Chunks{">X 1\r\n Y 2\r\n"} << 256 << Reads{{'X', ">X 1"}, {'Y', " Y 2"}};
-    QTest::newRow("NUL bytes kept") << Chunks{QByteArray("\0Z 3\0\n", 6)} << 256
-                                    << Reads{{'Z', QByteArray("\0Z 3\0", 5)}};
+    QTest::newRow("NUL bytes kept")
+        << Chunks{QByteArray("\0Z 3\0\n", 6)} << 256 << Reads{{'Z', QByteArray("\0Z 3\0", 5)}};
     const QByteArray longLine = " X " + QByteArray(297, '7');
     QTest::newRow("300 bytes, capacity 256")
         << Chunks{longLine} << 256
@@ -99,7 +101,7 @@ void TestSerialChannel::readsLines() {
     QList<LineRead> got;
     for (qsizetype i = 0; i < reads.size(); ++i) {
         LineRead read;
-        read.axis = m_channel->ReadReplyLine(read.line, capacity);
+        read.axis = m_channel->readReplyLine(read.line, capacity);
         read.quiet = m_channel->lineEndedQuiet();
         got.append(read);
     }
@@ -110,7 +112,7 @@ void TestSerialChannel::smallCapacityLeavesLineAlone() {
     openPort();
     m_port->feed(" X 1\n");
     QByteArray line = "kept";
-    QCOMPARE(m_channel->ReadReplyLine(line, 1), '\0');
+    QCOMPARE(m_channel->readReplyLine(line, 1), '\0');
     QCOMPARE(line, "kept"_ba);
     QCOMPARE(m_port->reads, 0);
 }
@@ -131,17 +133,17 @@ void TestSerialChannel::nothingWithoutUsablePort() {
     QFETCH(bool, vanish);
     m_port->openResult = openResult;
     if (tryOpen)
-        m_channel->OpenPort("COM1", 9600);
+        m_channel->open("COM1", 9600);
     if (vanish)
         m_port->vanish();
     m_port->feed(" X 1\r\n");
     const qint64 before = m_clock->now;
 
     QByteArray line;
-    QCOMPARE(m_channel->ReadReplyLine(line, 256), '\0');
+    QCOMPARE(m_channel->readReplyLine(line, 256), '\0');
     QVERIFY(m_channel->lineEndedQuiet());
-    m_channel->WriteCommand("X");
-    m_channel->SendZeroCommand(4);
+    m_channel->writeCommand("X");
+    m_channel->sendZeroCommand(4);
     QCOMPARE(m_port->reads, 0);
     QCOMPARE(m_port->writes, QList<QByteArray>{});
     QCOMPARE(m_clock->now, before);
@@ -152,18 +154,23 @@ void TestSerialChannel::writesCommands_data() {
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<QByteArray>("sent");
 
-    QTest::newRow("query with CR") << "X\r"_ba << "\x58\x0D"_ba;
-    QTest::newRow("CR appended") << "Y"_ba << "Y\r"_ba;
-    QTest::newRow("CR in the middle") << "M\rZ"_ba << "M\rZ"_ba;
-    QTest::newRow("CR first") << "\rW"_ba << "\rW"_ba;
-    QTest::newRow("empty command") << ""_ba << "\r"_ba;
+    QTest::newRow("query with CR") << "X\r"_ba
+                                   << "\x58\x0D"_ba;
+    QTest::newRow("CR appended") << "Y"_ba
+                                 << "Y\r"_ba;
+    QTest::newRow("CR in the middle") << "M\rZ"_ba
+                                      << "M\rZ"_ba;
+    QTest::newRow("CR first") << "\rW"_ba
+                              << "\rW"_ba;
+    QTest::newRow("empty command") << ""_ba
+                                   << "\r"_ba;
 }
 
 void TestSerialChannel::writesCommands() {
     QFETCH(QByteArray, command);
     QFETCH(QByteArray, sent);
     openPort();
-    m_channel->WriteCommand(command);
+    m_channel->writeCommand(command);
     QCOMPARE(m_port->writes, QList<QByteArray>{sent});
 }
 
@@ -182,7 +189,7 @@ void TestSerialChannel::sendsZeroCommands() {
     QFETCH(int, selector);
     QFETCH(QList<QByteArray>, sent);
     openPort();
-    m_channel->SendZeroCommand(selector);
+    m_channel->sendZeroCommand(selector);
     QCOMPARE(m_port->writes, sent);
 }
 
@@ -192,8 +199,8 @@ void TestSerialChannel::stopLeavesPortAlone() {
     m_state->stopRequested = true;
 
     QByteArray line;
-    QCOMPARE(m_channel->ReadReplyLine(line, 256), '\0');
-    m_channel->WriteCommand("X\r");
+    QCOMPARE(m_channel->readReplyLine(line, 256), '\0');
+    m_channel->writeCommand("X\r");
     QCOMPARE(m_port->reads, 0);
     QCOMPARE(m_port->writes, QList<QByteArray>{});
     QVERIFY(m_channel->stopping());
@@ -212,7 +219,7 @@ void TestSerialChannel::stopDuringLineEndsIt() {
     };
 
     QByteArray line;
-    QCOMPARE(m_channel->ReadReplyLine(line, 256), '\0');
+    QCOMPARE(m_channel->readReplyLine(line, 256), '\0');
     QCOMPARE(line, QByteArray());
     QCOMPARE(m_port->reads, 4);
 }
@@ -238,8 +245,8 @@ void TestSerialChannel::opensPort_data() {
                                   << QList<int>{};
     QTest::newRow("held port") << H::None << R::AccessDenied << false << 4 << H::Invalid << 0
                                << QList<int>{};
-    QTest::newRow("reopen fails")
-        << H::Valid << R::Unavailable << false << 2 << H::Invalid << 1 << QList<int>{100};
+    QTest::newRow("reopen fails") << H::Valid << R::Unavailable << false << 2 << H::Invalid << 1
+                                  << QList<int>{100};
 }
 
 void TestSerialChannel::opensPort() {
@@ -248,14 +255,14 @@ void TestSerialChannel::opensPort() {
     if (before != PortHandleState::None) {
         m_port->openResult = before == PortHandleState::Valid ? Port::OpenResult::Opened
                                                               : Port::OpenResult::Unavailable;
-        m_channel->OpenPort("COM1", 9600);
+        m_channel->open("COM1", 9600);
         m_clock->sleeps.clear();
     }
     m_state->portStatus = PortSilent;
     m_state->reopenRequested = true;
     m_port->openResult = result;
 
-    QTEST(m_channel->OpenPort("COM7", 115200), "opened");
+    QTEST(m_channel->open("COM7", 115200), "opened");
     QTEST(int(m_state->portStatus), "status");
     QTEST(m_state->portHandle.load(), "after");
     QTEST(m_port->closes, "closes");

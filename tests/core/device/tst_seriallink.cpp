@@ -20,7 +20,7 @@ QByteArray missingPort() {
 class TestSerialLink : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<VexaSimulator> sim;
 
     // Bytes up to and including a line feed, or up to the first read that times out.
@@ -44,7 +44,7 @@ private:
         return count;
     }
 
-private slots:
+  private slots:
     void init() {
         sim = std::make_unique<VexaSimulator>();
         QVERIFY2(sim->start(), qPrintable(sim->errorString()));
@@ -69,10 +69,10 @@ private slots:
         QTest::newRow("COMn set empty") << QByteArray("COM3") << QByteArray("") << "/dev/ttyS2";
         QTest::newRow("two digits") << QByteArray("COM12") << QByteArray() << "/dev/ttyS11";
         QTest::newRow("COM0 is a plain name") << QByteArray("COM0") << QByteArray() << "COM0";
-        QTest::newRow("a device path") << QByteArray("/dev/ttyUSB0") << QByteArray("/dev/pts/7")
-                                       << "/dev/ttyUSB0";
-        QTest::newRow("COM with more text") << QByteArray("COM3x") << QByteArray("/dev/pts/7")
-                                            << "COM3x";
+        QTest::newRow("a device path")
+            << QByteArray("/dev/ttyUSB0") << QByteArray("/dev/pts/7") << "/dev/ttyUSB0";
+        QTest::newRow("COM with more text")
+            << QByteArray("COM3x") << QByteArray("/dev/pts/7") << "COM3x";
     }
 
     void deviceName() {
@@ -156,12 +156,11 @@ private slots:
         QTest::addColumn<bool>("holdFirst");
         QTest::addColumn<Port::OpenResult>("result");
 
-        QTest::newRow("no such device") << missingPort() << false
-                                        << Port::OpenResult::Unavailable;
-        QTest::newRow("COMn without a device") << QByteArray("COM9") << false
-                                               << Port::OpenResult::Unavailable;
-        QTest::newRow("held by another port") << QByteArray("COM1") << true
-                                              << Port::OpenResult::AccessDenied;
+        QTest::newRow("no such device") << missingPort() << false << Port::OpenResult::Unavailable;
+        QTest::newRow("COMn without a device")
+            << QByteArray("COM9") << false << Port::OpenResult::Unavailable;
+        QTest::newRow("held by another port")
+            << QByteArray("COM1") << true << Port::OpenResult::AccessDenied;
     }
 
     void openFailures() {

@@ -11,7 +11,7 @@ using Fault = VexaSimulator::Fault;
 class TestVexaSimulator : public QObject {
     Q_OBJECT
 
-private:
+  private:
     // Everything that arrives until the line has been quiet for 300 ms.
     static QByteArray readUntilQuiet(SerialLink& link) {
         QByteArray bytes;
@@ -24,7 +24,7 @@ private:
         return link.open(sim.devicePath(), 9600) == Port::OpenResult::Opened;
     }
 
-private slots:
+  private slots:
     void answers_data() {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QByteArray>("commands");
@@ -34,15 +34,13 @@ private slots:
                                  << QByteArray(" X    -12.345\r\n");
         QTest::newRow("query W") << Fault::None << QByteArray("W\r")
                                  << QByteArray(" W      0.007\r\n");
-        QTest::newRow("zero Y, others kept")
-            << Fault::None << QByteArray("MY0\rY\rX\r")
-            << QByteArray(" Y      0.000\r\n X    -12.345\r\n");
+        QTest::newRow("zero Y, others kept") << Fault::None << QByteArray("MY0\rY\rX\r")
+                                             << QByteArray(" Y      0.000\r\n X    -12.345\r\n");
         QTest::newRow("zero all") << Fault::None << QByteArray("M*0\rX\rW\r")
                                   << QByteArray(" X      0.000\r\n W      0.000\r\n");
-        QTest::newRow("unknown command") << Fault::None << QByteArray("Q\r")
-                                         << QByteArray("?\r\n");
-        QTest::newRow("error replies") << Fault::ErrorReplies << QByteArray("X\r")
-                                       << QByteArray("?X    -12.345\r\n");
+        QTest::newRow("unknown command") << Fault::None << QByteArray("Q\r") << QByteArray("?\r\n");
+        QTest::newRow("error replies")
+            << Fault::ErrorReplies << QByteArray("X\r") << QByteArray("?X    -12.345\r\n");
         QTest::newRow("silence") << Fault::Silence << QByteArray("X\rY\r") << QByteArray();
         QTest::newRow("overlong") << Fault::Overlong << QByteArray("Y\r")
                                   << " Y      2.500 " + QByteArray(286, '#') + "\r\n";

@@ -7,18 +7,18 @@
 // and the status of a missing port, and ends soon after a stop.
 class TestVexaThread : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void missingPortShowsBlankFields();
     void stopWhileHeldOpensNothing();
 
-private:
+  private:
     // The display texts the thread posted, delivered queued to this thread.
     QList<std::pair<int, QByteArray>> m_shown;
     AcquisitionState m_state;
     Settings m_settings;
-    std::unique_ptr<CVexaThread> m_thread;
+    std::unique_ptr<VexaThread> m_thread;
 };
 
 void TestVexaThread::init() {
@@ -30,10 +30,12 @@ void TestVexaThread::init() {
     m_state.stopRequested = false;
     m_state.portStatus = PortReady;
     m_state.portHandle = PortHandleState::None;
-    m_thread = std::make_unique<CVexaThread>(m_state, m_settings);
+    m_thread = std::make_unique<VexaThread>(m_state, m_settings);
     m_shown.clear();
-    connect(m_thread.get(), &CVexaThread::readoutTextChanged, this,
-            [this](int axis, const QByteArray& text) { m_shown.append({axis, text}); });
+    connect(m_thread.get(), &VexaThread::readoutTextChanged, this,
+            [this](int axis, const QByteArray& text) {
+                m_shown.append({axis, text});
+            });
 }
 
 void TestVexaThread::cleanup() {

@@ -18,11 +18,11 @@ QByteArray missingPort() {
 class TestVexaThreadLine : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<VexaSimulator> sim;
     AcquisitionState state;
     Settings settings;
-    std::unique_ptr<CVexaThread> thread;
+    std::unique_ptr<VexaThread> thread;
     // The latest display text per axis and the points, as posted by the thread.
     AxisTexts shown;
     QList<AxisTexts> points;
@@ -38,10 +38,10 @@ private:
     }
 
     void startThread() {
-        thread = std::make_unique<CVexaThread>(state, settings);
-        connect(thread.get(), &CVexaThread::readoutTextChanged, this,
+        thread = std::make_unique<VexaThread>(state, settings);
+        connect(thread.get(), &VexaThread::readoutTextChanged, this,
                 [this](int axis, const QByteArray& text) { shown[axis] = text; });
-        connect(thread.get(), &CVexaThread::savePointReported, this,
+        connect(thread.get(), &VexaThread::savePointReported, this,
                 [this](const AxisTexts& texts) { points.append(texts); });
         thread->start();
     }
@@ -62,7 +62,7 @@ private:
         QCoreApplication::processEvents();
     }
 
-private slots:
+  private slots:
     void init() {
         settings.axisCount = 4;
         settings.baudRate = 9600;

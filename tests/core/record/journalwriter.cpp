@@ -20,11 +20,11 @@ int main(int argc, char** argv) {
     ScriptedPrompts prompts;
     PointDocument document(settings, prompts);
     document.setStartDir(QString::fromLocal8Bit(argv[1]));
-    document.OnFileNew();
+    document.newList();
     int taken = 0;
     const auto take = [&](int points) {
         for (int n = taken + 1; n <= taken + points; ++n)
-            document.AddPoint({QByteArray::number(n), QByteArray::number(-n), "", ""});
+            document.addPoint({QByteArray::number(n), QByteArray::number(-n), "", ""});
         taken += points;
         std::printf("taken %d %s\n", taken,
                     document.journalProtected() ? "protected" : "unprotected");

@@ -1,6 +1,7 @@
 #include "core/common/userstore.h"
 #include "core/record/pointdocument.h"
 #include "core/settings/settings.h"
+#include "filesizelimit.h"
 #include "scriptedprompts.h"
 #include "testfiles.h"
 
@@ -12,7 +13,6 @@
 
 #include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 using Answer = UserPrompts::Answer;
 using Icon = UserPrompts::Icon;
@@ -24,23 +24,6 @@ const QString discardText = "Data not saved.\n\nCurrent data will be lost!\n\nSa
 const QString overwriteQuestion = "File already exists!\n\nOverwrite ?";
 const QString notSaved = "Data not saved!\n\nStorage device full or write protected.";
 const QString closeText = "File not saved !\n\nSave ?";
-
-// Files beyond `limit` bytes cannot grow, for root as for anyone: a full
-// medium that fails a write after the file was created.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit reduced = m_old;
-        reduced.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &reduced);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 QList<Answer> answersFrom(const QStringList& words) {
     QList<Answer> answers;
@@ -55,9 +38,9 @@ struct Document {
                       const QString& lastFile = {}) {
         settings.assign({2, 9600, "COM1", format, language, QFile::encodeName(lastFile)});
         document.setStartDir(dir.path() + '/');
-        document.OnFileNew();
-        document.AddPoint({"1.5", "-2", "", ""});
-        document.AddPoint({"3", "4", "", ""});
+        document.newList();
+        document.addPoint({"1.5", "-2", "", ""});
+        document.addPoint({"3", "4", "", ""});
     }
 
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -76,7 +59,7 @@ struct Document {
 class TestPointDocument : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { storeRecentFile(QString()); }
 
     // Save right after start-up and Save As both choose the file in the save
@@ -88,16 +71,16 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
 
         const QByteArray text = "1.5 \t-2\r\n3 \t4\r\n";
-        QTest::newRow("typed extension replaced") << int(ExcelCsv) << "run7.dat" << "run7.csv"
-                                                  << QByteArray("1.5 ,-2\r\n3 ,4\r\n");
+        QTest::newRow("typed extension replaced")
+            << int(ExcelCsv) << "run7.dat"
+            << "run7.csv" << QByteArray("1.5 ,-2\r\n3 ,4\r\n");
         QTest::newRow("blanks") << int(TextDecimalPoint) << "run with  blanks.txt"
                                 << "run with  blanks.txt" << text;
-        QTest::newRow("non-ASCII")
-            << int(TextDecimalComma) << "Prüfung Ä ß µ.txt" << "Prüfung Ä ß µ.txt"
-            << QByteArray("1,5 \t-2\r\n3 \t4\r\n");
+        QTest::newRow("non-ASCII") << int(TextDecimalComma) << "Prüfung Ä ß µ.txt"
+                                   << "Prüfung Ä ß µ.txt" << QByteArray("1,5 \t-2\r\n3 \t4\r\n");
         const QString longName = QString(60, QChar(0x00E9)) + QString(100, 'n');
-        QTest::newRow("long name") << int(TextDecimalPoint) << longName + ".txt"
-                                   << longName + ".txt" << text;
+        QTest::newRow("long name")
+            << int(TextDecimalPoint) << longName + ".txt" << longName + ".txt" << text;
     }
 
     void saveAsWritesTheChosenFile() {
@@ -109,14 +92,14 @@ private slots:
         Document d(format);
         const QString path = d.path(written);
         d.prompts.saveAnswers = {d.path(chosen)};
-        d.document.OnFileSave();
+        d.document.save();
 
         QCOMPARE(d.prompts.saveDialogs.size(), 1);
         QCOMPARE(d.prompts.saveDialogs[0].initial,
                  d.path(format == ExcelCsv ? "Unnamed.csv" : "Unnamed.txt"));
         QCOMPARE(d.readFile(written), bytes);
         QCOMPARE(d.document.currentPath(), path);
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + path);
+        QCOMPARE(d.document.titleText(), "Kelvot - " + path);
         QVERIFY(!d.document.modified());
         QCOMPARE(d.document.recentFile(), path);
         QCOMPARE(d.settings.lastFile, QFile::encodeName(path));
@@ -126,7 +109,7 @@ private slots:
         ScriptedPrompts prompts;
         PointDocument next(d.settings, prompts);
         QCOMPARE(next.recentFile(), path);
-        next.OnLastFile();
+        next.openRecentFile();
         QCOMPARE(next.points(), (PointList{"1.5  -2", "3  4"}));
         QCOMPARE(next.currentPath(), path);
         QVERIFY(!next.modified());
@@ -151,7 +134,7 @@ private slots:
 
         d.prompts.saveAnswers = {d.path("run7.dat")};
         d.prompts.answers = answersFrom({answer});
-        d.document.OnFileSaveAs();
+        d.document.saveAs();
 
         QCOMPARE(d.prompts.messages.size(), 1);
         QCOMPARE(d.prompts.messages[0].text, overwriteQuestion);
@@ -183,13 +166,13 @@ private slots:
         QVERIFY(!csvExists || writeFile(d.path("run1.csv"), oldCsv));
         d.prompts.answers = {Answer::No}; // drop the points
         d.prompts.openAnswers = {d.path("run1.txt")};
-        d.document.OnFileOpen();
-        d.document.AddPoint({"3", "4", "", ""});
+        d.document.open();
+        d.document.addPoint({"3", "4", "", ""});
         d.settings.outputFormat = ExcelCsv;
         d.prompts.messages.clear();
         d.prompts.answers = answersFrom(answers);
 
-        d.document.OnFileSave();
+        d.document.save();
 
         QCOMPARE(d.prompts.messages.size(), answers.size());
         if (csvExists) {
@@ -201,8 +184,9 @@ private slots:
         QCOMPARE(d.readFile("run1.txt"), QByteArray("1.5 \t-2\r\n"));
         QCOMPARE(d.document.currentPath(), d.path("run1.csv"));
         QCOMPARE(d.document.modified(), !written);
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + d.path("run1.csv") + (written ? "" : " *"));
-        QCOMPARE(d.settings.lastFile, written ? QFile::encodeName(d.path("run1.csv")) : QByteArray());
+        QCOMPARE(d.document.titleText(), "Kelvot - " + d.path("run1.csv") + (written ? "" : " *"));
+        QCOMPARE(d.settings.lastFile,
+                 written ? QFile::encodeName(d.path("run1.csv")) : QByteArray());
     }
 
     // New, Open and the last-file entry ask before unsaved points go.
@@ -253,11 +237,11 @@ private slots:
         d.prompts.openAnswers = {chosen.isEmpty() ? QString() : inFiles(chosen)};
 
         if (command == "New")
-            d.document.OnFileNew();
+            d.document.newList();
         else if (command == "Open")
-            d.document.OnFileOpen();
+            d.document.open();
         else
-            d.document.OnLastFile();
+            d.document.openRecentFile();
 
         QCOMPARE(d.prompts.messages.size(), 1);
         QCOMPARE(d.prompts.messages[0].text, discardText);
@@ -267,19 +251,19 @@ private slots:
         QCOMPARE(d.document.points(), points);
         QCOMPARE(d.document.modified(), modified);
         QCOMPARE(d.document.currentPath(), path);
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + path + (modified ? " *" : ""));
+        QCOMPARE(d.document.titleText(), "Kelvot - " + path + (modified ? " *" : ""));
     }
 
     // A list whose points were all deleted is modified but empty: nothing to ask.
     void emptiedListIsNotAsked() {
         Document d;
-        d.document.DeleteLastPoint();
-        d.document.DeleteLastPoint();
+        d.document.deleteLastPoint();
+        d.document.deleteLastPoint();
         QVERIFY(d.document.modified());
-        d.document.OnFileNew();
-        d.document.OnFileOpen();
-        d.document.OnLastFile();
-        d.document.OfferSaveOnClose();
+        d.document.newList();
+        d.document.open();
+        d.document.openRecentFile();
+        d.document.offerSaveOnClose();
         QVERIFY(d.prompts.messages.isEmpty());
     }
 
@@ -292,8 +276,8 @@ private slots:
         QTest::addColumn<bool>("refused");
 
         QTest::newRow("missing file") << English << "gone.txt" << cantOpen << false;
-        QTest::newRow("a directory") << German << "folder.txt" << "Fehler beim Öffnen der Datei!"
-                                     << false;
+        QTest::newRow("a directory") << German << "folder.txt"
+                                     << "Fehler beim Öffnen der Datei!" << false;
         QTest::newRow("letter in the file") << English << "words.txt"
                                             << "File error !\n\nData not valid.\n\nLine 3." << true;
         QTest::newRow("letter in the file, German")
@@ -319,7 +303,7 @@ private slots:
         d.prompts.openAnswers = {d.path(name)};
         QSignalSpy replaced(&d.document, &PointDocument::listReplaced);
 
-        d.document.OnFileOpen();
+        d.document.open();
 
         QCOMPARE(d.prompts.messages.size(), 2);
         QCOMPARE(d.prompts.messages[1].text, message);
@@ -329,8 +313,8 @@ private slots:
         QCOMPARE(d.document.modified(), refused);
         const QString path = refused ? d.unnamed() : QString();
         QCOMPARE(d.document.currentPath(), path);
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + path + (refused ? " *" : ""));
-        d.document.OnFileSave();
+        QCOMPARE(d.document.titleText(), "Kelvot - " + path + (refused ? " *" : ""));
+        d.document.save();
         QCOMPARE(d.prompts.saveDialogs.size(), 1);
     }
 
@@ -347,20 +331,20 @@ private slots:
         const QByteArray refusedBytes = "1 \t2\r\n3 \tZ\r\n";
         Document d;
         d.prompts.saveAnswers = {d.path("mine.txt")};
-        d.document.OnFileSaveAs();
-        d.document.AddPoint({"5", "6", "", ""});
+        d.document.saveAs();
+        d.document.addPoint({"5", "6", "", ""});
         QVERIFY(writeFile(d.path("refused.txt"), refusedBytes));
         d.settings.lastFile = QFile::encodeName(d.path("refused.txt"));
         d.prompts.answers = {Answer::No, Answer::Ok, Answer::Yes}; // drop, refused, overwrite
         d.prompts.openAnswers = {d.path("refused.txt")};
 
         if (command == "Open")
-            d.document.OnFileOpen();
+            d.document.open();
         else
-            d.document.OnLastFile();
+            d.document.openRecentFile();
         QCOMPARE(d.document.currentPath(), d.path("mine.txt"));
         QVERIFY(d.document.modified());
-        d.document.OnFileSave();
+        d.document.save();
 
         QCOMPARE(d.readFile("refused.txt"), refusedBytes);
         QCOMPARE(d.readFile("mine.txt"), QByteArray("1.5 \t-2\r\n3 \t4\r\n5 \t6\r\n"));
@@ -386,14 +370,14 @@ private slots:
 
         Document d(TextDecimalPoint, language);
         d.prompts.answers = {Answer::No};
-        d.document.OnFileNew();
+        d.document.newList();
         const QStringList before = QDir(d.dir.path()).entryList(QDir::Files);
         d.prompts.messages.clear();
 
         if (saveAs)
-            d.document.OnFileSaveAs();
+            d.document.saveAs();
         else
-            d.document.OnFileSave();
+            d.document.save();
 
         QCOMPARE(d.prompts.messages.size(), 1);
         QCOMPARE(d.prompts.messages[0].text, message);
@@ -431,16 +415,16 @@ private slots:
         QVERIFY(writeFile(d.path("run1.txt"), "9 \t9\r\n"));
         if (named) {
             d.prompts.saveAnswers = {d.path("run1.txt")};
-            d.document.OnFileSaveAs();
+            d.document.saveAs();
             QVERIFY(writeFile(d.path("run1.txt"), "9 \t9\r\n"));
-            d.document.AddPoint({"5", "6", "", ""});
-            d.document.DeleteLastPoint();
+            d.document.addPoint({"5", "6", "", ""});
+            d.document.deleteLastPoint();
         }
         d.prompts.messages.clear();
         d.prompts.answers = answersFrom(answers);
         d.prompts.saveAnswers = {saveAs.isEmpty() ? QString() : d.path(saveAs)};
 
-        const bool closes = d.document.OfferSaveOnClose();
+        const bool closes = d.document.offerSaveOnClose();
 
         QCOMPARE(closes, answers[0] != "cancel");
         QCOMPARE(d.prompts.messages[0].text, closeText);
@@ -455,14 +439,14 @@ private slots:
         Document d;
         const QString path = d.path("run1.txt");
         d.prompts.saveAnswers = {path};
-        d.document.OnFileSaveAs();
-        d.document.OnFileNew();
-        d.document.OnLastFile();
+        d.document.saveAs();
+        d.document.newList();
+        d.document.openRecentFile();
         QCOMPARE(d.document.points(), (PointList{"1.5  -2", "3  4"}));
         QVERIFY(!d.document.modified());
 
         QVERIFY(QFile::remove(path));
-        d.document.OnLastFile();
+        d.document.openRecentFile();
         QVERIFY(d.document.points().isEmpty());
         QCOMPARE(d.document.currentPath(), path);
         QVERIFY(d.prompts.messages.isEmpty());
@@ -499,10 +483,10 @@ private slots:
             // Name the list after the target: open dir.csv or run1.txt, add the points again.
             d.prompts.answers = {Answer::No};
             d.prompts.openAnswers = {d.path(target == "dir.txt" ? "dir.csv" : target)};
-            d.document.OnFileOpen();
+            d.document.open();
         }
         for (int i = 0; i < 2000; ++i)
-            d.document.AddPoint({QByteArray::number(i) + ".125", "-0.5", "", ""});
+            d.document.addPoint({QByteArray::number(i) + ".125", "-0.5", "", ""});
         const QStringList files = QDir(d.dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
         const QString before = d.document.currentPath();
         d.prompts.messages.clear();
@@ -518,9 +502,9 @@ private slots:
             if (mediumFull)
                 full.emplace(4096);
             if (saveAs)
-                d.document.OnFileSaveAs();
+                d.document.saveAs();
             else
-                d.document.OnFileSave();
+                d.document.save();
         }
 
         QCOMPARE(d.prompts.messages.last().text, message.arg(d.path(target)));
@@ -532,7 +516,7 @@ private slots:
         // Save keeps the path it tried; a failed Save As goes back to the one before.
         const QString path = saveAs ? before : d.path(target);
         QCOMPARE(d.document.currentPath(), path);
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + path + " *");
+        QCOMPARE(d.document.titleText(), "Kelvot - " + path + " *");
         QCOMPARE(d.settings.lastFile, QByteArray());
         QCOMPARE(d.document.recentFile(), QString());
     }
@@ -554,22 +538,26 @@ private slots:
                                    "Kelvot Daten (*.txt *.csv);;Alle Dateien (*.*)";
         const QString questionGerman = "Der aktuelle Datensatz wurde noch nicht gesichert!\n\n"
                                        "Die Daten gehen verloren.\n\nErst sichern ?";
-        QTest::newRow("English, text") << English << int(TextDecimalPoint) << discardText
-                                       << "Kelvot Open file ..." << openEnglish
-                                       << "Kelvot File save as ..." << "Text file(*.txt)"
-                                       << "Unnamed.txt";
-        QTest::newRow("English, csv") << English << int(ExcelCsv) << discardText
-                                      << "Kelvot Open file ..." << openEnglish
-                                      << "Kelvot File save as ..." << "Excel file (*.csv)"
-                                      << "Unnamed.csv";
-        QTest::newRow("German, comma") << German << int(TextDecimalComma) << questionGerman
-                                       << "Kelvot Datei öffnen ..." << openGerman
-                                       << "Kelvot Datei speichern unter ..." << "Text-Datei(*.txt)"
-                                       << "Unnamed.txt";
-        QTest::newRow("German, csv") << German << int(ExcelCsv) << questionGerman
-                                     << "Kelvot Datei öffnen ..." << openGerman
-                                     << "Kelvot Datei speichern unter ..." << "Excel-Datei (*.csv)"
-                                     << "Unnamed.csv";
+        QTest::newRow("English, text")
+            << English << int(TextDecimalPoint) << discardText << "Kelvot Open file ..."
+            << openEnglish << "Kelvot File save as ..."
+            << "Text file(*.txt)"
+            << "Unnamed.txt";
+        QTest::newRow("English, csv")
+            << English << int(ExcelCsv) << discardText << "Kelvot Open file ..." << openEnglish
+            << "Kelvot File save as ..."
+            << "Excel file (*.csv)"
+            << "Unnamed.csv";
+        QTest::newRow("German, comma")
+            << German << int(TextDecimalComma) << questionGerman << "Kelvot Datei öffnen ..."
+            << openGerman << "Kelvot Datei speichern unter ..."
+            << "Text-Datei(*.txt)"
+            << "Unnamed.txt";
+        QTest::newRow("German, csv")
+            << German << int(ExcelCsv) << questionGerman << "Kelvot Datei öffnen ..." << openGerman
+            << "Kelvot Datei speichern unter ..."
+            << "Excel-Datei (*.csv)"
+            << "Unnamed.csv";
     }
 
     void dialogTexts() {
@@ -583,8 +571,8 @@ private slots:
         QFETCH(QString, saveName);
 
         Document d(format, language);
-        d.document.OnFileSaveAs();
-        d.document.OnFileOpen();
+        d.document.saveAs();
+        d.document.open();
 
         QCOMPARE(d.prompts.saveDialogs.size(), 1);
         QCOMPARE(d.prompts.saveDialogs[0].title, saveTitle);
@@ -615,17 +603,17 @@ private slots:
         d.prompts.answers = {Answer::No}; // drop the unsaved points
         d.prompts.openAnswers = {d.path("run1.txt")};
         d.prompts.duringPrompt = [&] {
-            d.document.OnSaveKeyPoint({"7", "8", "", ""});
+            d.document.addSaveKeyPoint({"7", "8", "", ""});
             d.prompts.duringPrompt = nullptr;
         };
         if (open)
-            d.document.OnFileOpen();
+            d.document.open();
         else
-            d.document.OnFileNew();
+            d.document.newList();
 
         QCOMPARE(d.document.points(), expected);
         QVERIFY(d.document.modified());
-        QVERIFY(d.document.TitleText().endsWith(" *"));
+        QVERIFY(d.document.titleText().endsWith(" *"));
     }
 
     // What the views are told: an added point with the count before it, a
@@ -637,21 +625,21 @@ private slots:
         QSignalSpy replaced(&d.document, &PointDocument::listReplaced);
         QSignalSpy title(&d.document, &PointDocument::titleChanged);
 
-        d.document.AddPoint({"5", "6", "", ""});
+        d.document.addPoint({"5", "6", "", ""});
         QCOMPARE(added.size(), 1);
         QCOMPARE(added[0][0].toInt(), 2);
         QCOMPARE(title.size(), 0); // already modified
 
-        d.document.DeleteLastPoint();
+        d.document.deleteLastPoint();
         QCOMPARE(deleted.size(), 1);
 
         d.prompts.answers = {Answer::No};
-        d.document.OnFileNew();
+        d.document.newList();
         QCOMPARE(replaced.size(), 1);
         QCOMPARE(title.size(), 1); // modified cleared
-        QCOMPARE(d.document.TitleText(), "Kelvot - " + d.unnamed());
+        QCOMPARE(d.document.titleText(), "Kelvot - " + d.unnamed());
 
-        d.document.DeleteLastPoint(); // nothing to delete
+        d.document.deleteLastPoint(); // nothing to delete
         QCOMPARE(deleted.size(), 1);
         QVERIFY(!d.document.modified());
     }

@@ -1,46 +1,13 @@
 #include "chunkeddevice.h"
 #include "core/record/pointfile.h"
 #include "core/settings/settings.h"
+#include "failingdevice.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
-
-// A device that takes or gives `limit` bytes and then fails, as a full or
-// removed medium does.
-class FailingDevice : public QIODevice {
-  public:
-    explicit FailingDevice(qint64 limit, QByteArray content = {})
-        : m_limit(limit), m_content(std::move(content)) {
-        open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-    }
-    QByteArray written;
-
-  protected:
-    qint64 writeData(const char* data, qint64 size) override {
-        const qint64 room = m_limit - written.size();
-        if (room <= 0)
-            return -1;
-        written.append(data, std::min(room, size));
-        return std::min(room, size);
-    }
-    qint64 readData(char* data, qint64 size) override {
-        const qint64 left = std::min<qint64>(m_limit, m_content.size()) - m_served;
-        if (left <= 0)
-            return -1;
-        const qint64 n = std::min(left, size);
-        memcpy(data, m_content.constData() + m_served, size_t(n));
-        m_served += n;
-        return n;
-    }
-
-  private:
-    qint64 m_limit;
-    QByteArray m_content;
-    qint64 m_served = 0;
-};
 
 class TestPointFile : public QObject {
     Q_OBJECT
@@ -322,7 +289,7 @@ class TestPointFile : public QObject {
         QVERIFY(reading.points.isEmpty());
     }
 
-    void stripExtension_data() {
+    void strippingExtension_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("stripped");
 
@@ -358,10 +325,10 @@ class TestPointFile : public QObject {
                                         << "/d/Prüfung äö";
     }
 
-    void stripExtension() {
+    void strippingExtension() {
         QFETCH(QString, path);
         QFETCH(QString, stripped);
-        StripExtension(path);
+        stripExtension(path);
         QCOMPARE(path, stripped);
     }
 };

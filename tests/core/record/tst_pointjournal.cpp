@@ -1,6 +1,7 @@
 #include "core/record/pointdocument.h"
 #include "core/record/pointjournal.h"
 #include "core/settings/settings.h"
+#include "filesizelimit.h"
 #include "scriptedprompts.h"
 #include "testfiles.h"
 
@@ -29,11 +30,11 @@ struct Run {
     explicit Run(const QString& dir) {
         settings.assign({2, 9600, "COM1", TextDecimalPoint, English, {}});
         document.setStartDir(dir + '/');
-        document.OnFileNew();
+        document.newList();
     }
     void take(int from, int to) {
         for (int n = from; n <= to; ++n)
-            document.AddPoint({QByteArray::number(n), QByteArray::number(-n), "", ""});
+            document.addPoint({QByteArray::number(n), QByteArray::number(-n), "", ""});
     }
 
     Settings settings;
@@ -49,22 +50,6 @@ PointList pointsFrom(int n, int m, PointList points = {}) {
         points.append(QByteArray::number(i) + " " + QByteArray::number(-i));
     return points;
 }
-
-// Files beyond `limit` bytes cannot grow, for root as for anyone.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit reduced = m_old;
-        reduced.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &reduced);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 // File permissions hold for this thread even when it runs as root: the
 // capabilities that override them are dropped from its effective set for
@@ -134,7 +119,7 @@ class TestPointJournal : public QObject {
     QString dir() const { return m_tempDir->path(); }
     QString path(const QString& name) const { return QDir(dir()).filePath(name); }
 
-private slots:
+  private slots:
     void init() { m_tempDir = std::make_unique<QTemporaryDir>(); }
 
     // Yes restores the list as it was, in order, with its path, marked
@@ -150,29 +135,29 @@ private slots:
         {
             Run crashed(dir());
             crashed.take(1, 5);
-            crashed.document.DeleteLastPoint();
+            crashed.document.deleteLastPoint();
             crashed.take(6, 6);
         } // ends without the close sequence
 
         {
             Run next(dir());
             next.prompts.answers = {answer};
-            next.document.OfferRecovery();
+            next.document.offerRecovery();
 
             QCOMPARE(next.prompts.messages.size(), 1);
             const QString question = next.prompts.messages[0].text;
-            QVERIFY2(question.startsWith(
-                         "Kelvot was not ended properly.\n\nUnsaved points found: 5 "),
-                     qPrintable(question));
+            QVERIFY2(
+                question.startsWith("Kelvot was not ended properly.\n\nUnsaved points found: 5 "),
+                qPrintable(question));
             QVERIFY(question.endsWith("\n\nRestore them ?"));
-            QVERIFY(question.contains(QLocale(QLocale::English)
-                                          .toString(QDate::currentDate(), QLocale::ShortFormat)));
+            QVERIFY(question.contains(
+                QLocale(QLocale::English).toString(QDate::currentDate(), QLocale::ShortFormat)));
             QCOMPARE(next.prompts.messages[0].caption, QString("Kelvot"));
             QCOMPARE(next.prompts.messages[0].buttons, UserPrompts::Buttons::YesNo);
             if (answer == Answer::Yes) {
                 QCOMPARE(next.document.points(), pointsFrom(6, 6, pointsFrom(1, 4)));
                 QVERIFY(next.document.modified());
-                QCOMPARE(next.document.TitleText(), "Kelvot - " + path("Unnamed.txt") + " *");
+                QCOMPARE(next.document.titleText(), "Kelvot - " + path("Unnamed.txt") + " *");
             } else {
                 QVERIFY(next.document.points().isEmpty());
                 QVERIFY(!next.document.modified());
@@ -182,10 +167,9 @@ private slots:
         }
         Run third(dir());
         third.prompts.answers = {Answer::Yes};
-        third.document.OfferRecovery();
-        const PointList expected = answer == Answer::Yes
-                                       ? pointsFrom(6, 7, pointsFrom(1, 4))
-                                       : pointsFrom(7, 7);
+        third.document.offerRecovery();
+        const PointList expected =
+            answer == Answer::Yes ? pointsFrom(6, 7, pointsFrom(1, 4)) : pointsFrom(7, 7);
         QCOMPARE(third.document.points(), expected);
     }
 
@@ -195,23 +179,22 @@ private slots:
             Run crashed(dir());
             crashed.take(1, 3);
             crashed.prompts.saveAnswers = {path("run1.txt")};
-            crashed.document.OnFileSaveAs();
+            crashed.document.saveAs();
         }
         {
             Run next(dir());
-            next.document.OfferRecovery();
+            next.document.offerRecovery();
             QVERIFY(next.prompts.messages.isEmpty());
             next.prompts.answers = {Answer::No};
             next.prompts.openAnswers = {path("run1.txt")};
-            next.document.OnFileOpen();
+            next.document.open();
             next.take(4, 4);
         }
         Run last(dir());
         last.prompts.answers = {Answer::Yes};
-        last.document.OfferRecovery();
+        last.document.offerRecovery();
         QVERIFY(last.prompts.messages[0].text.contains("Unsaved points found: 1 "));
-        QCOMPARE(last.document.points(),
-                 pointsFrom(4, 4, {"1  -1", "2  -2", "3  -3"}));
+        QCOMPARE(last.document.points(), pointsFrom(4, 4, {"1  -1", "2  -2", "3  -3"}));
         QCOMPARE(last.document.currentPath(), path("run1.txt"));
         QVERIFY(last.document.modified());
     }
@@ -236,12 +219,12 @@ private slots:
             run.take(1, 2);
             run.prompts.answers = answers;
             run.prompts.saveAnswers = {saveAs.isEmpty() ? QString() : path(saveAs)};
-            run.document.OfferSaveOnClose();
+            run.document.offerSaveOnClose();
             QCOMPARE(QFile::exists(path("Kelvot.journal")), kept);
         }
         Run next(dir());
         next.prompts.answers = {Answer::Yes};
-        next.document.OfferRecovery();
+        next.document.offerRecovery();
         QCOMPARE(next.document.points(), kept ? pointsFrom(1, 2) : PointList{});
     }
 
@@ -253,7 +236,7 @@ private slots:
         const QByteArray firstJournal = readFile(path("Kelvot.journal"));
         {
             Run second(dir());
-            second.document.OfferRecovery(); // the first one's points are not offered
+            second.document.offerRecovery(); // the first one's points are not offered
             QVERIFY(second.prompts.messages.isEmpty());
             second.take(10, 11);
             QCOMPARE(readFile(path("Kelvot.journal")), firstJournal);
@@ -263,7 +246,7 @@ private slots:
 
         Run third(dir());
         third.prompts.answers = {Answer::Yes};
-        third.document.OfferRecovery();
+        third.document.offerRecovery();
         QCOMPARE(third.document.points(), pointsFrom(10, 11));
         QCOMPARE(first.document.points(), pointsFrom(1, 3));
     }
@@ -279,7 +262,7 @@ private slots:
 
         Run next(dir());
         next.prompts.answers = {Answer::Yes};
-        next.document.OfferRecovery();
+        next.document.offerRecovery();
         QCOMPARE(next.prompts.messages.size(), 1);
         QCOMPARE(next.document.points(), pointsFrom(5, 6));
     }
@@ -292,7 +275,7 @@ private slots:
 
         Run next(dir());
         next.prompts.answers = {Answer::Yes};
-        next.document.OfferRecovery();
+        next.document.offerRecovery();
         QCOMPARE(next.prompts.messages.size(), 1);
         QCOMPARE(next.document.points(), pointsFrom(1, 250));
     }
@@ -309,7 +292,7 @@ private slots:
         } // ended without the close sequence
         Run next(dir());
         next.prompts.answers = {Answer::Yes};
-        next.document.OfferRecovery();
+        next.document.offerRecovery();
         QCOMPARE(next.document.points(), pointsFrom(1, 30));
         QVERIFY(QFileInfo(path("Kelvot.journal")).isDir());
     }
@@ -357,7 +340,7 @@ private slots:
                                  "written (%2).")
                              .arg(path("Kelvot.journal"), run->document.journalProblem()));
                 run->prompts.answers = {Answer::Cancel};
-                QVERIFY(!run->document.OfferSaveOnClose());
+                QVERIFY(!run->document.offerSaveOnClose());
                 QCOMPARE(run->prompts.messages.last().text,
                          "File not saved !\n\nSave ?\n\n" + run->document.journalNote());
                 QCOMPARE(run->protection.size(), 1);
@@ -375,11 +358,11 @@ private slots:
             QCOMPARE(run->protection[1][0].toBool(), true);
             const int from = byChange ? 311 : 301;
             run->take(from, from + 9);
-            run->document.DeleteLastPoint();
+            run->document.deleteLastPoint();
         } // ended without the close sequence
         Run next(dir());
         next.prompts.answers = {Answer::Yes};
-        next.document.OfferRecovery();
+        next.document.offerRecovery();
         QCOMPARE(next.prompts.messages.size(), 1);
         const int last = byChange ? 319 : 309;
         QVERIFY(next.prompts.messages[0].text.contains(": " + QString::number(last)));
@@ -403,7 +386,7 @@ private slots:
 
         Run next(dir());
         next.prompts.answers = {Answer::Yes};
-        next.document.OfferRecovery();
+        next.document.offerRecovery();
         QCOMPARE(next.document.points(), pointsFrom(1, 350));
     }
 
@@ -411,10 +394,10 @@ private slots:
     // journal left behind is read the same way by the next version.
     void writtenRecordsReplay() {
         const QByteArray time = QByteArray::fromHex("009cc70090010000"); // 2024-06-10
-        const QByteArray bytes =
-            QByteArray::fromHex("4b4a5300130000007c18e074") + time + "/d/run1.txt" +
-            QByteArray::fromHex("4b4a420015000000cc441575") + "1 -1\n22 -22\n333 -333\n" +
-            QByteArray::fromHex("4b4a41000c000000ee406ce9") + time + "4 -4";
+        const QByteArray bytes = QByteArray::fromHex("4b4a5300130000007c18e074") + time +
+                                 "/d/run1.txt" + QByteArray::fromHex("4b4a420015000000cc441575") +
+                                 "1 -1\n22 -22\n333 -333\n" +
+                                 QByteArray::fromHex("4b4a41000c000000ee406ce9") + time + "4 -4";
         const JournalReplay replay = replayJournal(bytes);
         QCOMPARE(replay.validSize, bytes.size());
         QCOMPARE(replay.state.points, (PointList{"1 -1", "22 -22", "333 -333", "4 -4"}));

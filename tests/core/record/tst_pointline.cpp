@@ -5,7 +5,7 @@
 // Point lines as they are made from the value texts of a take.
 class TestPointLine : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void makePointLine_data();
     void makePointLine();
     void isNumberText_data();

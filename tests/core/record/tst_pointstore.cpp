@@ -16,7 +16,7 @@ class TestPointStore : public QObject {
         return lines;
     }
 
-private slots:
+  private slots:
     // Lines come back byte for byte, empty ones and NUL bytes included, and
     // removing the last one leaves the others as they were.
     void appendAndRemoveLast() {

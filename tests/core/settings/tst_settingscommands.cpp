@@ -7,7 +7,7 @@
 // the line must be opened anew, and which item carries the check mark.
 class TestSettingsCommands : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void storesAndAsksForAReopenOnlyOnChange_data();
     void storesAndAsksForAReopenOnlyOnChange();
     void checkMarks_data();
@@ -39,24 +39,22 @@ void TestSettingsCommands::storesAndAsksForAReopenOnlyOnChange_data() {
                                       << false << false << QByteArray("COM3") << 9600 << 0 << 2;
     QTest::newRow("another port") << QByteArray("COM3") << 9600 << int(Cmd::Port8) << true << false
                                   << false << QByteArray("COM8") << 9600 << 0 << 2;
-    QTest::newRow("port no item carries") << QByteArray("COM12") << 9600 << int(Cmd::Port1)
-                                          << true << false << false << QByteArray("COM1") << 9600
-                                          << 0 << 2;
+    QTest::newRow("port no item carries") << QByteArray("COM12") << 9600 << int(Cmd::Port1) << true
+                                          << false << false << QByteArray("COM1") << 9600 << 0 << 2;
     QTest::newRow("port written another way")
         << QByteArray("\\\\.\\COM1") << 9600 << int(Cmd::Port1) << true << false << false
         << QByteArray("COM1") << 9600 << 0 << 2;
-    QTest::newRow("rate already set") << QByteArray("COM1") << 19200 << int(Cmd::Baud19200)
-                                      << false << false << false << QByteArray("COM1") << 19200
-                                      << 0 << 2;
+    QTest::newRow("rate already set") << QByteArray("COM1") << 19200 << int(Cmd::Baud19200) << false
+                                      << false << false << QByteArray("COM1") << 19200 << 0 << 2;
     QTest::newRow("another rate") << QByteArray("COM1") << 19200 << int(Cmd::Baud115200) << true
                                   << false << false << QByteArray("COM1") << 115200 << 0 << 2;
-    QTest::newRow("rate no item carries") << QByteArray("COM1") << 14400 << int(Cmd::Baud9600)
-                                          << true << false << false << QByteArray("COM1") << 9600
-                                          << 0 << 2;
+    QTest::newRow("rate no item carries")
+        << QByteArray("COM1") << 14400 << int(Cmd::Baud9600) << true << false << false
+        << QByteArray("COM1") << 9600 << 0 << 2;
     QTest::newRow("format") << QByteArray("COM1") << 9600 << int(Cmd::FormatExcelCsv) << false
                             << false << false << QByteArray("COM1") << 9600 << 2 << 2;
-    QTest::newRow("axes") << QByteArray("COM1") << 9600 << int(Cmd::Axes4) << false << true
-                          << false << QByteArray("COM1") << 9600 << 0 << 4;
+    QTest::newRow("axes") << QByteArray("COM1") << 9600 << int(Cmd::Axes4) << false << true << false
+                          << QByteArray("COM1") << 9600 << 0 << 4;
     QTest::newRow("axes already set") << QByteArray("COM1") << 9600 << int(Cmd::Axes2) << false
                                       << true << false << QByteArray("COM1") << 9600 << 0 << 2;
     QTest::newRow("language") << QByteArray("COM1") << 9600 << int(Cmd::LanguageGerman) << false
@@ -97,17 +95,17 @@ void TestSettingsCommands::checkMarks_data() {
 
     QTest::newRow("the port in force") << QByteArray("COM5") << 9600 << int(Cmd::Port5) << true;
     QTest::newRow("another port") << QByteArray("COM5") << 9600 << int(Cmd::Port1) << false;
-    QTest::newRow("a port no item carries") << QByteArray("COM12") << 9600 << int(Cmd::Port1)
-                                            << false;
-    QTest::newRow("the rate in force") << QByteArray("COM1") << 57600 << int(Cmd::Baud57600)
-                                       << true;
-    QTest::newRow("a rate no item carries") << QByteArray("COM1") << 14400 << int(Cmd::Baud9600)
-                                            << false;
+    QTest::newRow("a port no item carries")
+        << QByteArray("COM12") << 9600 << int(Cmd::Port1) << false;
+    QTest::newRow("the rate in force")
+        << QByteArray("COM1") << 57600 << int(Cmd::Baud57600) << true;
+    QTest::newRow("a rate no item carries")
+        << QByteArray("COM1") << 14400 << int(Cmd::Baud9600) << false;
     QTest::newRow("the axes in force") << QByteArray("COM1") << 9600 << int(Cmd::Axes2) << true;
-    QTest::newRow("the language in force") << QByteArray("COM1") << 9600
-                                           << int(Cmd::LanguageEnglish) << true;
-    QTest::newRow("the other language") << QByteArray("COM1") << 9600 << int(Cmd::LanguageGerman)
-                                        << false;
+    QTest::newRow("the language in force")
+        << QByteArray("COM1") << 9600 << int(Cmd::LanguageEnglish) << true;
+    QTest::newRow("the other language")
+        << QByteArray("COM1") << 9600 << int(Cmd::LanguageGerman) << false;
 }
 
 void TestSettingsCommands::checkMarks() {

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QToolBar>
 
-
 using Answer = UserPrompts::Answer;
 
 namespace {
@@ -31,14 +30,14 @@ class TestFileCommands : public QObject {
         FrameFixture& fx = *m_fixture;
         if (!fx.start())
             qFatal("the main window did not start");
-        fx.frame->document().AddPoint({"1.5", "-2", "", ""});
-        fx.frame->document().AddPoint({"3", "4", "", ""});
+        fx.frame->document().addPoint({"1.5", "-2", "", ""});
+        fx.frame->document().addPoint({"3", "4", "", ""});
         return fx;
     }
 
-    void trigger(CMainFrame& frame, const QString& via, int id) {
+    void trigger(MainFrame& frame, const QString& via, int id) {
         if (via == "id") {
-            frame.OnCommand(id);
+            frame.runCommand(id);
         } else if (via == "toolbar") {
             for (QAction* action : frame.findChild<QToolBar*>()->actions())
                 if (action->data().toInt() == id)
@@ -50,7 +49,7 @@ class TestFileCommands : public QObject {
         }
     }
 
-private slots:
+  private slots:
     void init() { storeRecentFile(QString()); }
     void cleanup() { m_fixture.reset(); }
 
@@ -65,19 +64,15 @@ private slots:
         QTest::addColumn<int>("pointsLeft");
 
         QTest::newRow("New 32793") << "id" << int(Cmd::FileNew) << 1 << 0 << 0 << 0;
-        QTest::newRow("New 57600") << "id" << int(Cmd::StdFileNew) << 1 << 0 << 0 << 0;
         QTest::newRow("New Ctrl+N") << "Ctrl+N" << 0 << 1 << 0 << 0 << 0;
         QTest::newRow("New toolbar") << "toolbar" << int(Cmd::FileNew) << 1 << 0 << 0 << 0;
         QTest::newRow("Open 32794") << "id" << int(Cmd::FileOpen) << 1 << 1 << 0 << 2;
-        QTest::newRow("Open 57601") << "id" << int(Cmd::StdFileOpen) << 1 << 1 << 0 << 2;
         QTest::newRow("Open Ctrl+O") << "Ctrl+O" << 0 << 1 << 1 << 0 << 2;
         QTest::newRow("Open toolbar") << "toolbar" << int(Cmd::FileOpen) << 1 << 1 << 0 << 2;
         QTest::newRow("Save 32795") << "id" << int(Cmd::FileSave) << 0 << 0 << 1 << 2;
-        QTest::newRow("Save 57603") << "id" << int(Cmd::StdFileSave) << 0 << 0 << 1 << 2;
         QTest::newRow("Save Ctrl+S") << "Ctrl+S" << 0 << 0 << 0 << 1 << 2;
         QTest::newRow("Save toolbar") << "toolbar" << int(Cmd::FileSave) << 0 << 0 << 1 << 2;
         QTest::newRow("Save As 32796") << "id" << int(Cmd::FileSaveAs) << 0 << 0 << 1 << 2;
-        QTest::newRow("Save As 57604") << "id" << int(Cmd::StdFileSaveAs) << 0 << 0 << 1 << 2;
     }
 
     void commandsReachTheirHandlers() {
@@ -158,14 +153,14 @@ private slots:
         FrameFixture& fx = startWithPoints();
         QCOMPARE(fx.frame->windowTitle(), "Kelvot - " + fx.frame->startDir() + "Unnamed.txt *");
         fx.prompts.saveAnswers = {fx.path("run1.txt")};
-        fx.frame->OnCommand(Cmd::FileSaveAs);
+        fx.frame->runCommand(Cmd::FileSaveAs);
         QCOMPARE(fx.frame->windowTitle(), "Kelvot - " + fx.path("run1.txt"));
-        fx.frame->OnCommand(Cmd::DeleteLast);
+        fx.frame->runCommand(Cmd::DeleteLast);
         QCOMPARE(fx.frame->windowTitle(), "Kelvot - " + fx.path("run1.txt") + " *");
         QVERIFY(writeFile(fx.path("words.txt"), "1 2\r\nX\r\n"));
         fx.prompts.answers = {Answer::No};
         fx.prompts.openAnswers = {fx.path("gone.txt")};
-        fx.frame->OnCommand(Cmd::FileOpen);
+        fx.frame->runCommand(Cmd::FileOpen);
         QCOMPARE(fx.frame->windowTitle(), QString("Kelvot - "));
     }
 
@@ -174,26 +169,26 @@ private slots:
     void lastFileEntry() {
         FrameFixture& fx = startWithPoints();
         QAction* entry = fx.frame->commandAction(Cmd::RecentFile);
-        fx.frame->UpdateCommandUI(entry);
+        fx.frame->updateCommandState(entry);
         QCOMPARE(entry->text(), QString("Last file"));
         QVERIFY(!entry->isEnabled());
 
         QVERIFY(QDir(fx.dir.path()).mkpath("a rather long folder/with sub folders"));
         const QString path = fx.path("a rather long folder/with sub folders/run1.txt");
         fx.prompts.saveAnswers = {path};
-        fx.frame->OnCommand(Cmd::FileSaveAs);
-        fx.frame->UpdateCommandUI(entry);
+        fx.frame->runCommand(Cmd::FileSaveAs);
+        fx.frame->updateCommandState(entry);
         QCOMPARE(entry->text(), abbreviatePath(path));
         QVERIFY(entry->text().size() <= 30);
         QVERIFY(entry->isEnabled());
 
-        fx.frame->OnCommand(Cmd::FileNew);
-        fx.frame->OnCommand(Cmd::RecentFile);
+        fx.frame->runCommand(Cmd::FileNew);
+        fx.frame->runCommand(Cmd::RecentFile);
         QCOMPARE(fx.frame->document().points(), (PointList{"1.5  -2", "3  4"}));
         QVERIFY(!fx.frame->document().modified());
 
         QVERIFY(QFile::remove(path));
-        fx.frame->OnCommand(Cmd::RecentFile);
+        fx.frame->runCommand(Cmd::RecentFile);
         QVERIFY(fx.frame->document().points().isEmpty());
         QCOMPARE(fx.frame->document().currentPath(), path);
         QVERIFY(fx.prompts.messages.isEmpty());

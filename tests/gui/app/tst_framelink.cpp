@@ -12,7 +12,7 @@
 class TestFrameLink : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void liveValuesAndASaveKeyPoint() {
         VexaSimulator sim;
         QVERIFY2(sim.start(), qPrintable(sim.errorString()));
@@ -21,7 +21,7 @@ private slots:
         FrameFixture fixture;
         qputenv("KELVOT_COM1", sim.devicePath());
         QVERIFY(fixture.start(settingsFileBytes(2, "COM1", 9600)));
-        CMainFrame& frame = *fixture.frame;
+        MainFrame& frame = *fixture.frame;
         const ReadoutBar& bar = *frame.readoutBar();
         QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisX), QByteArray("      -12.345  "), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisY), QByteArray("        2.500  "), 10000);
@@ -50,7 +50,7 @@ private slots:
         FrameFixture fixture;
         qputenv("KELVOT_COM1", sim.devicePath());
         QVERIFY(fixture.start(settingsFileBytes(2, "COM1", 9600)));
-        CMainFrame& frame = *fixture.frame;
+        MainFrame& frame = *fixture.frame;
         const ReadoutBar& bar = *frame.readoutBar();
         QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisX), QByteArray("        1.000  "), 10000);
         sim.pressSaveKey();
@@ -79,7 +79,7 @@ private slots:
         FrameFixture fixture;
         qputenv("KELVOT_COM1", sim.devicePath());
         QVERIFY(fixture.start(settingsFileBytes(4, "COM1", 115200)));
-        CMainFrame& frame = *fixture.frame;
+        MainFrame& frame = *fixture.frame;
         QSignalSpy notes(&frame.document(), &PointDocument::statusNote);
         QTRY_COMPARE_WITH_TIMEOUT(frame.acquisition().state().portStatus.load(), PortReady, 10000);
 
@@ -104,7 +104,7 @@ private slots:
         QVERIFY(savedAsZero);
 
         fixture.prompts.saveAnswers = {fixture.path("noisy.txt")};
-        frame.document().OnFileSaveAs();
+        frame.document().saveAs();
         QFile file(fixture.path("noisy.txt"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const PointFileReading reading = readPointLines(file, CommaRule::DecimalMark);

@@ -1,5 +1,6 @@
+#include "acquisitiontestaccess.h"
 #include "core/common/commandids.h"
-#include "gui/listview/kelvotview.h"
+#include "gui/listview/pointlistview.h"
 #include "heldframe.h"
 
 #include <QMenuBar>
@@ -11,15 +12,15 @@
 class TestKeyboard : public QObject {
     Q_OBJECT
 
-    static void makeReady(CMainFrame& frame) {
-        AcquisitionState& acq = frame.acquisition().state();
+    static void makeReady(MainFrame& frame) {
+        AcquisitionState& acq = AcquisitionTestAccess::state(frame.acquisition());
         acq.setValueText(AxisX, "1.000");
         acq.setValueText(AxisY, "2.000");
         acq.portHandle = PortHandleState::Valid;
         acq.portStatus = PortReady;
     }
 
-private slots:
+  private slots:
     void focusStartsOnTheView() {
         FrameFixture f;
         QVERIFY(startHeld(f, 2));
@@ -59,7 +60,7 @@ private slots:
         FrameFixture f;
         QVERIFY(startHeld(f, 2));
         makeReady(*f.frame);
-        f.frame->acquisition().state().setValueText(AxisY, "2.2\x01q");
+        AcquisitionTestAccess::state(f.frame->acquisition()).setValueText(AxisY, "2.2\x01q");
 
         pressKey(f.frame.get(), Qt::Key_Return);
 

@@ -1,11 +1,17 @@
+#include "acquisitiontestaccess.h"
 #include "framefixture.h"
 #include "gui/readout/readoutbar.h"
+#include "heldframe.h"
 #include "settingsmenu.h"
 
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 #include <clocale>
 #include <cstdio>
@@ -15,14 +21,15 @@
 // language, and numbers that keep their decimal point under either locale.
 class TestLanguageSwitch : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void menuBarAndLocaleFollow_data();
     void menuBarAndLocaleFollow();
     void captionsFollow_data();
     void captionsFollow();
+    void actionsFollowInMenusToolbarAndKeys();
 
-private:
+  private:
     void addSwitchRows();
 };
 
@@ -84,13 +91,10 @@ void TestLanguageSwitch::menuBarAndLocaleFollow() {
         const bool german = languageOf(command) == German;
 
         QCOMPARE(f.frame->settings().language, languageOf(command));
-        QMenuBar* installed = german ? f.frame->germanMenu() : f.frame->englishMenu();
-        QMenuBar* other = german ? f.frame->englishMenu() : f.frame->germanMenu();
-        QCOMPARE(f.frame->installedMenu(), installed);
-        QVERIFY(installed->isVisible());
-        QVERIFY(!other->isVisible());
-        QCOMPARE(installed->actions().at(1)->text(), QString(german ? "&Einstellungen" : "Setup"));
-        QCOMPARE(checkedSettingsItems(installed).last(), command);
+        QMenuBar* bar = f.frame->menuBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->actions().at(1)->text(), QString(german ? "&Einstellungen" : "Setup"));
+        QCOMPARE(checkedSettingsItems(bar).last(), command);
         QCOMPARE(aboutTitle(f), QString(german ? "Info über Kelvot" : "About Kelvot"));
 
         // The language's locale is in force, but numbers keep the decimal point.
@@ -127,6 +131,38 @@ void TestLanguageSwitch::captionsFollow() {
         QCOMPARE(controlText(take), QString(german ? "Wert übernehmen" : "GET POSITION"));
         QCOMPARE(controlText(remove),
                  QString(german ? "Letzten Wert löschen" : "Delete last position"));
+    }
+}
+
+// The menus, the toolbar and the keys share one action per command: a switch
+// retranslates that action, and its key still acts through it.
+void TestLanguageSwitch::actionsFollowInMenusToolbarAndKeys() {
+    FrameFixture f;
+    QVERIFY(startHeld(f, 2, 'D'));
+    QAction* fileNew = f.frame->commandAction(Cmd::FileNew);
+    QAction* zeroX = f.frame->commandAction(Cmd::ZeroX);
+    QVERIFY(f.frame->findChild<QToolBar*>()->actions().contains(fileNew));
+    QMenu* fileMenu = f.frame->menuBar()->actions().first()->menu();
+    QVERIFY(fileMenu->actions().contains(fileNew));
+
+    const struct {
+        int command;
+        QString fileNew;
+        QString zeroX;
+    } steps[] = {{Cmd::LanguageEnglish, "&New\tCtrl+N", "Zero of X-axis ('X')"},
+                 {Cmd::LanguageGerman, "&Neu\tStrg+N", "Nullen der X-Achse ('X')"}};
+    for (const auto& step : steps) {
+        f.frame->commandAction(step.command)->trigger();
+        QCOMPARE(f.frame->commandAction(Cmd::FileNew), fileNew);
+        QCOMPARE(fileNew->text(), step.fileNew);
+        QCOMPARE(zeroX->text(), step.zeroX);
+
+        AcquisitionState& acq = AcquisitionTestAccess::state(f.frame->acquisition());
+        acq.zeroRequest[AxisX] = false;
+        QSignalSpy triggered(zeroX, &QAction::triggered);
+        pressKey(f.frame.get(), Qt::Key_X);
+        QCOMPARE(triggered.size(), 1);
+        QVERIFY(acq.zeroRequest[AxisX]);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "core/common/commandids.h"
 #include "core/common/userstore.h"
 #include "framefixture.h"
-#include "gui/listview/kelvotview.h"
+#include "gui/listview/pointlistview.h"
 #include "gui/plot/plotview.h"
 #include "testfiles.h"
 
@@ -14,27 +14,27 @@
 class TestPlotDock : public QObject {
     Q_OBJECT
 
-    static QDockWidget* dock(CMainFrame& frame) {
+    static QDockWidget* dock(MainFrame& frame) {
         return qobject_cast<QDockWidget*>(frame.plot()->parentWidget());
     }
-    static bool checked(CMainFrame& frame) {
+    static bool checked(MainFrame& frame) {
         QAction* item = frame.commandAction(Cmd::ViewPlot);
-        frame.UpdateCommandUI(item);
+        frame.updateCommandState(item);
         return item->isChecked();
     }
 
-private slots:
+  private slots:
     // Hidden at the first start; the item shows it, with a check mark, and
     // the next start shows it again.
     void shownAsTheMenuSaysAndRemembered() {
         FrameFixture f;
         QVERIFY(f.start());
-        CMainFrame& frame = *f.frame;
+        MainFrame& frame = *f.frame;
         QVERIFY(dock(frame)->isHidden());
         QVERIFY(!checked(frame));
         QCOMPARE(frame.commandAction(Cmd::ViewPlot)->text(), QString("&Plot"));
 
-        frame.OnCommand(Cmd::ViewPlot);
+        frame.runCommand(Cmd::ViewPlot);
         QVERIFY(dock(frame)->isVisible());
         QVERIFY(checked(frame));
         QVERIFY(loadPlotShown());
@@ -43,7 +43,7 @@ private slots:
         QVERIFY(f.start());
         QVERIFY(dock(*f.frame)->isVisible());
         QVERIFY(checked(*f.frame));
-        f.frame->OnCommand(Cmd::ViewPlot);
+        f.frame->runCommand(Cmd::ViewPlot);
         QVERIFY(dock(*f.frame)->isHidden());
         QVERIFY(!loadPlotShown());
     }
@@ -52,14 +52,14 @@ private slots:
     void showingWidensTheWindow() {
         FrameFixture f;
         QVERIFY(f.start());
-        CMainFrame& frame = *f.frame;
+        MainFrame& frame = *f.frame;
         const int windowWidth = frame.width();
         const int listWidth = frame.view()->width();
-        frame.OnCommand(Cmd::ViewPlot);
+        frame.runCommand(Cmd::ViewPlot);
         QTRY_VERIFY_WITH_TIMEOUT(frame.plot()->width() > 0 && frame.width() > windowWidth, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(frame.view()->width(), listWidth, 5000);
 
-        frame.OnCommand(Cmd::ViewPlot);
+        frame.runCommand(Cmd::ViewPlot);
         QTRY_COMPARE_WITH_TIMEOUT(frame.width(), windowWidth, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(frame.view()->width(), listWidth, 5000);
     }
@@ -68,14 +68,14 @@ private slots:
     void clickOnMarkerScrollsTheList() {
         FrameFixture f;
         QVERIFY(f.start(settingsFileBytes(2)));
-        CMainFrame& frame = *f.frame;
+        MainFrame& frame = *f.frame;
         QByteArray lines;
         for (int n = 0; n < 300; ++n)
             lines += QByteArray::number(n % 20) + " \t" + QByteArray::number(n / 20) + "\r\n";
         QVERIFY(writeFile(f.path("grid.txt"), lines));
         f.prompts.openAnswers = {f.path("grid.txt")};
-        frame.OnCommand(Cmd::FileOpen);
-        frame.OnCommand(Cmd::ViewPlot);
+        frame.runCommand(Cmd::FileOpen);
+        frame.runCommand(Cmd::ViewPlot);
         QTRY_VERIFY_WITH_TIMEOUT(frame.plot()->pointPosition(250).has_value(), 5000);
         QCOMPARE(frame.view()->topRow(), 0);
 
@@ -91,20 +91,20 @@ private slots:
     void followsTheList() {
         FrameFixture f;
         QVERIFY(f.start(settingsFileBytes(2)));
-        CMainFrame& frame = *f.frame;
-        frame.OnCommand(Cmd::ViewPlot);
+        MainFrame& frame = *f.frame;
+        frame.runCommand(Cmd::ViewPlot);
         // A point that is no number comes only from a file.
         QVERIFY(writeFile(f.path("run.txt"), "1 \t2\r\n3 \t1.2.3\r\n"));
         f.prompts.openAnswers = {f.path("run.txt")};
-        frame.document().OnFileOpen();
-        frame.document().AddPoint({"5", "6", "", ""});
+        frame.document().open();
+        frame.document().addPoint({"5", "6", "", ""});
         QVERIFY(frame.plot()->pointPosition(0).has_value());
         QVERIFY(!frame.plot()->pointPosition(1).has_value());
         QVERIFY(frame.plot()->pointPosition(2).has_value());
         QCOMPARE(frame.plot()->leftOutCount(), 1);
-        frame.OnCommand(Cmd::DeleteLast);
+        frame.runCommand(Cmd::DeleteLast);
         QCOMPARE(frame.plot()->leftOutCount(), 1);
-        frame.OnCommand(Cmd::DeleteLast);
+        frame.runCommand(Cmd::DeleteLast);
         QCOMPARE(frame.plot()->leftOutCount(), 0);
     }
 };

@@ -1,6 +1,7 @@
+#include "acquisitiontestaccess.h"
 #include "core/common/commandids.h"
 #include "framefixture.h"
-#include "gui/setup/kelvotsetup.h"
+#include "gui/setup/setupdialog.h"
 #include "settingsmenu.h"
 
 #include <QComboBox>
@@ -48,12 +49,12 @@ const QList<PresentPort> usbAndAcm{{"/dev/ttyUSB0", "FT232R USB UART"}, {"/dev/t
 // their device path.
 class TestPresentPorts : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void listedWhenThePopupOpens() {
         FrameFixture f;
         f.presentPorts = usbAndAcm;
         QVERIFY(f.start());
-        for (QMenuBar* bar : {f.frame->englishMenu(), f.frame->germanMenu()}) {
+        for (QMenuBar* bar : {f.frame->menuBar()}) {
             QMenu* menu = portMenu(bar);
             QVERIFY(menu);
             QCOMPARE(presentItems(menu), (QStringList{"/dev/ttyUSB0  FT232R USB UART = 33100",
@@ -65,11 +66,11 @@ private slots:
 
         // Read afresh each time: an adapter pulled out is no longer offered.
         f.presentPorts = {{"/dev/ttyUSB1", "CP2102 & co"}};
-        QMenu* menu = portMenu(f.frame->englishMenu());
+        QMenu* menu = portMenu(f.frame->menuBar());
         QCOMPARE(presentItems(menu), QStringList{"/dev/ttyUSB1  CP2102 && co = 33100"});
         f.presentPorts = {};
-        QCOMPARE(presentItems(portMenu(f.frame->englishMenu())), QStringList{});
-        QCOMPARE(portMenu(f.frame->englishMenu())->actions().size(), 8);
+        QCOMPARE(presentItems(portMenu(f.frame->menuBar())), QStringList{});
+        QCOMPARE(portMenu(f.frame->menuBar())->actions().size(), 8);
     }
 
     // Choosing a present port stores its device path and reopens only on a
@@ -80,24 +81,24 @@ private slots:
         f.presentPorts = usbAndAcm;
         QVERIFY(f.start());
         QVERIFY(stopAcquisition(*f.frame));
-        AcquisitionState& acq = f.frame->acquisition().state();
+        AcquisitionState& acq = AcquisitionTestAccess::state(f.frame->acquisition());
         acq.reopenRequested = false;
 
-        QMenu* menu = portMenu(f.frame->englishMenu());
+        QMenu* menu = portMenu(f.frame->menuBar());
         itemOf(menu, "/dev/ttyUSB0  FT232R USB UART")->trigger();
         QCOMPARE(f.frame->settings().portName(), QByteArray("/dev/ttyUSB0"));
         QVERIFY(acq.reopenRequested);
         acq.reopenRequested = false;
-        menu = portMenu(f.frame->englishMenu());
+        menu = portMenu(f.frame->menuBar());
         itemOf(menu, "/dev/ttyUSB0  FT232R USB UART")->trigger();
         QVERIFY(!acq.reopenRequested);
 
-        menu = portMenu(f.frame->englishMenu());
+        menu = portMenu(f.frame->menuBar());
         QCOMPARE(presentItems(menu), (QStringList{"/dev/ttyUSB0  FT232R USB UART = 33100 [checked]",
                                                   "/dev/ttyACM0 = 33101"}));
-        QCOMPARE(checkedSettingsItems(f.frame->englishMenu()),
-                 (QList<int>{Cmd::Baud9600, Cmd::FormatDecimalPoint, Cmd::Axes2,
-                             Cmd::LanguageEnglish}));
+        QCOMPARE(
+            checkedSettingsItems(f.frame->menuBar()),
+            (QList<int>{Cmd::Baud9600, Cmd::FormatDecimalPoint, Cmd::Axes2, Cmd::LanguageEnglish}));
 
         f.close();
         QVERIFY(f.readFile("Kelvot.cfg").contains("Port:        /dev/ttyUSB0\n"));
@@ -112,19 +113,19 @@ private slots:
         f.presentPorts = usbAndAcm;
         QStringList entries;
         f.dialogs.onDialog = [&](QDialog& dialog) {
-            auto* setup = qobject_cast<CKelvotSetup*>(&dialog);
-            auto* ports = qobject_cast<QComboBox*>(setup->control(CKelvotSetup::PortList));
+            auto* setup = qobject_cast<SetupDialog*>(&dialog);
+            auto* ports = qobject_cast<QComboBox*>(setup->control(SetupDialog::PortList));
             for (int i = 0; i < ports->count(); ++i)
                 entries << ports->itemText(i);
             ports->setCurrentIndex(ports->findText("/dev/ttyACM0"));
-            setup->control(CKelvotSetup::OkButton)->setFocus();
-            QTest::mouseClick(setup->control(CKelvotSetup::OkButton), Qt::LeftButton);
+            setup->control(SetupDialog::OkButton)->setFocus();
+            QTest::mouseClick(setup->control(SetupDialog::OkButton), Qt::LeftButton);
             return dialog.result();
         };
         QVERIFY(f.start(QByteArray()));
-        QCOMPARE(entries, (QStringList{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-                                       "COM8", "", "/dev/ttyUSB0  FT232R USB UART",
-                                       "/dev/ttyACM0"}));
+        QCOMPARE(entries,
+                 (QStringList{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "",
+                              "/dev/ttyUSB0  FT232R USB UART", "/dev/ttyACM0"}));
         QCOMPARE(f.frame->settings().portName(), QByteArray("/dev/ttyACM0"));
     }
 };

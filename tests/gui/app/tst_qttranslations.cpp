@@ -18,7 +18,7 @@
 // German environment, under the real application object.
 class TestQtTranslations : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void messageBoxButtons_data();
     void messageBoxButtons();
     void fileDialogButtons_data();
@@ -29,7 +29,9 @@ private slots:
 
 namespace {
 
-bool germanSystem() { return qEnvironmentVariable("LANGUAGE").startsWith("de"); }
+bool germanSystem() {
+    return qEnvironmentVariable("LANGUAGE").startsWith("de");
+}
 
 QStringList expected(const QStringList& english, const QStringList& german) {
     return germanSystem() ? german : english;
@@ -49,8 +51,8 @@ void TestQtTranslations::messageBoxButtons_data() {
     QTest::addColumn<QStringList>("english");
     QTest::addColumn<QStringList>("german");
 
-    QTest::newRow("yes, no") << (QMessageBox::Yes | QMessageBox::No)
-                             << QStringList{"&Yes", "&No"} << QStringList{"&Ja", "&Nein"};
+    QTest::newRow("yes, no") << (QMessageBox::Yes | QMessageBox::No) << QStringList{"&Yes", "&No"}
+                             << QStringList{"&Ja", "&Nein"};
     QTest::newRow("ok, cancel") << (QMessageBox::Ok | QMessageBox::Cancel)
                                 << QStringList{"OK", "Cancel"} << QStringList{"OK", "Abbrechen"};
 }
@@ -81,8 +83,7 @@ void TestQtTranslations::fileDialogButtons() {
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
-    QCOMPARE(textsOf(dialog.findChild<QDialogButtonBox*>()->buttons()),
-             expected(english, german));
+    QCOMPARE(textsOf(dialog.findChild<QDialogButtonBox*>()->buttons()), expected(english, german));
 }
 
 void TestQtTranslations::contextMenu() {
@@ -92,20 +93,19 @@ void TestQtTranslations::contextMenu() {
              expected({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
                        "&Paste\tCtrl+V", "Delete", "", "Select All\tCtrl+A"},
                       {"&Rückgängig\tStrg+Z", "Wieder&herstellen\tStrg+Y", "",
-                       "&Ausschneiden\tStrg+X", "&Kopieren\tStrg+C", "Einf&ügen\tStrg+V",
-                       "Löschen", "", "Alles auswählen\tStrg+A"}));
+                       "&Ausschneiden\tStrg+X", "&Kopieren\tStrg+C", "Einf&ügen\tStrg+V", "Löschen",
+                       "", "Alles auswählen\tStrg+A"}));
 }
 
 void TestQtTranslations::programTextsKeepTheirLanguage() {
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, germanSystem() ? 'E' : 'D')));
     // The system is German and the program English, or the other way round.
-    QCOMPARE(f.frame->installedMenu()->actions().first()->text(),
-             germanSystem() ? "&File" : "&Datei");
+    QCOMPARE(f.frame->menuBar()->actions().first()->text(), germanSystem() ? "&File" : "&Datei");
 }
 
 int main(int argc, char** argv) {
-    CKelvotApp app(argc, argv);
+    KelvotApp app(argc, argv);
     TestQtTranslations test;
     return QTest::qExec(&test, argc, argv);
 }

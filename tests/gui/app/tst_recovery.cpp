@@ -10,7 +10,7 @@
 // the main window is shown.
 class TestRecovery : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void offeredOnceTheWindowIsShown() {
         FrameFixture f;
         {
@@ -20,9 +20,9 @@ private slots:
             ScriptedPrompts prompts;
             PointDocument crashed(settings, prompts);
             crashed.setStartDir(f.dir.path() + '/');
-            crashed.OnFileNew();
-            crashed.AddPoint({"1.5", "-2", "", ""});
-            crashed.AddPoint({"3", "4", "", ""});
+            crashed.newList();
+            crashed.addPoint({"1.5", "-2", "", ""});
+            crashed.addPoint({"3", "4", "", ""});
         }
         bool shownWhenAsked = false;
         f.prompts.duringPrompt = [&] { shownWhenAsked = f.frame && f.frame->isVisible(); };
@@ -33,8 +33,7 @@ private slots:
         QVERIFY(shownWhenAsked);
         QVERIFY(f.prompts.messages[0].text.contains("Unsaved points found: 2 "));
         QCOMPARE(f.frame->document().points(), (PointList{"1.5 -2", "3 4"}));
-        QCOMPARE(f.frame->windowTitle(),
-                 "Kelvot - " + f.frame->startDir() + "Unnamed.txt *");
+        QCOMPARE(f.frame->windowTitle(), "Kelvot - " + f.frame->startDir() + "Unnamed.txt *");
         const auto* counter =
             static_cast<QLabel*>(f.frame->readoutBar()->control(ReadoutId::Counter));
         QCOMPARE(counter->text(), QString("2"));

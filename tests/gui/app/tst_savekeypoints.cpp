@@ -5,16 +5,19 @@
 class TestSaveKeyPoints : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // A point still on its way when the window closes is asked about.
     void pointOnItsWayAtClose() {
         FrameFixture f;
         QVERIFY(startHeld(f, 2));
-        CMainFrame& frame = *f.frame;
+        MainFrame& frame = *f.frame;
         // As the acquisition thread reports it: queued to the acquisition.
         Acquisition& acquisition = frame.acquisition();
         QMetaObject::invokeMethod(
-            &acquisition, [&] { emit acquisition.savePointReported({"7", "8", "", ""}); },
+            &acquisition,
+            [&] {
+                emit acquisition.savePointReported({"7", "8", "", ""});
+            },
             Qt::QueuedConnection);
         frame.close();
         QCOMPARE(f.prompts.messages.size(), 1);

@@ -1,3 +1,4 @@
+#include "acquisitiontestaccess.h"
 #include "framefixture.h"
 #include "gui/readout/readoutbar.h"
 #include "settingsmenu.h"
@@ -10,7 +11,7 @@
 // number of axes rebuilds the readout bar.
 class TestSettingsCommands : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void storesAndReopensOnlyOnChange_data();
     void storesAndReopensOnlyOnChange();
     void checkMarksFollowSettings_data();
@@ -52,7 +53,7 @@ void TestSettingsCommands::storesAndReopensOnlyOnChange() {
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, filePort, fileBaud)));
     QVERIFY(stopAcquisition(*f.frame));
-    AcquisitionState& acq = f.frame->acquisition().state();
+    AcquisitionState& acq = AcquisitionTestAccess::state(f.frame->acquisition());
     acq.reopenRequested = false;
 
     QAction* action = f.frame->commandAction(command);
@@ -102,7 +103,7 @@ void TestSettingsCommands::checkMarksFollowSettings() {
         QVERIFY(action);
         action->trigger();
     }
-    for (QMenuBar* bar : {f.frame->germanMenu(), f.frame->englishMenu()}) {
+    for (QMenuBar* bar : {f.frame->menuBar()}) {
         QCOMPARE(checkedSettingsItems(bar), checked);
         QCOMPARE(settingsItemsWhere(bar, [](QAction* a) { return !a->isEnabled(); }), QList<int>{});
     }
@@ -128,7 +129,7 @@ void TestSettingsCommands::axesRebuildReadoutBar() {
     const int labels[] = {ReadoutId::LabelX, ReadoutId::LabelY, ReadoutId::LabelZ,
                           ReadoutId::LabelW};
     // A bar left inactive shows whether the command rebuilds it.
-    f.frame->SetReadoutState(false);
+    f.frame->setReadoutActive(false);
     f.frame->commandAction(command)->trigger();
 
     QCOMPARE(f.frame->settings().axisCount.load(), axes);

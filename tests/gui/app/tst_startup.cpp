@@ -77,9 +77,9 @@ const QStringList germanMenu{
 
 const QStringList englishMenu{
     "&File",
-    "  &New\tStrg+N = 32793",
-    "  &Open...\tStrg+O = 32794",
-    "  &Save\tStrg+S = 32795",
+    "  &New\tCtrl+N = 32793",
+    "  &Open...\tCtrl+O = 32794",
+    "  &Save\tCtrl+S = 32795",
     "  Save &as... = 32796",
     "  -",
     "  Last file = 57616",
@@ -133,11 +133,11 @@ class TestStartup : public QObject {
     void cancelledSetupEndsWithoutSettingsFile();
     void validSettingsStartWithoutQuestions_data();
     void validSettingsStartWithoutQuestions();
-    void holdIsReleasedOnSecondTick();
+    void heldUntilTheStartTimerRunsOut();
     void holdIsReleasedByTheTimer();
     void closingStopsTheAcquisitionThread();
     void menuBarsCarryTextsAndIds();
-    void toolTipsOnlyWherePromptsHaveThem();
+    void toolTipsComeFromThePrompts();
     void recentFileEntryIsGrayedWhileEmpty();
     void aboutBoxTextsFollowLanguage_data();
     void aboutBoxTextsFollowLanguage();
@@ -153,11 +153,11 @@ void TestStartup::firstStartAsksBeforeShowingAndQuitWritesSettings() {
         return int(QDialog::Accepted);
     };
     QVERIFY(f.start(QByteArray()));
-    QCOMPARE(f.dialogs.dialogs, QStringList{"CKelvotSetup"});
+    QCOMPARE(f.dialogs.dialogs, QStringList{"SetupDialog"});
     QVERIFY(!windowShownBeforeDialog);
     QVERIFY(f.frame->acquisition().state().reopenRequested);
 
-    f.frame->OnCommand(Cmd::Quit);
+    f.frame->runCommand(Cmd::Quit);
     QVERIFY(!f.frame->isVisible());
     QCOMPARE(f.readFile("Kelvot.cfg"),
              QByteArray("Axis:        2\nBaud:        9600\nPort:        COM1\nFormat:      0\n"
@@ -171,7 +171,7 @@ void TestStartup::cancelledSetupEndsWithoutSettingsFile() {
     QVERIFY(!QFile::exists(f.path("Kelvot.cfg")));
 
     QVERIFY(!f.start(QByteArray())); // asked again at the next start
-    QCOMPARE(f.dialogs.dialogs, QStringList({"CKelvotSetup", "CKelvotSetup"}));
+    QCOMPARE(f.dialogs.dialogs, QStringList({"SetupDialog", "SetupDialog"}));
 }
 
 void TestStartup::validSettingsStartWithoutQuestions_data() {
@@ -184,7 +184,7 @@ void TestStartup::validSettingsStartWithoutQuestions() {
     QFETCH(char, language);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(4, "COM3", 19200, 2, language)));
-    CMainFrame& frame = *f.frame;
+    MainFrame& frame = *f.frame;
     QVERIFY(f.dialogs.dialogs.isEmpty());
     QVERIFY(f.prompts.messages.isEmpty());
     QCOMPARE(frame.settings().axisCount.load(), 4);
@@ -193,37 +193,24 @@ void TestStartup::validSettingsStartWithoutQuestions() {
     QCOMPARE(frame.document().currentPath(), frame.startDir() + "Unnamed.txt");
     QCOMPARE(frame.windowTitle(), "Kelvot - " + frame.startDir() + "Unnamed.txt");
     QVERIFY(!frame.document().modified());
-    QCOMPARE(frame.installedMenu(), language == 'D' ? frame.germanMenu() : frame.englishMenu());
+    QCOMPARE(frame.menuBar()->actions().first()->text(), language == 'D' ? "&Datei" : "&File");
     QVERIFY(frame.acquisition().running());
 }
 
-void TestStartup::holdIsReleasedOnSecondTick() {
+void TestStartup::heldUntilTheStartTimerRunsOut() {
     FrameFixture f;
-    // No event loop runs between creation and these checks, so the timer cannot tick by itself.
+    // No event loop runs between creation and these checks, so the timer cannot run out.
     QVERIFY(f.create());
-    CMainFrame& frame = *f.frame;
-    QVERIFY(frame.acquisition().state().holdRequested);
-    QVERIFY(frame.acquisition().state().reopenRequested);
-    QVERIFY(frame.acquisition().holdTimerActive());
-
-    frame.acquisition().OnTimer();
-    QVERIFY(frame.acquisition().state().holdRequested);
-    QVERIFY(frame.acquisition().holdTimerActive());
-
-    frame.acquisition().OnTimer();
-    QVERIFY(!frame.acquisition().state().holdRequested);
-    QCOMPARE(frame.acquisition().holdCountdown(), -1);
-    QVERIFY(!frame.acquisition().holdTimerActive());
-
-    frame.acquisition().OnTimer(); // idle: nothing changes
-    QCOMPARE(frame.acquisition().holdCountdown(), -1);
+    QVERIFY(f.frame->acquisition().state().holdRequested);
+    QVERIFY(f.frame->acquisition().state().reopenRequested);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.frame->acquisition().state().holdRequested, 10000);
+    QVERIFY(f.frame->acquisition().running());
 }
 
 void TestStartup::holdIsReleasedByTheTimer() {
     FrameFixture f;
     QVERIFY(f.start());
     QTRY_VERIFY_WITH_TIMEOUT(!f.frame->acquisition().state().holdRequested, 10000);
-    QVERIFY(!f.frame->acquisition().holdTimerActive());
 }
 
 void TestStartup::closingStopsTheAcquisitionThread() {
@@ -238,14 +225,20 @@ void TestStartup::closingStopsTheAcquisitionThread() {
 
 void TestStartup::menuBarsCarryTextsAndIds() {
     FrameFixture f;
-    QVERIFY(f.start());
-    QCOMPARE(flatten(f.frame->germanMenu()->actions()), germanMenu);
-    QCOMPARE(flatten(f.frame->englishMenu()->actions()), englishMenu);
+    QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, 'D')));
+    QMenuBar* bar = f.frame->menuBar();
+    QCOMPARE(flatten(bar->actions()), germanMenu);
+    // The one menu bar is retranslated in place.
+    f.frame->commandAction(Cmd::LanguageEnglish)->trigger();
+    QCOMPARE(f.frame->menuBar(), bar);
+    QCOMPARE(flatten(bar->actions()), englishMenu);
+    f.frame->commandAction(Cmd::LanguageGerman)->trigger();
+    QCOMPARE(flatten(bar->actions()), germanMenu);
 }
 
-// A toolbar button shows a tool tip only where its status prompt has a part
-// after a line break; every button shows its prompt in the status bar.
-void TestStartup::toolTipsOnlyWherePromptsHaveThem() {
+// A toolbar button's tool tip is the part of its status prompt after a line
+// break, or the prompt where it has none; the status bar shows the first line.
+void TestStartup::toolTipsComeFromThePrompts() {
     FrameFixture f;
     QVERIFY(f.start());
     QStringList tips;
@@ -253,8 +246,9 @@ void TestStartup::toolTipsOnlyWherePromptsHaveThem() {
         if (!action->isSeparator())
             tips << QString::number(action->data().toInt()) + " " + action->toolTip() + " | " +
                         action->statusTip();
-    QCOMPARE(tips, (QStringList{"32793  | New data set.", "32794  | Open existing File.",
-                                "32795  | Save Data.",
+    QCOMPARE(tips, (QStringList{"32793 New data set. | New data set.",
+                                "32794 Open existing File. | Open existing File.",
+                                "32795 Save Data. | Save Data.",
                                 "57664 About | Display program information, version number "
                                 "and copyright."}));
 }
@@ -264,7 +258,7 @@ void TestStartup::recentFileEntryIsGrayedWhileEmpty() {
     QVERIFY(f.start());
     QAction* recent = f.frame->commandAction(Cmd::RecentFile);
     QVERIFY(recent);
-    f.frame->UpdateCommandUI(recent);
+    f.frame->updateCommandState(recent);
     QVERIFY(!recent->isEnabled());
     QCOMPARE(recent->text(), "Last file");
 
@@ -273,7 +267,7 @@ void TestStartup::recentFileEntryIsGrayedWhileEmpty() {
     storeRecentFile("/home/operator/measurements/2026/december/run1.txt");
     QVERIFY(f.start());
     recent = f.frame->commandAction(Cmd::RecentFile);
-    f.frame->UpdateCommandUI(recent);
+    f.frame->updateCommandState(recent);
     QVERIFY(recent->isEnabled());
     QVERIFY(recent->text().size() <= 30);
     QVERIFY(recent->text().endsWith("run1.txt"));
@@ -304,16 +298,16 @@ void TestStartup::aboutBoxTextsFollowLanguage() {
             shownLicence = text->text();
         return int(QDialog::Accepted);
     };
-    f.frame->OnCommand(Cmd::About);
-    QCOMPARE(f.dialogs.dialogs, QStringList{"CAboutDlg"});
+    f.frame->runCommand(Cmd::About);
+    QCOMPARE(f.dialogs.dialogs, QStringList{"AboutDialog"});
     QCOMPARE(shownTitle, title);
     QCOMPARE(shownText, "Kelvot Version 2.93");
     QCOMPARE(shownLicence, licence);
 }
 
 void TestStartup::initialSizeFitsTheScreen() {
-    CMainFrame frame;
-    frame.PreCreateWindow();
+    MainFrame frame;
+    frame.setInitialGeometry();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(frame.width(), std::min(screen.width(), 780));
     QCOMPARE(frame.height(), std::min(screen.height(), 550));

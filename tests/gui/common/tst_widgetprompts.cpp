@@ -47,7 +47,7 @@ void tryEscapeThenClick(QMessageBox::StandardButton answer, bool* stayedUp) {
 // and the close button as Cancel.
 class TestWidgetPrompts : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void yesNoHasNoEscape_data() {
         QTest::addColumn<QMessageBox::StandardButton>("clicked");
         QTest::addColumn<UserPrompts::Answer>("answer");
@@ -100,8 +100,8 @@ private slots:
         WidgetPrompts prompts(nullptr);
         PointDocument document(settings, prompts);
         document.setStartDir(dir.path() + '/');
-        document.OnFileNew();
-        document.AddPoint({"1", "2", "", ""});
+        document.newList();
+        document.addPoint({"1", "2", "", ""});
         const QString path = document.currentPath();
 
         QString text;
@@ -118,10 +118,10 @@ private slots:
                 box.button(QMessageBox::Cancel)->click();
         });
         if (question == "discard") {
-            document.OnFileNew();
+            document.newList();
             QCOMPARE(text, "Data not saved.\n\nCurrent data will be lost!\n\nSave data first ?");
         } else {
-            QVERIFY(!document.OfferSaveOnClose());
+            QVERIFY(!document.offerSaveOnClose());
             QCOMPARE(text, "File not saved !\n\nSave ?");
         }
         QVERIFY(offered);

@@ -6,7 +6,7 @@
 // Byte texts as they are drawn: decoded as Windows-1252.
 class TestWindows1252 : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void decodeWindows1252_data();
     void decodeWindows1252();
     void decodeWindows1252MatchesTheCodec();
@@ -17,13 +17,16 @@ void TestWindows1252::decodeWindows1252_data() {
     QTest::addColumn<QString>("text");
 
     QTest::newRow("ASCII") << QByteArray("-12.5 mm") << QStringLiteral("-12.5 mm");
-    QTest::newRow("Latin-1 range") << QByteArray("\xb5m \xb0 \xe4\xf6\xfc\xdf")
-                                   << QStringLiteral("µm ° äöüß");
-    QTest::newRow("euro and quotes") << QByteArray("\x80\x84\x93\x94\x99")
-                                     << QStringLiteral("€„“”™");
-    QTest::newRow("undefined bytes") << QByteArray("\x81\x8d\x8f\x90\x9d")
-                                     << QStringLiteral("\u0081\u008d\u008f\u0090\u009d");
-    QTest::newRow("NUL kept") << QByteArray("1\0" "2", 3) << QString(QStringLiteral("1") + QChar(0) + "2");
+    QTest::newRow("Latin-1 range")
+        << QByteArray("\xb5m \xb0 \xe4\xf6\xfc\xdf") << QStringLiteral("µm ° äöüß");
+    QTest::newRow("euro and quotes")
+        << QByteArray("\x80\x84\x93\x94\x99") << QStringLiteral("€„“”™");
+    QTest::newRow("undefined bytes")
+        << QByteArray("\x81\x8d\x8f\x90\x9d") << QStringLiteral("\u0081\u008d\u008f\u0090\u009d");
+    QTest::newRow("NUL kept") << QByteArray("1\0"
+                                            "2",
+                                            3)
+                              << QString(QStringLiteral("1") + QChar(0) + "2");
 }
 
 void TestWindows1252::decodeWindows1252() {

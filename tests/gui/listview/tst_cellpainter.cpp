@@ -44,7 +44,7 @@ class TestCellPainter : public QObject {
         return box;
     }
 
-private slots:
+  private slots:
     // Right-aligned and centred as Qt places a single line: the ink ends at
     // the same column and spans the same rows, give or take a pixel.
     void placedAsQtPlacesText_data() {
@@ -79,9 +79,13 @@ private slots:
     // which draws them as it always has.
     void controlBytesDrawnByQt_data() {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("control byte") << QByteArray("1\x01" "2");
-        QTest::newRow("NUL byte") << QByteArray("3\0" "4", 3);
-        QTest::newRow("soft hyphen") << QByteArray("5\xAD" "6");
+        QTest::newRow("control byte") << QByteArray("1\x01"
+                                                    "2");
+        QTest::newRow("NUL byte") << QByteArray("3\0"
+                                                "4",
+                                                3);
+        QTest::newRow("soft hyphen") << QByteArray("5\xAD"
+                                                   "6");
     }
 
     void controlBytesDrawnByQt() {

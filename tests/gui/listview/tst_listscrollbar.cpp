@@ -11,17 +11,17 @@ class TestListScrollBar : public QObject {
 
     // Counts the paints of the widget it watches.
     class PaintCounter : public QObject {
-    public:
+      public:
         int paints = 0;
 
-    protected:
+      protected:
         bool eventFilter(QObject*, QEvent* event) override {
             paints += event->type() == QEvent::Paint;
             return false;
         }
     };
 
-private slots:
+  private slots:
     void repaintsWhenTheThumbMoves() {
         QWidget window;
         auto* bar = new ListScrollBar(&window);

@@ -1,5 +1,6 @@
+#include "acquisitiontestaccess.h"
 #include "core/common/commandids.h"
-#include "gui/listview/kelvotview.h"
+#include "gui/listview/pointlistview.h"
 #include "gui/readout/readoutbar.h"
 #include "heldframe.h"
 #include "testfiles.h"
@@ -11,7 +12,7 @@
 // Taking and deleting points and the numbered rows, on the real main window.
 class TestPointList : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void take_data();
     void take();
     void noPointBeforeThePortIsOpened();
@@ -36,24 +37,25 @@ private slots:
 
 namespace {
 
-QString counterText(CMainFrame* frame) {
+QString counterText(MainFrame* frame) {
     return static_cast<QLabel*>(frame->readoutBar()->control(ReadoutId::Counter))->text();
 }
 
 // Takes `count` points through the take command; point n has the value n.
-void takePoints(CMainFrame* frame, int count) {
-    frame->acquisition().state().portStatus = PortReady;
-    frame->acquisition().state().portHandle = PortHandleState::Valid;
+void takePoints(MainFrame* frame, int count) {
+    AcquisitionTestAccess::state(frame->acquisition()).portStatus = PortReady;
+    AcquisitionTestAccess::state(frame->acquisition()).portHandle = PortHandleState::Valid;
     for (int n = 1; n <= count; ++n) {
-        frame->acquisition().state().setValueText(AxisX, QByteArray::number(frame->document().points().size() + 1));
-        frame->OnCommand(1003);
+        AcquisitionTestAccess::state(frame->acquisition())
+            .setValueText(AxisX, QByteArray::number(frame->document().points().size() + 1));
+        frame->runCommand(1003);
     }
 }
 
 // Sizes the rows and the window so that the list shows `span` + 1 rows. The
 // window cannot get lower than the readout bar, so the rows get taller instead.
-bool setPageSpan(CMainFrame* frame, int span) {
-    CKelvotView* view = frame->view();
+bool setPageSpan(MainFrame* frame, int span) {
+    PointListView* view = frame->view();
     const int lowestView = view->height() - (frame->height() - frame->minimumSizeHint().height());
     for (int px = 8; px <= 80; ++px) {
         QFont font = view->font();
@@ -68,7 +70,7 @@ bool setPageSpan(CMainFrame* frame, int span) {
         frame->resize(frame->width(), frame->height() + wanted - view->height());
         if (!QTest::qWaitFor([&] { return view->height() == wanted; }, 5000))
             return false;
-        frame->view()->DrawPointList();
+        frame->view()->relayoutRows();
         return frame->view()->pageSpan() == span;
     }
     return false;
@@ -99,7 +101,7 @@ void TestPointList::noPointBeforeThePortIsOpened() {
     QVERIFY(f.create());
     QVERIFY(f.frame->acquisition().state().holdRequested);
     QCOMPARE(f.frame->acquisition().state().portStatus.load(), int(PortReady));
-    f.frame->OnCommand(1003);
+    f.frame->runCommand(1003);
     QVERIFY(f.frame->document().points().isEmpty());
     QVERIFY(!f.frame->document().modified());
 }
@@ -110,8 +112,8 @@ void TestPointList::take() {
     QFETCH(bool, taken);
     FrameFixture f;
     QVERIFY(startHeld(f, 3));
-    CMainFrame* frame = f.frame.get();
-    AcquisitionState& acq = frame->acquisition().state();
+    MainFrame* frame = f.frame.get();
+    AcquisitionState& acq = AcquisitionTestAccess::state(frame->acquisition());
     const QByteArray values[] = {"12.5", "-0,25", "NaN", "7"};
     for (int axis = AxisX; axis <= AxisW; ++axis)
         acq.setValueText(axis, values[axis]);
@@ -119,7 +121,8 @@ void TestPointList::take() {
     acq.portHandle = PortHandleState::Valid;
 
     if (input.startsWith("click")) {
-        QTest::mouseClick(frame->readoutBar()->control(input.section(' ', 1).toInt()), Qt::LeftButton);
+        QTest::mouseClick(frame->readoutBar()->control(input.section(' ', 1).toInt()),
+                          Qt::LeftButton);
     } else {
         if (input.startsWith("Enter on")) {
             QWidget* button = frame->readoutBar()->control(input.section(' ', 2).toInt());
@@ -159,10 +162,10 @@ void TestPointList::deleteLast() {
     QFETCH(bool, modifiedAfter);
     FrameFixture f;
     QVERIFY(startHeld(f, 1));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     if (pointsBefore == 0 && modifiedBefore) {
         takePoints(frame, 1); // an empty list with unsaved changes
-        frame->document().DeleteLastPoint();
+        frame->document().deleteLastPoint();
     }
     takePoints(frame, pointsBefore);
     QCOMPARE(frame->document().modified(), modifiedBefore);
@@ -187,7 +190,7 @@ void TestPointList::deleteLast() {
 void TestPointList::deleteIconReturnsWithoutHoldingInput() {
     FrameFixture f;
     QVERIFY(startHeld(f, 1));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     takePoints(frame, 2);
 
     pressKey(frame, Qt::Key_Backspace, Qt::ControlModifier);
@@ -202,9 +205,9 @@ void TestPointList::deleteIconReturnsWithoutHoldingInput() {
 void TestPointList::newestPointInLowestRow() {
     FrameFixture f;
     QVERIFY(startHeld(f, 1));
-    CMainFrame* frame = f.frame.get();
-    CKelvotView* view = frame->view();
-    AcquisitionState& acq = frame->acquisition().state();
+    MainFrame* frame = f.frame.get();
+    PointListView* view = frame->view();
+    AcquisitionState& acq = AcquisitionTestAccess::state(frame->acquisition());
     acq.portStatus = PortReady;
     acq.portHandle = PortHandleState::Valid;
     int span = 0;
@@ -212,12 +215,13 @@ void TestPointList::newestPointInLowestRow() {
     for (int count = 1; count <= span + 4; ++count) {
         acq.setValueText(AxisX, QByteArray::number(count));
         pressKey(frame, Qt::Key_Return);
-        span = frame->view()->pageSpan(); // known once the list has been drawn with the window laid out
+        span = frame->view()
+                   ->pageSpan(); // known once the list has been drawn with the window laid out
         QVERIFY(span > 0);
         const int lowest = std::min(count - 1, span);
         QCOMPARE(frame->view()->topRow(), std::max(count - 1 - span, 0));
-        QCOMPARE(view->rowTexts(lowest), QStringList({QString::number(count) + ": ",
-                                                      QString::number(count)}));
+        QCOMPARE(view->rowTexts(lowest),
+                 QStringList({QString::number(count) + ": ", QString::number(count)}));
         QCOMPARE(counterText(frame), QString::number(count));
     }
 
@@ -239,7 +243,7 @@ void TestPointList::downAndUpStopAtTheEnds() {
     QFETCH(int, points);
     FrameFixture f;
     QVERIFY(startHeld(f, 1));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     takePoints(frame, points);
 
     for (int i = 0; i < points + 3; ++i)
@@ -256,7 +260,7 @@ void TestPointList::downAndUpStopAtTheEnds() {
 void TestPointList::pageKeys() {
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     QVERIFY(setPageSpan(frame, 20));
     takePoints(frame, 50);
     frame->view()->scrollBar()->setSliderPosition(0);
@@ -265,7 +269,7 @@ void TestPointList::pageKeys() {
     const struct {
         int key;
         int topRow;
-    } steps[] = {{Qt::Key_PageDown, 19}, {Qt::Key_PageUp, 0},   {Qt::Key_PageDown, 19},
+    } steps[] = {{Qt::Key_PageDown, 19}, {Qt::Key_PageUp, 0},    {Qt::Key_PageDown, 19},
                  {Qt::Key_PageDown, 38}, {Qt::Key_PageDown, 50}, {Qt::Key_PageUp, 31}};
     for (const auto& s : steps) {
         pressKey(frame, s.key);
@@ -296,7 +300,7 @@ void TestPointList::scrollBarRequests() {
     QFETCH(int, topRow);
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     QVERIFY(setPageSpan(frame, 20));
     takePoints(frame, 50);
     QScrollBar* bar = frame->view()->scrollBar();
@@ -329,10 +333,10 @@ void TestPointList::scrollRange() {
     QFETCH(int, maximum);
     FrameFixture f;
     QVERIFY(startHeld(f, 1));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     takePoints(frame, points);
     if (thenNew) {
-        frame->document().OnFileNew();
+        frame->document().newList();
         QCOMPARE(counterText(frame), QString("0"));
         QCOMPARE(frame->view()->rowTexts(0), QStringList());
     }
@@ -349,8 +353,8 @@ void TestPointList::rowTexts_data() {
     const QByteArrayList four{"1.5", "-2", "3,25", "4"};
     QTest::newRow("four axes") << 4 << four << 4 << QStringList{"1: ", "1.5", "-2", "3,25", "4"};
     QTest::newRow("more words than axes") << 4 << four << 2 << QStringList{"1: ", "1.5", "-2"};
-    QTest::newRow("missing words show 0") << 2 << four << 4
-                                          << QStringList{"1: ", "1.5", "-2", "0", "0"};
+    QTest::newRow("missing words show 0")
+        << 2 << four << 4 << QStringList{"1: ", "1.5", "-2", "0", "0"};
     QTest::newRow("unusable values")
         << 2 << QByteArrayList{"N", "", "", ""} << 2 << QStringList{"1: ", "0", "0"};
     QTest::newRow("a word after 255 bytes")
@@ -370,7 +374,7 @@ void TestPointList::bytesDrawnAs1252() {
     QVERIFY(f.start(settingsFileBytes(2)));
     QVERIFY(writeFile(f.path("bytes.txt"), "12\xb5\x80 \t\xb0\r\n"));
     f.prompts.openAnswers = {f.path("bytes.txt")};
-    f.frame->document().OnFileOpen();
+    f.frame->document().open();
     QCOMPARE(f.frame->view()->rowTexts(0), (QStringList{"1: ", "12µ€", "°"}));
 }
 
@@ -381,10 +385,10 @@ void TestPointList::rowTexts() {
     QFETCH(QStringList, cells);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(axesTaken)));
-    CMainFrame* frame = f.frame.get();
-    frame->document().AddPoint({values[0], values[1], values[2], values[3]});
+    MainFrame* frame = f.frame.get();
+    frame->document().addPoint({values[0], values[1], values[2], values[3]});
     frame->settings().axisCount = axesShown;
-    frame->view()->DrawPointList();
+    frame->view()->relayoutRows();
 
     QCOMPARE(frame->view()->rowTexts(0), cells);
     QVERIFY(!frame->view()->grab().isNull());
@@ -393,9 +397,9 @@ void TestPointList::rowTexts() {
 void TestPointList::rowsAreDrawnRightAlignedOverGreyLines() {
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     takePoints(frame, 2);
-    CKelvotView* view = frame->view();
+    PointListView* view = frame->view();
     const QImage image = view->grab().toImage();
     const PointListLayout& l = view->layout();
     const QColor grey(128, 128, 128);
@@ -431,7 +435,7 @@ void TestPointList::pointNumbersFitTheirCell() {
     QFETCH(int, points);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(4)));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     // A long list comes from a file, as it does for the operator; the point
     // taken last shows in the lowest row.
     QByteArray lines;
@@ -439,10 +443,10 @@ void TestPointList::pointNumbersFitTheirCell() {
         lines += "1 \t2 \t3 \t4\r\n";
     QVERIFY(writeFile(f.path("long.txt"), lines));
     f.prompts.openAnswers = {f.path("long.txt")};
-    frame->OnCommand(Cmd::FileOpen);
-    frame->document().AddPoint({"1", "2", "3", "4"});
+    frame->runCommand(Cmd::FileOpen);
+    frame->document().addPoint({"1", "2", "3", "4"});
     QCOMPARE(frame->document().points().size(), points);
-    CKelvotView* view = frame->view();
+    PointListView* view = frame->view();
     const PointListLayout& l = view->layout();
     const QFontMetrics fm(view->font());
     const int lowest = std::min(points - 1, frame->view()->pageSpan());

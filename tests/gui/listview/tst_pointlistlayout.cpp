@@ -5,7 +5,7 @@
 // Where the numbered rows go in the list area.
 class TestPointListLayout : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void layout_data();
     void layout();
 };

@@ -8,7 +8,7 @@ Q_DECLARE_METATYPE(AxisPair)
 // offered, and the points it leaves out.
 class TestPlotModel : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void offeredPairs_data();
     void offeredPairs();
     void axisCountFallsBack_data();

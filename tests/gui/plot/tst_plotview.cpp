@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(AxisPair)
 // mouse and menu events; pictures read back from the screen and from files.
 class TestPlotView : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void clickOnMarkerReportsThePoint_data();
@@ -44,7 +44,7 @@ private slots:
     void picturesTellWhatTheyLeaveOut();
     void numbersWhereThereIsRoom();
 
-private:
+  private:
     void showPoints(const PointList& points, int axisCount = 2);
     QPoint at(qsizetype index) const { return m_view->pointPosition(index).value().toPoint(); }
     QString svgText();

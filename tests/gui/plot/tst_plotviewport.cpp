@@ -8,7 +8,7 @@
 // The mapping from values to pixels, and the round values along the axes.
 class TestPlotViewport : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void squareStaysSquare_data();
     void squareStaysSquare();
     void fitShowsAllPoints_data();

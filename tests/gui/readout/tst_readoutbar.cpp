@@ -1,4 +1,5 @@
-#include "gui/listview/kelvotview.h"
+#include "acquisitiontestaccess.h"
+#include "gui/listview/pointlistview.h"
 #include "gui/readout/readoutbar.h"
 #include "gui/readout/valuedisplay.h"
 #include "heldframe.h"
@@ -14,7 +15,7 @@
 // keys, its texts, its value displays and the window fitted to it.
 class TestReadoutBar : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void axisLabels_data();
     void axisLabels();
     void zeroRequests_data();
@@ -34,7 +35,9 @@ const int buttonIds[] = {ReadoutId::TakeButton,  ReadoutId::ZeroXButton, Readout
                          ReadoutId::ZeroZButton, ReadoutId::ZeroWButton, ReadoutId::ZeroAllButton,
                          ReadoutId::DeleteButton};
 
-QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+QRect globalRect(const QWidget* w) {
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
 
 // Centred on the screen's work area. Before the window is first shown its
 // frame is not known yet, so a fit made then may be off by the frame's width.
@@ -74,7 +77,7 @@ void TestReadoutBar::axisLabels() {
     QVERIFY(f.start(settingsFileBytes(axisCount)));
     if (switchedTo) {
         f.frame->settings().axisCount = switchedTo;
-        f.frame->SetReadoutState(active);
+        f.frame->setReadoutActive(active);
     }
     ReadoutBar* bar = f.frame->readoutBar();
 
@@ -119,7 +122,8 @@ void TestReadoutBar::zeroRequests_data() {
     QTest::newRow("4 axes, key W") << 4 << 0 << int(Qt::Key_W) << none << "W";
     QTest::newRow("4 axes, Shift+X is no key of ours")
         << 4 << 0 << int(Qt::Key_X) << int(Qt::ShiftModifier) << "";
-    QTest::newRow("4 axes, keypad 4 deletes, zeroes nothing") << 4 << 0 << int(Qt::Key_4) << keypad << "";
+    QTest::newRow("4 axes, keypad 4 deletes, zeroes nothing")
+        << 4 << 0 << int(Qt::Key_4) << keypad << "";
 }
 
 void TestReadoutBar::zeroRequests() {
@@ -130,7 +134,7 @@ void TestReadoutBar::zeroRequests() {
     QFETCH(QString, requested);
     FrameFixture f;
     QVERIFY(startHeld(f, axisCount));
-    AcquisitionState& acq = f.frame->acquisition().state();
+    AcquisitionState& acq = AcquisitionTestAccess::state(f.frame->acquisition());
     for (auto& r : acq.zeroRequest)
         r = false;
     acq.zeroAllRequest = false;
@@ -154,8 +158,10 @@ void TestReadoutBar::captions_data() {
     QTest::addColumn<QString>("takeCaption");
     QTest::addColumn<QString>("deleteCaption");
 
-    QTest::newRow("English") << 'E' << "GET POSITION" << "Delete last position";
-    QTest::newRow("German") << 'D' << "Wert übernehmen" << "Letzten Wert löschen";
+    QTest::newRow("English") << 'E' << "GET POSITION"
+                             << "Delete last position";
+    QTest::newRow("German") << 'D' << "Wert übernehmen"
+                            << "Letzten Wert löschen";
 }
 
 void TestReadoutBar::captions() {
@@ -172,10 +178,14 @@ void TestReadoutBar::captions() {
     const struct {
         int id;
         const char* text;
-    } fixed[] = {{ReadoutId::LabelX, "X="},       {ReadoutId::LabelY, "Y="},
-                 {ReadoutId::LabelZ, "Z="},       {ReadoutId::LabelW, "W="},
-                 {ReadoutId::ZeroXButton, "Xo"},  {ReadoutId::ZeroYButton, "Yo"},
-                 {ReadoutId::ZeroZButton, "Zo"},  {ReadoutId::ZeroWButton, "Wo"},
+    } fixed[] = {{ReadoutId::LabelX, "X="},
+                 {ReadoutId::LabelY, "Y="},
+                 {ReadoutId::LabelZ, "Z="},
+                 {ReadoutId::LabelW, "W="},
+                 {ReadoutId::ZeroXButton, "Xo"},
+                 {ReadoutId::ZeroYButton, "Yo"},
+                 {ReadoutId::ZeroZButton, "Zo"},
+                 {ReadoutId::ZeroWButton, "Wo"},
                  {ReadoutId::ZeroAllButton, "Zero all"}};
     for (const auto& t : fixed) {
         QWidget* w = bar->control(t.id);
@@ -205,8 +215,8 @@ void TestReadoutBar::longValuesAreShrunkNotCut_data() {
 
     QTest::newRow("more digits") << QByteArray("  -123456.7890  ") << "-123456.7890  ";
     QTest::newRow("with a unit") << QByteArray(" -1234.567 \xb5m  ") << "-1234.567 µm  ";
-    QTest::newRow("twenty characters") << QByteArray("-1234567890.12345678  ")
-                                       << "-1234567890.12345678  ";
+    QTest::newRow("twenty characters")
+        << QByteArray("-1234567890.12345678  ") << "-1234567890.12345678  ";
 }
 
 void TestReadoutBar::longValuesAreShrunkNotCut() {
@@ -228,7 +238,7 @@ void TestReadoutBar::longValuesAreShrunkNotCut() {
 void TestReadoutBar::windowFitsTheBar() {
     FrameFixture f;
     QVERIFY(f.start());
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     const QRect group = globalRect(frame->readoutBar()->control(ReadoutId::DeleteGroup));
     const QRect window = frame->geometry();
     QVERIFY2(window.contains(globalRect(frame->readoutBar())), "the whole bar is in the window");
@@ -245,17 +255,17 @@ void TestReadoutBar::fitRule() {
     // sizes it, measured on the bar as it stands.
     FrameFixture f;
     QVERIFY(f.start());
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     frame->statusBar()->hide();
     frame->move(3, 5);
     QTRY_COMPARE_WITH_TIMEOUT(frame->frameGeometry().topLeft(), QPoint(3, 5), 5000);
     const QRect r = globalRect(frame->readoutBar()->control(ReadoutId::DeleteGroup));
     const QRect window = frame->frameGeometry();
     const int arrow = frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int nonClient = window.height() - frame->geometry().height() +
-                          frame->menuWidget()->sizeHint().height();
+    const int nonClient =
+        window.height() - frame->geometry().height() + frame->menuWidget()->sizeHint().height();
 
-    frame->FitToReadoutBar();
+    frame->fitToReadoutBar();
 
     const QSize fitted = frame->frameGeometry().size();
     QCOMPARE(fitted.width(), r.x() + r.width() - window.left() + arrow * 3 / 2);

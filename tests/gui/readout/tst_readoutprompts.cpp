@@ -1,6 +1,6 @@
 #include "framefixture.h"
 #include "gui/app/mainframe.h"
-#include "gui/listview/kelvotview.h"
+#include "gui/listview/pointlistview.h"
 #include "gui/readout/readoutbar.h"
 
 #include <QLabel>
@@ -13,14 +13,16 @@
 // own language is always the other one.
 class TestReadoutPrompts : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void prompt_data();
     void prompt();
 };
 
 namespace {
 
-bool germanInterface() { return qEnvironmentVariable("LANGUAGE").startsWith("de"); }
+bool germanInterface() {
+    return qEnvironmentVariable("LANGUAGE").startsWith("de");
+}
 
 void movePointerTo(QWidget* window, const QWidget* target) {
     QTest::mouseMove(window->windowHandle(), target->mapTo(window, target->rect().center()));
@@ -33,19 +35,30 @@ void TestReadoutPrompts::prompt_data() {
     QTest::addColumn<QString>("german");
     QTest::addColumn<QString>("english");
 
-    QTest::newRow("value X") << 1001 << "Position der X-Achse" << "Position of X-axis";
-    QTest::newRow("value Y") << 1006 << "Position der Y-Achse" << "Position of Y-Achse";
-    QTest::newRow("value Z") << 1011 << "Position der Z-Achse" << "Position of Z-axis";
-    QTest::newRow("value W") << 1013 << "Position der W-Achse" << "Position of W-axis";
-    QTest::newRow("zero X") << 1007 << "Nullen der X-Achse ('X')" << "Zero of X-axis ('X')";
-    QTest::newRow("zero Y") << 1008 << "Nullen der Y-Achse ('Y')" << "Zero of Y-axis ('Y')";
-    QTest::newRow("zero Z") << 1009 << "Nullen der Z-Achse ('Z')" << "Zero of Z-axis ('Z')";
-    QTest::newRow("zero W") << 1012 << "Nullen der W-Achse ('W')" << "Zero of W-axis ('W')";
-    QTest::newRow("zero all") << 1033 << "Nullen aller Achsen ('0')" << "Zero all axes ('0')";
-    QTest::newRow("take") << 1003 << "Wert übernehmen (ENTER)" << "Add current positions (ENTER)";
-    QTest::newRow("counter") << 1004 << "Anzahl übernommener Werte" << "Number of data lines";
+    QTest::newRow("value X") << 1001 << "Position der X-Achse"
+                             << "Position of X-axis";
+    QTest::newRow("value Y") << 1006 << "Position der Y-Achse"
+                             << "Position of Y-axis";
+    QTest::newRow("value Z") << 1011 << "Position der Z-Achse"
+                             << "Position of Z-axis";
+    QTest::newRow("value W") << 1013 << "Position der W-Achse"
+                             << "Position of W-axis";
+    QTest::newRow("zero X") << 1007 << "Nullen der X-Achse ('X')"
+                            << "Zero of X-axis ('X')";
+    QTest::newRow("zero Y") << 1008 << "Nullen der Y-Achse ('Y')"
+                            << "Zero of Y-axis ('Y')";
+    QTest::newRow("zero Z") << 1009 << "Nullen der Z-Achse ('Z')"
+                            << "Zero of Z-axis ('Z')";
+    QTest::newRow("zero W") << 1012 << "Nullen der W-Achse ('W')"
+                            << "Zero of W-axis ('W')";
+    QTest::newRow("zero all") << 1033 << "Nullen aller Achsen ('0')"
+                              << "Zero all axes ('0')";
+    QTest::newRow("take") << 1003 << "Wert übernehmen (ENTER)"
+                          << "Add current positions (ENTER)";
+    QTest::newRow("counter") << 1004 << "Anzahl übernommener Werte"
+                             << "Number of data lines";
     QTest::newRow("delete") << 1010 << "Letzten Wert löschen (STRG+BCKSPACE)"
-                            << "Delete last value (STRG+BCKSPACE)";
+                            << "Delete last value (CTRL+BACKSPACE)";
 }
 
 void TestReadoutPrompts::prompt() {
@@ -54,7 +67,7 @@ void TestReadoutPrompts::prompt() {
     QFETCH(QString, english);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(4, "COM1", 9600, 0, germanInterface() ? 'E' : 'D')));
-    CMainFrame* frame = f.frame.get();
+    MainFrame* frame = f.frame.get();
     QStatusBar* status = frame->statusBar();
     QLabel* idle = status->findChild<QLabel*>();
 

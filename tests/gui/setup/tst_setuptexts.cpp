@@ -1,5 +1,5 @@
 #include "framefixture.h"
-#include "gui/setup/kelvotsetup.h"
+#include "gui/setup/setupdialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,13 +12,13 @@
 // names the language the run expects ('D' or 'E').
 class TestSetupTexts : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void texts_data();
     void texts();
     void infoButton();
 
-private:
+  private:
     Language m_language = English;
     QMap<QString, QString> m_texts;
     QMap<QString, QString> m_textsAfterInfo;
@@ -31,7 +31,7 @@ namespace {
 
 // Every text the dialog shows: caption, control texts, list entries and the
 // entry each list shows.
-QMap<QString, QString> textsOf(const CKelvotSetup& setup) {
+QMap<QString, QString> textsOf(const SetupDialog& setup) {
     QMap<QString, QString> texts{{"caption", setup.windowTitle()}};
     for (QWidget* control : setup.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QString id = control->objectName();
@@ -60,10 +60,10 @@ void TestSetupTexts::initTestCase() {
 
     FrameFixture f;
     f.dialogs.onDialog = [this](QDialog& dialog) {
-        auto& setup = static_cast<CKelvotSetup&>(dialog);
+        auto& setup = static_cast<SetupDialog&>(dialog);
         dialog.show();
         m_texts = textsOf(setup);
-        auto* info = qobject_cast<QPushButton*>(setup.control(CKelvotSetup::InfoButton));
+        auto* info = qobject_cast<QPushButton*>(setup.control(SetupDialog::InfoButton));
         m_infoHasIcon = !info->icon().isNull();
         QTest::mouseClick(info, Qt::LeftButton);
         m_openAfterInfo = dialog.isVisible() && dialog.result() == 0;

@@ -11,7 +11,7 @@
 // asked. With the script used up, a message gets OK or No and a file dialog
 // is cancelled.
 class ScriptedPrompts : public UserPrompts {
-public:
+  public:
     struct Message {
         QString text;
         QString caption;

@@ -9,10 +9,10 @@
 
 QByteArray settingsFileBytes(int axisCount, const QByteArray& port, int baud, int format,
                              char language, const QByteArray& lastFile) {
-    return "Axis:        " + QByteArray::number(axisCount) + "\nBaud:        " +
-           QByteArray::number(baud) + "\nPort:        " + port + "\nFormat:      " +
-           QByteArray::number(format) + "\nLanguage:    " + QByteArray(1, language) +
-           "\nLastFile:    " + lastFile + "\n";
+    return "Axis:        " + QByteArray::number(axisCount) +
+           "\nBaud:        " + QByteArray::number(baud) + "\nPort:        " + port +
+           "\nFormat:      " + QByteArray::number(format) +
+           "\nLanguage:    " + QByteArray(1, language) + "\nLastFile:    " + lastFile + "\n";
 }
 
 // Each fixture begins with an empty per-user store, as on a fresh account,
@@ -23,9 +23,9 @@ FrameFixture::FrameFixture() {
     for (int n = 1; n <= 8; ++n)
         qputenv(QByteArray("KELVOT_COM") + QByteArray::number(n),
                 QFile::encodeName(dir.filePath(QString("no-port-COM%1").arg(n))));
-    QSettings(QSettings::NativeFormat, QSettings::UserScope,
-              Product::organisation, Product::name)
-        .clear();
+    for (const char* organisation : {Product::organisation, Product::formerOrganisation})
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, Product::name)
+            .clear();
 }
 
 bool FrameFixture::create(const QByteArray& settings) {
@@ -52,7 +52,9 @@ void FrameFixture::close() {
     frame.reset();
 }
 
-QByteArray FrameFixture::readFile(const QString& name) const { return ::readFile(path(name)); }
+QByteArray FrameFixture::readFile(const QString& name) const {
+    return ::readFile(path(name));
+}
 
 FrameFixture::~FrameFixture() {
     close();

@@ -11,13 +11,12 @@
 #include <memory>
 
 // A settings file with the given values, as the program writes it.
-QByteArray settingsFileBytes(int axisCount = 2, const QByteArray& port = "COM1",
-                             int baud = 9600, int format = 0, char language = 'E',
-                             const QByteArray& lastFile = {});
+QByteArray settingsFileBytes(int axisCount = 2, const QByteArray& port = "COM1", int baud = 9600,
+                             int format = 0, char language = 'E', const QByteArray& lastFile = {});
 
 // A main frame started in a fresh directory, with scripted prompts.
 class FrameFixture {
-public:
+  public:
     // Writes `settings` as Kelvot.cfg first unless it is empty, then starts
     // the frame and shows it. False when the start-up ended the program.
     bool start(const QByteArray& settings = settingsFileBytes());
@@ -38,10 +37,10 @@ public:
     PortLister ports() {
         return [this] { return presentPorts; };
     }
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainFrame> frame;
 
     ~FrameFixture();
 
-private:
+  private:
     QString m_oldCurrent = QDir::currentPath();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acquisitiontestaccess.h"
 #include "framefixture.h"
 #include "gui/app/mainframe.h"
 
@@ -13,9 +14,9 @@
 inline bool startHeld(FrameFixture& f, int axisCount, char language = 'E') {
     if (!f.start(settingsFileBytes(axisCount, "COM1", 9600, 0, language)))
         return false;
-    if (!QTest::qWaitFor([&] { return f.frame->acquisition().holdCountdown() == -1; }, 10000))
+    if (!QTest::qWaitFor([&] { return !f.frame->acquisition().state().holdRequested; }, 10000))
         return false;
-    f.frame->acquisition().state().holdRequested = true;
+    AcquisitionTestAccess::state(f.frame->acquisition()).holdRequested = true;
     f.frame->activateWindow();
     return QTest::qWaitForWindowActive(f.frame.get());
 }

@@ -10,7 +10,7 @@
 // The scripted prompts of a window: questions and file dialogs go to the
 // script, modal dialogs to `onDialog` (without one they are rejected).
 class ScriptedDialogs : public DialogPrompts {
-public:
+  public:
     explicit ScriptedDialogs(ScriptedPrompts& script) : m_script(script) {}
 
     std::function<int(QDialog&)> onDialog;
@@ -30,6 +30,6 @@ public:
     }
     int execDialog(QDialog& dialog) override;
 
-private:
+  private:
     ScriptedPrompts& m_script;
 };

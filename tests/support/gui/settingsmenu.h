@@ -62,7 +62,7 @@ inline QList<int> checkedSettingsItems(QMenuBar* bar) {
 
 // Ends the acquisition thread, so that nothing but the commands under test
 // touches the reopen request.
-inline bool stopAcquisition(CMainFrame& frame) {
-    frame.acquisition().state().stopRequested = true;
+inline bool stopAcquisition(MainFrame& frame) {
+    frame.acquisition().stop();
     return QTest::qWaitFor([&frame] { return !frame.acquisition().running(); }, 10000);
 }

@@ -1,6 +1,6 @@
 #include "core/settings/settingsfile.h"
 #include "framefixture.h"
-#include "gui/setup/kelvotsetup.h"
+#include "gui/setup/setupdialog.h"
 #include "settingsmenu.h"
 
 #include <QApplication>
@@ -12,7 +12,7 @@
 // stores, and that every other way out ends the program without a file.
 class TestKelvotSetup : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void okUntouchedStoresDefaults();
     void okStoresSelectedEntries_data();
     void okStoresSelectedEntries();
@@ -22,14 +22,14 @@ private slots:
 
 namespace {
 
-QComboBox* list(CKelvotSetup& setup, int id) {
+QComboBox* list(SetupDialog& setup, int id) {
     return qobject_cast<QComboBox*>(setup.control(id));
 }
 
 bool mainWindowVisible() {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.begin(), windows.end(),
-                       [](QWidget* w) { return qobject_cast<CMainFrame*>(w) && w->isVisible(); });
+                       [](QWidget* w) { return qobject_cast<MainFrame*>(w) && w->isVisible(); });
 }
 
 // Runs the program's start-up in the fixture's directory without showing the window.
@@ -46,22 +46,22 @@ void TestKelvotSetup::okUntouchedStoresDefaults() {
     bool windowSeen = true;
     QStringList shown;
     f.dialogs.onDialog = [&](QDialog& dialog) {
-        auto* setup = qobject_cast<CKelvotSetup*>(&dialog);
+        auto* setup = qobject_cast<SetupDialog*>(&dialog);
         if (!setup)
             return int(QDialog::Rejected);
-        ownedByFrame = qobject_cast<CMainFrame*>(dialog.parentWidget());
+        ownedByFrame = qobject_cast<MainFrame*>(dialog.parentWidget());
         windowSeen = mainWindowVisible();
         dialog.show();
-        for (int id : {CKelvotSetup::PortList, CKelvotSetup::BaudList, CKelvotSetup::AxesList,
-                       CKelvotSetup::FormatList})
+        for (int id : {SetupDialog::PortList, SetupDialog::BaudList, SetupDialog::AxesList,
+                       SetupDialog::FormatList})
             shown << list(*setup, id)->currentText();
-        QTest::mouseClick(setup->control(CKelvotSetup::OkButton), Qt::LeftButton);
+        QTest::mouseClick(setup->control(SetupDialog::OkButton), Qt::LeftButton);
         return dialog.result();
     };
     create(f);
 
     QVERIFY(f.frame);
-    QCOMPARE(f.dialogs.dialogs, QStringList{"CKelvotSetup"});
+    QCOMPARE(f.dialogs.dialogs, QStringList{"SetupDialog"});
     QVERIFY(ownedByFrame);
     QVERIFY(!windowSeen);
     QCOMPARE(shown,
@@ -124,10 +124,10 @@ void TestKelvotSetup::okStoresSelectedEntries() {
 
     FrameFixture f;
     f.dialogs.onDialog = [&](QDialog& dialog) {
-        auto& setup = static_cast<CKelvotSetup&>(dialog);
+        auto& setup = static_cast<SetupDialog&>(dialog);
         dialog.show();
-        const int ids[] = {CKelvotSetup::PortList, CKelvotSetup::BaudList, CKelvotSetup::AxesList,
-                           CKelvotSetup::FormatList};
+        const int ids[] = {SetupDialog::PortList, SetupDialog::BaudList, SetupDialog::AxesList,
+                           SetupDialog::FormatList};
         for (int i = 0; i < 4; ++i) {
             QComboBox* box = list(setup, ids[i]);
             if (selections[i] >= 0)
@@ -138,9 +138,9 @@ void TestKelvotSetup::okStoresSelectedEntries() {
             }
         }
         if (pressEnter)
-            QTest::keyClick(list(setup, CKelvotSetup::BaudList)->lineEdit(), Qt::Key_Return);
+            QTest::keyClick(list(setup, SetupDialog::BaudList)->lineEdit(), Qt::Key_Return);
         else
-            QTest::mouseClick(setup.control(CKelvotSetup::OkButton), Qt::LeftButton);
+            QTest::mouseClick(setup.control(SetupDialog::OkButton), Qt::LeftButton);
         return dialog.result();
     };
     QVERIFY(f.start(QByteArray()));
@@ -150,7 +150,7 @@ void TestKelvotSetup::okStoresSelectedEntries() {
     QCOMPARE(s.baudRate.load(), baud);
     QCOMPARE(s.axisCount.load(), axes);
     QCOMPARE(s.outputFormat, format);
-    QCOMPARE(checkedSettingsItems(f.frame->installedMenu()), checked);
+    QCOMPARE(checkedSettingsItems(f.frame->menuBar()), checked);
 }
 
 void TestKelvotSetup::otherWaysOutEndStartUp_data() {
@@ -166,12 +166,12 @@ void TestKelvotSetup::otherWaysOutEndStartUp() {
     FrameFixture f;
     bool windowSeen = false;
     f.dialogs.onDialog = [&](QDialog& dialog) {
-        auto& setup = static_cast<CKelvotSetup&>(dialog);
+        auto& setup = static_cast<SetupDialog&>(dialog);
         dialog.show();
-        list(setup, CKelvotSetup::PortList)->setCurrentIndex(4);
+        list(setup, SetupDialog::PortList)->setCurrentIndex(4);
         switch (way) {
         case 0:
-            QTest::mouseClick(setup.control(CKelvotSetup::CancelButton), Qt::LeftButton);
+            QTest::mouseClick(setup.control(SetupDialog::CancelButton), Qt::LeftButton);
             break;
         case 1:
             QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -192,8 +192,8 @@ void TestKelvotSetup::otherWaysOutEndStartUp() {
 
     f.dialogs.onDialog = nullptr; // rejects
     QVERIFY(!f.start(QByteArray()));
-    QCOMPARE(f.dialogs.dialogs, (QStringList{"CKelvotSetup", "CKelvotSetup"}));
+    QCOMPARE(f.dialogs.dialogs, (QStringList{"SetupDialog", "SetupDialog"}));
 }
 
 QTEST_MAIN(TestKelvotSetup)
-#include "tst_kelvotsetup.moc"
+#include "tst_setupdialog.moc"

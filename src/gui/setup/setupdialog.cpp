@@ -1,4 +1,4 @@
-#include "gui/setup/kelvotsetup.h"
+#include "gui/setup/setupdialog.h"
 
 #include "core/common/userprompts.h"
 #include "core/settings/settingchoices.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using Id = CKelvotSetup;
+using Id = SetupDialog;
 
 enum class Kind { DefaultButton, Button, Static, Group, List };
 
@@ -55,8 +55,8 @@ struct ControlText {
 };
 
 constexpr ControlText languageTexts[] = {
-    {Id::CancelButton, Text::setupCancel},   {Id::Prompt, Text::setupPrompt},
-    {Id::BaudFrame, Text::setupBaudFrame},   {Id::PortFrame, Text::setupPortFrame},
+    {Id::CancelButton, Text::setupCancel},     {Id::Prompt, Text::setupPrompt},
+    {Id::BaudFrame, Text::setupBaudFrame},     {Id::PortFrame, Text::setupPortFrame},
     {Id::FormatFrame, Text::setupFormatFrame}, {Id::AxesFrame, Text::setupAxesFrame},
 };
 
@@ -114,33 +114,43 @@ void setControlText(QWidget* control, const QString& text) {
 
 } // namespace
 
-CKelvotSetup::CKelvotSetup(Settings& settings, UserPrompts& prompts,
-                           const QList<PresentPort>& presentPorts, QWidget* parent)
+SetupDialog::SetupDialog(Settings& settings, UserPrompts& prompts,
+                         const QList<PresentPort>& presentPorts, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_prompts(prompts) {
     setWindowTitle(Text::setupCaption.in(settings.language));
     QFont font("MS Sans Serif");
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     setFont(font);
-    CreateControls(presentPorts);
-    OnInitDialog();
-    connect(static_cast<QPushButton*>(control(OkButton)), &QPushButton::clicked, this,
-            &CKelvotSetup::OnOK);
-    connect(static_cast<QPushButton*>(control(CancelButton)), &QPushButton::clicked, this,
-            &QDialog::reject);
-    connect(static_cast<QPushButton*>(control(InfoButton)), &QPushButton::clicked, this,
-            &CKelvotSetup::OnInfo);
+    createControls(presentPorts);
+    showSettings();
+    connect(m_okButton, &QPushButton::clicked, this, &SetupDialog::storeChoices);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_infoButton, &QPushButton::clicked, this, &SetupDialog::showInfo);
 }
 
-QWidget* CKelvotSetup::control(int id) const {
-    return findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
+QWidget* SetupDialog::control(int id) const {
+    return m_controls.value(id);
 }
 
-QComboBox* CKelvotSetup::list(int id) const {
-    return static_cast<QComboBox*>(control(id));
+// Keeps a button or list of the template in the member the dialog works with.
+void SetupDialog::keep(int id, QWidget* widget) {
+    m_controls.insert(id, widget);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QPushButton*& member = id == OkButton       ? m_okButton
+                               : id == CancelButton ? m_cancelButton
+                                                    : m_infoButton;
+        member = button;
+    } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        QComboBox*& member = id == PortList   ? m_portList
+                             : id == BaudList ? m_baudList
+                             : id == AxesList ? m_axesList
+                                              : m_formatList;
+        member = box;
+    }
 }
 
-void CKelvotSetup::CreateControls(const QList<PresentPort>& presentPorts) {
+void SetupDialog::createControls(const QList<PresentPort>& presentPorts) {
     const DialogUnits units(font());
     setFixedSize(units.x(dialogSize.width()), units.y(dialogSize.height()));
     for (const ControlTemplate& t : controls) {
@@ -150,9 +160,10 @@ void CKelvotSetup::CreateControls(const QList<PresentPort>& presentPorts) {
         if (t.kind == Kind::List) // the template's height is that of the dropped list
             rect.setHeight(widget->sizeHint().height());
         widget->setGeometry(rect);
+        keep(t.id, widget);
     }
     // Each entry carries the name the settings store.
-    QComboBox* ports = list(PortList);
+    QComboBox* ports = m_portList;
     for (const PortChoice& c : portChoices())
         ports->addItem(c.name, QString(c.name));
     if (!presentPorts.isEmpty())
@@ -162,12 +173,12 @@ void CKelvotSetup::CreateControls(const QList<PresentPort>& presentPorts) {
                        p.device);
 }
 
-void CKelvotSetup::OnInitDialog() {
+void SetupDialog::showSettings() {
     const Language language = m_settings.language;
-    QComboBox* baud = list(BaudList);
-    QComboBox* format = list(FormatList);
-    QComboBox* axes = list(AxesList);
-    QComboBox* port = list(PortList);
+    QComboBox* baud = m_baudList;
+    QComboBox* format = m_formatList;
+    QComboBox* axes = m_axesList;
+    QComboBox* port = m_portList;
 
     for (const BaudChoice& c : baudChoices())
         baud->addItem(c.setupText);
@@ -179,12 +190,13 @@ void CKelvotSetup::OnInitDialog() {
         axes->addItem(QString::number(c.count));
 
     baud->setCurrentIndex(baudIndex(m_settings.baudRate));
-    port->setCurrentIndex(std::max(0, port->findData(QFile::decodeName(m_settings.portName()),
-                                                     Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+    port->setCurrentIndex(
+        std::max(0, port->findData(QFile::decodeName(m_settings.portName()), Qt::UserRole,
+                                   Qt::MatchExactly | Qt::MatchCaseSensitive)));
     format->setCurrentIndex(m_settings.outputFormat);
     axes->setCurrentIndex(m_settings.axisCount - 1);
 
-    auto* info = static_cast<QPushButton*>(control(InfoButton));
+    QPushButton* info = m_infoButton;
     info->setText(QString());
     info->setIcon(QIcon(":/icons/info.svg"));
     const int side = info->height() - 4;
@@ -192,22 +204,22 @@ void CKelvotSetup::OnInitDialog() {
 }
 
 // Without a selected entry a list stores the default of its setting.
-void CKelvotSetup::OnOK() {
+void SetupDialog::storeChoices() {
     const SettingsValues defaults;
-    const int baud = list(BaudList)->currentIndex();
-    const int port = list(PortList)->currentIndex();
-    const int axes = list(AxesList)->currentIndex();
-    const int format = list(FormatList)->currentIndex();
+    const int baud = m_baudList->currentIndex();
+    const int port = m_portList->currentIndex();
+    const int axes = m_axesList->currentIndex();
+    const int format = m_formatList->currentIndex();
 
     m_settings.baudRate = baud >= 0 ? baudChoices()[baud].rate : qint32(defaults.baudRate);
-    m_settings.setPortName(port >= 0 ? QFile::encodeName(list(PortList)->itemData(port).toString())
+    m_settings.setPortName(port >= 0 ? QFile::encodeName(m_portList->itemData(port).toString())
                                      : defaults.portName);
     m_settings.axisCount = axes >= 0 ? axesChoices()[axes].count : defaults.axisCount;
     m_settings.outputFormat = format >= 0 ? formatChoices()[format].format : defaults.outputFormat;
     accept();
 }
 
-void CKelvotSetup::OnInfo() {
+void SetupDialog::showInfo() {
     m_prompts.message(Text::setupInfo.in(m_settings.language),
                       Text::setupInfoCaption.in(m_settings.language), UserPrompts::Buttons::Ok,
                       UserPrompts::Icon::Information);

@@ -17,29 +17,29 @@ class Settings;
 // the list's vertical scroll bar at its right edge. It holds the scroll
 // state (the first row shown, the page, the point count of the last
 // drawing) and paints only the rows on the page.
-class CKelvotView : public QWidget {
+class PointListView : public QWidget {
     Q_OBJECT
-public:
-    CKelvotView(const PointList& points, const Settings& settings, QWidget* parent = nullptr);
+  public:
+    PointListView(const PointList& points, const Settings& settings, QWidget* parent = nullptr);
 
     // Lays the rows out for the list as it is and repaints them.
-    void DrawPointList();
+    void relayoutRows();
     // Keeps the first row within 0 and the point count, moves the thumb and draws.
-    void SetTopRow();
+    void redraw();
     // Down, Up, Page Down, Page Up.
-    void OnNavigate(int command);
+    void navigate(int command);
     // Redraws after a window event, when the last drawing had points.
-    void RedrawIfPoints();
+    void redrawIfPoints();
 
     // A point was appended to `countBefore` points: it goes to the lowest row
     // once the list is longer than a page.
-    void ShowNewPoint(int countBefore);
+    void showNewPoint(int countBefore);
     // The last point was deleted: the new last one goes to the second-lowest row.
-    void ShowAfterDelete();
+    void showAfterDelete();
     // The list was replaced: shown from its first point.
-    void ShowFromTop();
+    void showFromTop();
     // Scrolls as little as needed to show the point at `index`.
-    void ScrollToPoint(int index);
+    void scrollToPoint(int index);
 
     int topRow() const { return m_topRow; }
     int pageSpan() const { return m_layout.pageSpan; }
@@ -51,15 +51,15 @@ public:
     QRect cellRect(int row, int cell) const;
     QScrollBar* scrollBar() const { return m_scrollBar; }
 
-signals:
+  signals:
     // The number of points at each drawing, for the counter.
     void counted(int count);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     // The bytes of a row's cells: the number cell and one per axis.
     struct RowCells {
         QByteArray number;
@@ -68,7 +68,7 @@ private:
     };
     std::optional<RowCells> rowCells(int row) const;
     const CellPainter& cellPainter();
-    void OnVScroll(int action);
+    void scrollByAction(int action);
     void scrollTo(int row);
 
     const PointList& m_points;

@@ -5,8 +5,8 @@
 #include <QDialog>
 
 // The about box: the program icon, the name and version, and OK.
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
-public:
-    explicit CAboutDlg(Language language, QWidget* parent = nullptr);
+  public:
+    explicit AboutDialog(Language language, QWidget* parent = nullptr);
 };

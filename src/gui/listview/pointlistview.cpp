@@ -1,4 +1,4 @@
-#include "gui/listview/kelvotview.h"
+#include "gui/listview/pointlistview.h"
 
 #include "core/common/commandids.h"
 #include "core/common/words.h"
@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-CKelvotView::CKelvotView(const PointList& points, const Settings& settings, QWidget* parent)
+PointListView::PointListView(const PointList& points, const Settings& settings, QWidget* parent)
     : QWidget(parent), m_points(points), m_settings(settings),
       m_scrollBar(new ListScrollBar(this)) {
     setBackgroundRole(QPalette::Base);
@@ -18,10 +18,10 @@ CKelvotView::CKelvotView(const PointList& points, const Settings& settings, QWid
     // readout bar holds the focus, where Space would press it.
     setFocusPolicy(Qt::StrongFocus);
     m_scrollBar->setFocusPolicy(Qt::NoFocus);
-    connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CKelvotView::OnVScroll);
+    connect(m_scrollBar, &QScrollBar::actionTriggered, this, &PointListView::scrollByAction);
 }
 
-void CKelvotView::DrawPointList() {
+void PointListView::relayoutRows() {
     const int count = int(m_points.size());
     m_cachedCount = count;
     emit counted(count);
@@ -29,10 +29,10 @@ void CKelvotView::DrawPointList() {
     const QFontMetrics fm(font());
     // Five average characters, or more once the numbers need it: from 1000 on
     // they would lose their first digit.
-    const int numberWidth = std::max(5 * fm.averageCharWidth(),
-                                     fm.horizontalAdvance(QString::number(count) + ": "));
-    m_layout = layoutPointList(width() - m_scrollBar->width(), height(),
-                               fm.height() + fm.leading(), numberWidth, m_settings.axisCount);
+    const int numberWidth =
+        std::max(5 * fm.averageCharWidth(), fm.horizontalAdvance(QString::number(count) + ": "));
+    m_layout = layoutPointList(width() - m_scrollBar->width(), height(), fm.height() + fm.leading(),
+                               numberWidth, m_settings.axisCount);
     // The rows only: the scroll bar draws itself when its thumb moves.
     update(0, 0, width() - m_scrollBar->width(), height());
     if (count == 0)
@@ -41,38 +41,58 @@ void CKelvotView::DrawPointList() {
     m_scrollBar->setPageStep(std::max(1, m_layout.pageSpan));
 }
 
-void CKelvotView::SetTopRow() {
+void PointListView::redraw() {
     // The count itself is allowed: the table then shows no point.
     m_topRow = std::clamp(m_topRow, 0, m_cachedCount);
     m_scrollBar->setValue(m_topRow);
-    DrawPointList();
+    relayoutRows();
 }
 
-void CKelvotView::scrollTo(int row) {
+void PointListView::scrollTo(int row) {
     m_topRow = row;
-    SetTopRow();
+    redraw();
 }
 
-void CKelvotView::OnNavigate(int command) {
+void PointListView::navigate(int command) {
     const int page = m_layout.pageSpan - 1;
     switch (command) {
-    case Cmd::LineDown: scrollTo(m_topRow + 1); break;
-    case Cmd::LineUp: scrollTo(m_topRow - 1); break;
-    case Cmd::PageDown: scrollTo(m_topRow + page); break;
-    case Cmd::PageUp: scrollTo(m_topRow - page); break;
-    default: break;
+    case Cmd::LineDown:
+        scrollTo(m_topRow + 1);
+        break;
+    case Cmd::LineUp:
+        scrollTo(m_topRow - 1);
+        break;
+    case Cmd::PageDown:
+        scrollTo(m_topRow + page);
+        break;
+    case Cmd::PageUp:
+        scrollTo(m_topRow - page);
+        break;
+    default:
+        break;
     }
 }
 
-void CKelvotView::OnVScroll(int action) {
+void PointListView::scrollByAction(int action) {
     if (m_cachedCount > 0) {
         switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: OnNavigate(Cmd::LineDown); return;
-        case QAbstractSlider::SliderSingleStepSub: OnNavigate(Cmd::LineUp); return;
-        case QAbstractSlider::SliderPageStepAdd: OnNavigate(Cmd::PageDown); return;
-        case QAbstractSlider::SliderPageStepSub: OnNavigate(Cmd::PageUp); return;
-        case QAbstractSlider::SliderMove: scrollTo(m_scrollBar->sliderPosition()); return;
-        default: break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            navigate(Cmd::LineDown);
+            return;
+        case QAbstractSlider::SliderSingleStepSub:
+            navigate(Cmd::LineUp);
+            return;
+        case QAbstractSlider::SliderPageStepAdd:
+            navigate(Cmd::PageDown);
+            return;
+        case QAbstractSlider::SliderPageStepSub:
+            navigate(Cmd::PageUp);
+            return;
+        case QAbstractSlider::SliderMove:
+            scrollTo(m_scrollBar->sliderPosition());
+            return;
+        default:
+            break;
         }
     }
     // Ignored (to top, to bottom, or nothing to scroll): the thumb stays
@@ -80,34 +100,34 @@ void CKelvotView::OnVScroll(int action) {
     m_scrollBar->setValue(m_topRow);
 }
 
-void CKelvotView::RedrawIfPoints() {
+void PointListView::redrawIfPoints() {
     if (m_cachedCount > 0)
-        DrawPointList();
+        relayoutRows();
 }
 
-void CKelvotView::ShowNewPoint(int countBefore) {
+void PointListView::showNewPoint(int countBefore) {
     scrollTo(countBefore > m_layout.pageSpan ? countBefore - m_layout.pageSpan : 0);
 }
 
-void CKelvotView::ShowAfterDelete() {
+void PointListView::showAfterDelete() {
     const int count = int(m_points.size());
     m_cachedCount = count;
     scrollTo(count > m_layout.pageSpan ? count - m_layout.pageSpan : 0);
 }
 
-void CKelvotView::ShowFromTop() {
+void PointListView::showFromTop() {
     m_topRow = 0;
-    DrawPointList();
+    relayoutRows();
 }
 
-void CKelvotView::ScrollToPoint(int index) {
+void PointListView::scrollToPoint(int index) {
     if (index < m_topRow)
         scrollTo(index);
     else if (index > m_topRow + m_layout.pageSpan)
         scrollTo(index - m_layout.pageSpan);
 }
 
-std::optional<CKelvotView::RowCells> CKelvotView::rowCells(int row) const {
+std::optional<PointListView::RowCells> PointListView::rowCells(int row) const {
     const qsizetype p = qsizetype(m_topRow) + row;
     if (row < 0 || row > m_layout.pageSpan || p >= m_points.size())
         return std::nullopt;
@@ -120,7 +140,7 @@ std::optional<CKelvotView::RowCells> CKelvotView::rowCells(int row) const {
     return cells;
 }
 
-QStringList CKelvotView::rowTexts(int row) const {
+QStringList PointListView::rowTexts(int row) const {
     const std::optional<RowCells> cells = rowCells(row);
     if (!cells)
         return {};
@@ -130,7 +150,7 @@ QStringList CKelvotView::rowTexts(int row) const {
     return texts;
 }
 
-QRect CKelvotView::cellRect(int row, int cell) const {
+QRect PointListView::cellRect(int row, int cell) const {
     const PointListLayout& l = m_layout;
     const int y = l.top + row * l.rowHeight;
     if (cell == 0)
@@ -139,13 +159,13 @@ QRect CKelvotView::cellRect(int row, int cell) const {
     return QRect(x, y, l.columnWidth, l.rowHeight);
 }
 
-const CellPainter& CKelvotView::cellPainter() {
+const CellPainter& PointListView::cellPainter() {
     if (!m_cellPainter || m_cellPainter->font() != font())
         m_cellPainter.emplace(font());
     return *m_cellPainter;
 }
 
-void CKelvotView::paintEvent(QPaintEvent*) {
+void PointListView::paintEvent(QPaintEvent*) {
     // Only the rows on the page are drawn, however long the list is.
     std::optional<RowCells> texts = rowCells(0);
     if (!texts)
@@ -165,9 +185,9 @@ void CKelvotView::paintEvent(QPaintEvent*) {
     }
 }
 
-void CKelvotView::resizeEvent(QResizeEvent* event) {
+void PointListView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int barWidth = m_scrollBar->sizeHint().width();
     m_scrollBar->setGeometry(width() - barWidth, 0, barWidth, height());
-    RedrawIfPoints();
+    redrawIfPoints();
 }

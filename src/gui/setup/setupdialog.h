@@ -4,16 +4,18 @@
 #include "core/settings/settings.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QComboBox;
+class QPushButton;
 class UserPrompts;
 
 // The first-run setup dialog: port, baud rate, number of axes and output
 // format, in the language settled at start-up. OK stores the choices in the
 // settings; Cancel stores nothing. It never writes the settings file.
-class CKelvotSetup : public QDialog {
+class SetupDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     // Control ids.
     enum : int {
         OkButton = 1,
@@ -31,19 +33,28 @@ public:
     };
 
     // `presentPorts` are offered below COM1 to COM8.
-    CKelvotSetup(Settings& settings, UserPrompts& prompts, const QList<PresentPort>& presentPorts,
-                 QWidget* parent = nullptr);
+    SetupDialog(Settings& settings, UserPrompts& prompts, const QList<PresentPort>& presentPorts,
+                QWidget* parent = nullptr);
 
     // The control with the given id, or null.
     QWidget* control(int id) const;
 
-private:
-    void CreateControls(const QList<PresentPort>& presentPorts);
-    void OnInitDialog();
-    void OnOK();
-    void OnInfo();
-    QComboBox* list(int id) const;
+  private:
+    void createControls(const QList<PresentPort>& presentPorts);
+    void showSettings();
+    void storeChoices();
+    void showInfo();
+    void keep(int id, QWidget* widget);
 
     Settings& m_settings;
     UserPrompts& m_prompts;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_infoButton = nullptr;
+    QComboBox* m_portList = nullptr;
+    QComboBox* m_baudList = nullptr;
+    QComboBox* m_axesList = nullptr;
+    QComboBox* m_formatList = nullptr;
+    // Every control by its id, for lookups from outside.
+    QHash<int, QWidget*> m_controls;
 };

@@ -1,4 +1,4 @@
-#include "gui/app/aboutdlg.h"
+#include "gui/app/aboutdialog.h"
 
 #include "core/common/product.h"
 #include "core/common/texts.h"
@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-CAboutDlg::CAboutDlg(Language language, QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(Language language, QWidget* parent) : QDialog(parent) {
     setWindowTitle(Text::aboutTitle.in(language));
     auto* icon = new QLabel;
     icon->setPixmap(QIcon(":/icons/about.svg").pixmap(32, 32));
