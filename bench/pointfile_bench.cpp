@@ -53,7 +53,7 @@ std::optional<double> medianMs(const std::function<bool()>& step) {
 
 // Writes as a save does: a temporary file, committed in place of the old
 // one, and the directory entry made durable.
-bool writeFile(const QString& path, const PointList& points, int format) {
+bool writeFile(const QString& path, const PointList& points, OutputFormat format) {
     QSaveFile out(path);
     return out.open(QIODevice::WriteOnly) && writePointLines(out, points, format, 4) &&
            out.commit() && syncDirectory(QFileInfo(path).absolutePath());
@@ -79,7 +79,8 @@ void report(const char* what, double ms, double floorMs, const char* floorName) 
                 bound, ratio <= bound ? "" : "  OVER");
 }
 
-bool benchFormat(const QString& dir, const PointList& points, int format, const char* name) {
+bool benchFormat(const QString& dir, const PointList& points, OutputFormat format,
+                 const char* name) {
     const QString path = dir + "/points" + pointFileExtension(format);
     const QString copy = path + ".copy";
     const auto write = medianMs([&] { return writeFile(path, points, format); });
@@ -108,11 +109,11 @@ int main(int argc, char** argv) {
     std::printf("%d points, 4 axes, in %s; medians of %d rounds\n", pointCount,
                 qPrintable(dir.path()), rounds);
     const struct {
-        int format;
+        OutputFormat format;
         const char* name;
-    } formats[] = {{TextDecimalPoint, "text, decimal point"},
-                   {TextDecimalComma, "text, decimal comma"},
-                   {ExcelCsv, "CSV"}};
+    } formats[] = {{OutputFormat::TextDecimalPoint, "text, decimal point"},
+                   {OutputFormat::TextDecimalComma, "text, decimal comma"},
+                   {OutputFormat::ExcelCsv, "CSV"}};
     for (const auto& f : formats)
         if (!benchFormat(dir.path(), points, f.format, f.name)) {
             std::printf("failed\n");

@@ -190,7 +190,7 @@ StepTimes takeAndDelete(MainFrame& frame) {
     AcquisitionState& state = AcquisitionTestAccess::state(frame.acquisition());
     state.holdRequested = true; // the cycle leaves the state as set here
     state.portHandle = PortHandleState::Valid;
-    state.portStatus = PortReady;
+    state.portStatus = PortStatus();
     StepTimes times;
     times.take = timeSteps("take (append, redraw, paint)", [&](int i) {
         for (int axis = AxisX; axis <= AxisW; ++axis)

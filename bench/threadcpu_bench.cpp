@@ -50,7 +50,7 @@ void measureIdle(const char* name, ThreadRig& rig, bool held,
                  const std::function<void()>& afterStart = {}) {
     const Share share = measure(rig, held, afterStart);
     std::printf("%-20s %6.2f %% of one core (portStatus %d)\n", name, share.ofCore * 100,
-                rig.state.portStatus.load());
+                rig.state.portStatus.load().toInt());
 }
 
 void measureLive(qint32 baudRate) {
@@ -69,7 +69,7 @@ void measureLive(qint32 baudRate) {
                 qPrintable(QString("live at %1 baud").arg(baudRate)), share.ofCore * 100,
                 livePollingBound * 100, share.ofCore / livePollingBound,
                 answered > 0 ? share.seconds * 1e6 / double(answered) : 0.0,
-                rig.state.portStatus.load());
+                rig.state.portStatus.load().toInt());
     // One write, one poll and one read an exchange: the rest is the kernel's.
     std::printf("%-20s %6.2f %% of one core in the kernel, %.2f %% in the program\n", "",
                 share.kernelSeconds / share.seconds * share.ofCore * 100,

@@ -93,16 +93,3 @@ enum : int {
     LabelW = 1034,
 };
 } // namespace ReadoutId
-
-// Icon resource ids.
-namespace IconId {
-enum : int {
-    Program = 128,
-    Delete = 136,
-    About = 137,
-    Take = 138,
-    TakeInactive = 144,
-    DeleteClosed = 162,
-    Info = 165,
-};
-} // namespace IconId

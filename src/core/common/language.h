@@ -3,7 +3,7 @@
 #include <QString>
 
 // The program's two languages, stored in the settings as one character.
-enum Language : char { English = 'E', German = 'D' };
+enum class Language : char { English = 'E', German = 'D' };
 
 // The language of a locale name that spells out the language: German only
 // for a name that holds "German" and not "English".
@@ -15,6 +15,3 @@ Language userLocaleLanguage();
 // The language of the operating system's user interface: it chooses the
 // status-bar prompts, whatever the program's own language is.
 Language systemUiLanguage();
-
-// The process locale: the language's, with numbers always using a decimal point.
-void setProcessLocale(Language language);

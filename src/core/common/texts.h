@@ -13,7 +13,7 @@ struct Bilingual {
     const char* english;
 
     QString in(Language language) const {
-        return QString::fromUtf8(language == German ? german : english);
+        return QString::fromUtf8(language == Language::German ? german : english);
     }
 };
 

@@ -68,10 +68,6 @@ void Acquisition::reopen() {
     m_state.reopenRequested = true;
 }
 
-bool Acquisition::running() const {
-    return m_thread && m_thread->isRunning();
-}
-
 bool Acquisition::readyForPoint() const {
-    return m_state.portStatus == PortReady && m_state.portHandle == PortHandleState::Valid;
+    return m_state.portStatus == PortStatus() && m_state.portHandle == PortHandleState::Valid;
 }

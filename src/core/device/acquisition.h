@@ -39,7 +39,6 @@ class Acquisition : public QObject {
     // the request, so a value stored after the call could be missed.
     void reopen();
 
-    bool running() const;
     // A point may be taken: the port was opened and the controller answers.
     // Status 0 alone also holds before the first open, when nothing has been received.
     bool readyForPoint() const;

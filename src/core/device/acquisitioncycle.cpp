@@ -184,11 +184,12 @@ void AcquisitionCycle::checkSilence(qint64 now, bool replied, int axes) {
     m_nextCheckTime = now + checkPeriodMs;
     if (!replied && m_repliedAtLastCheck == Replied::No) {
         if (m_state.portHandle != PortHandleState::None)
-            m_state.portStatus |= PortSilent;
+            // Only this thread writes the status while it runs.
+            m_state.portStatus = m_state.portStatus.load() | PortProblem::Silent;
         m_axisCursor = AxisX;
         blankReadouts(AxisX);
     } else {
-        m_state.portStatus = PortReady;
+        m_state.portStatus = PortStatus();
     }
     m_repliedAtLastCheck = replied ? Replied::Yes : Replied::No;
     blankReadouts(axes);

@@ -34,7 +34,8 @@ class AcquisitionCycle {
     // While held or without a port the cycle rests this long between turns,
     // short enough for the check period, the hold release and a stop.
     static constexpr int idleSliceMs = 10;
-    // A display text fits a 64-byte field with its terminating NUL.
+    // A display text holds at most 63 bytes: more than the readout field
+    // shows, and bounded so that a garbled reply cannot grow it.
     static constexpr int displayTextMax = 63;
     // The most lines one exchange reads before its cycle goes on: room for
     // stray lines, the rest of a cut line and late replies for the other

@@ -1,23 +1,19 @@
 #pragma once
 
+#include "core/common/axes.h"
+
 #include <QByteArray>
+#include <QFlags>
 #include <QMutex>
 
 #include <array>
 #include <atomic>
 
-// Axes in their fixed order; the number of axes in use counts from X.
-enum AxisId { AxisX = 0, AxisY = 1, AxisZ = 2, AxisW = 3 };
-constexpr int AxisCount = 4;
-using AxisTexts = std::array<QByteArray, AxisCount>;
-
-// Port status code: 0 ready; the silence check ORs in 1; 2 and 4 come from a failed open.
-enum PortStatus : int {
-    PortReady = 0,
-    PortSilent = 1,
-    PortUnavailable = 2,
-    PortAccessDenied = 4,
-};
+// What keeps the port from being ready; none at all means ready. The silence
+// check adds Silent, a failed open sets Unavailable or AccessDenied.
+enum class PortProblem : int { Silent = 1, Unavailable = 2, AccessDenied = 4 };
+Q_DECLARE_FLAGS(PortStatus, PortProblem)
+Q_DECLARE_OPERATORS_FOR_FLAGS(PortStatus)
 
 enum class PortHandleState { None, Valid, Invalid };
 
@@ -32,7 +28,7 @@ struct AcquisitionState {
     std::atomic<bool> reopenRequested{false};
 
     std::atomic<PortHandleState> portHandle{PortHandleState::None};
-    std::atomic<int> portStatus{PortReady};
+    std::atomic<PortStatus> portStatus{};
 
     // Used by the acquisition thread alone while it runs.
     AxisTexts readoutText;

@@ -1,10 +1,11 @@
 #include "core/device/replyline.h"
 
+#include "core/common/axes.h"
 #include "core/common/words.h"
 
 namespace {
 
-constexpr char axisLetters[] = {'X', 'Y', 'Z', 'W'};
+constexpr char axisLetters[AxisCount] = {'X', 'Y', 'Z', 'W'};
 
 } // namespace
 
@@ -15,7 +16,7 @@ char replyLineAxis(const QByteArray& line) {
 }
 
 int axisOfLetter(char letter) {
-    for (int axis = 0; axis < 4; ++axis)
+    for (int axis = AxisX; axis < AxisCount; ++axis)
         if (axisLetters[axis] == letter)
             return axis;
     return -1;

@@ -7,11 +7,13 @@
 // The controller's reply lines and the commands sent to it. Pure functions
 // from bytes to values; the serial channel and the cycle build on them.
 
-// A reply line is read into a buffer of this many bytes, so it holds at most
-// one byte less.
+// A reply line holds at most one byte less than this, far more than any
+// reply needs: a line that never ends is cut, and its rest is read as a
+// line of its own.
 constexpr int replyLineCapacity = 256;
 
-// A word of a reply is received into a 64-byte field, so it holds at most 63 bytes.
+// A word of a reply holds at most 63 bytes, far more than a position needs;
+// a longer word ends the words taken from its line.
 constexpr int replyWordMax = 63;
 
 // The axis letter of a valid reply line ('W', 'X', 'Y' or 'Z'), or 0. A line

@@ -10,10 +10,10 @@ bool SerialChannel::open(const QByteArray& name, qint32 baudRate) {
     const bool opened = result == Port::OpenResult::Opened;
     m_state.portHandle = opened ? PortHandleState::Valid : PortHandleState::Invalid;
     if (opened)
-        m_state.portStatus = PortReady;
+        m_state.portStatus = PortStatus();
     else
-        m_state.portStatus =
-            result == Port::OpenResult::AccessDenied ? PortAccessDenied : PortUnavailable;
+        m_state.portStatus = result == Port::OpenResult::AccessDenied ? PortProblem::AccessDenied
+                                                                      : PortProblem::Unavailable;
     return opened;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/device/acquisitionstate.h"
+#include "core/common/axes.h"
 #include "core/measure/vec2.h"
 #include "core/record/pointlist.h"
 

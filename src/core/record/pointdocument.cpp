@@ -28,7 +28,7 @@ bool canCreate(const QString& path) {
     return true;
 }
 
-QString withFormatExtension(QString path, int outputFormat) {
+QString withFormatExtension(QString path, OutputFormat outputFormat) {
     stripExtension(path);
     return path + pointFileExtension(outputFormat);
 }
@@ -38,7 +38,8 @@ QString withFormatExtension(QString path, int outputFormat) {
 // closed; any failure leaves the old file as it was, and the temporary file
 // is gone when this returns. Only where no file can be made beside it (a
 // writable file in a locked folder) it is written in place.
-bool savePoints(const QString& path, const PointList& points, int outputFormat, int axisCount) {
+bool savePoints(const QString& path, const PointList& points, OutputFormat outputFormat,
+                int axisCount) {
     if (QFileInfo(path).isDir())
         return false;
     QSaveFile file(path);
@@ -272,9 +273,10 @@ void PointDocument::saveAs() {
     if (!checkHasPoints())
         return;
     const Language language = m_settings.language;
-    const int format = m_settings.outputFormat;
+    const OutputFormat format = m_settings.outputFormat;
     setCurrentPath(withFormatExtension(m_currentPath, format));
-    const Bilingual& filter = format == ExcelCsv ? Text::saveFilterCsv : Text::saveFilterText;
+    const Bilingual& filter =
+        format == OutputFormat::ExcelCsv ? Text::saveFilterCsv : Text::saveFilterText;
     const QString chosen = m_prompts.saveFileName(Text::saveTitle.in(language),
                                                   qtFileFilter(filter.in(language)), m_currentPath);
     if (!chosen.isEmpty()) {
@@ -325,7 +327,7 @@ void PointDocument::offerRecovery() {
         return;
     JournalRecovery found = *m_journal.recovery();
     const Language language = m_settings.language;
-    const QString when = QLocale(language == German ? QLocale::German : QLocale::English)
+    const QString when = QLocale(language == Language::German ? QLocale::German : QLocale::English)
                              .toString(found.lastChange, QLocale::ShortFormat);
     const QString question = Text::recover.in(language).arg(found.unsaved).arg(when);
     if (m_prompts.message(question, Product::name, UserPrompts::Buttons::YesNo,

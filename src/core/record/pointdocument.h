@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/common/axes.h"
 #include "core/common/texts.h"
 #include "core/common/userprompts.h"
-#include "core/device/acquisitionstate.h"
 #include "core/record/pointjournal.h"
 #include "core/record/pointlist.h"
 

@@ -26,11 +26,11 @@ constexpr qsizetype chunkSize = 1 << 18;
 struct MarkTable {
     std::array<char, 256> to{};
 
-    explicit MarkTable(int outputFormat) {
+    explicit MarkTable(OutputFormat outputFormat) {
         for (int c = 0; c < 256; ++c)
             to[c] = char(c);
         to[','] = '.';
-        if (outputFormat == TextDecimalComma)
+        if (outputFormat == OutputFormat::TextDecimalComma)
             to['.'] = ',';
     }
 };
@@ -191,14 +191,15 @@ qsizetype refusedLine(const LineBuilder& lines, std::span<const char> room) {
 
 } // namespace
 
-QString pointFileExtension(int outputFormat) {
-    return outputFormat == ExcelCsv ? QStringLiteral(".csv") : QStringLiteral(".txt");
+QString pointFileExtension(OutputFormat outputFormat) {
+    return outputFormat == OutputFormat::ExcelCsv ? QStringLiteral(".csv") : QStringLiteral(".txt");
 }
 
-bool writePointLines(QIODevice& out, const PointList& points, int outputFormat, int axisCount) {
+bool writePointLines(QIODevice& out, const PointList& points, OutputFormat outputFormat,
+                     int axisCount) {
     const MarkTable marks(outputFormat);
     // The tab of the separator becomes a comma in CSV files.
-    const char* separator = outputFormat == ExcelCsv ? " ," : " \t";
+    const char* separator = outputFormat == OutputFormat::ExcelCsv ? " ," : " \t";
     QByteArray chunk(chunkSize + lineMax, Qt::Uninitialized);
     char* const begin = chunk.data();
     char* end = begin;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record/pointlist.h"
+#include "core/settings/settings.h"
 
 #include <QIODevice>
 #include <QString>
@@ -10,14 +11,15 @@
 // comma (CSV); the writer turns decimal marks as the format asks.
 
 // ".csv" for ExcelCsv, ".txt" for the two text formats.
-QString pointFileExtension(int outputFormat);
+QString pointFileExtension(OutputFormat outputFormat);
 
 // Writes the points in list order, each as exactly `axisCount` fields and
 // CR LF; false as soon as the device takes a byte less. A line's words are
 // its runs of non-white-space bytes; a missing word is written as "0", and a
 // word of 32 or more bytes ends the split, so it and every word after it
 // count as missing.
-bool writePointLines(QIODevice& out, const PointList& points, int outputFormat, int axisCount);
+bool writePointLines(QIODevice& out, const PointList& points, OutputFormat outputFormat,
+                     int axisCount);
 
 // How the reader takes a comma: as a field separator in CSV files, otherwise
 // as a decimal mark. Decided by the path: ".csv" anywhere, case-sensitive.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/device/acquisitionstate.h"
+#include "core/common/axes.h"
 
 #include <QByteArrayView>
 

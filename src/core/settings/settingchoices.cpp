@@ -36,17 +36,17 @@ constexpr BaudChoice bauds[] = {
 
 constexpr FormatChoice formats[] = {
     {Cmd::FormatDecimalPoint,
-     TextDecimalPoint,
+     OutputFormat::TextDecimalPoint,
      {"Textdatei mit Dezimal&punkt", "Text file with decimal &point"},
      {"Textdatei mit Dezimalpunkt", "Text file with decimal point"},
      {"Nachkommastellen werden durch Punkt getrennt", "Decimal places separated by dot"}},
     {Cmd::FormatDecimalComma,
-     TextDecimalComma,
+     OutputFormat::TextDecimalComma,
      {"Textdatei mit &Komma", "Text file with &comma"},
      {"Textdatei mit Komma", "Text file with decimal comma"},
      {"Nachkommastellen werden durch Komma getrennt", "Decimal places separated by comma"}},
     {Cmd::FormatExcelCsv,
-     ExcelCsv,
+     OutputFormat::ExcelCsv,
      {"&Excel Format (.csv)", "&Excel compatible (.csv)"},
      {"Excel kompatibel (.csv)", "Excel compatible (.csv)"},
      {"Kann direkt von Excel verarbeitet werden (Doppelklick)",
@@ -62,8 +62,8 @@ constexpr AxesChoice axes[] = {
 
 // The language items have no status prompt.
 constexpr LanguageChoice languages[] = {
-    {Cmd::LanguageEnglish, English, {"&Englisch", "&English"}},
-    {Cmd::LanguageGerman, German, {"&Deutsch", "&German"}},
+    {Cmd::LanguageEnglish, Language::English, {"&Englisch", "&English"}},
+    {Cmd::LanguageGerman, Language::German, {"&Deutsch", "&German"}},
 };
 
 } // namespace

@@ -16,6 +16,6 @@ void Settings::assign(const SettingsValues& v) {
     baudRate = qint32(v.baudRate);
     setPortName(v.portName);
     outputFormat = v.outputFormat;
-    language = Language(v.language);
+    language = v.language;
     lastFile = v.lastFile;
 }

@@ -7,15 +7,16 @@
 
 #include <atomic>
 
-enum OutputFormat : int { TextDecimalPoint = 0, TextDecimalComma = 1, ExcelCsv = 2 };
+// How a point list is written; the settings file stores the number.
+enum class OutputFormat : int { TextDecimalPoint = 0, TextDecimalComma = 1, ExcelCsv = 2 };
 
 // A plain copy of the six settings, as read from or written to the settings file.
 struct SettingsValues {
     int axisCount = 2;
     qint64 baudRate = 9600;
     QByteArray portName = "COM1";
-    int outputFormat = TextDecimalPoint;
-    char language = English;
+    OutputFormat outputFormat = OutputFormat::TextDecimalPoint;
+    Language language = Language::English;
     QByteArray lastFile;
 
     bool operator==(const SettingsValues&) const = default;
@@ -28,8 +29,8 @@ class Settings {
   public:
     std::atomic<int> axisCount{0};
     std::atomic<qint32> baudRate{0};
-    int outputFormat = TextDecimalPoint;
-    Language language = English;
+    OutputFormat outputFormat = OutputFormat::TextDecimalPoint;
+    Language language = Language::English;
     QByteArray lastFile;
 
     QByteArray portName() const {

@@ -113,13 +113,17 @@ class LineScanner {
     int m_pos = 0;
 };
 
+// The values as they stand in the file; format and language become their
+// types only once they are known to be in range.
 struct Reading {
     SettingsValues values;
+    int format = 0;
+    char language = 0;
     QByteArray portRead;
     int tally = 0;
 };
 
-// One line, without its line break. Like a C string it ends at a NUL byte.
+// One line, without its line break. A NUL byte ends it: what follows is noise.
 void readLine(QByteArray line, Reading& r) {
     if (const int nul = line.indexOf('\0'); nul >= 0)
         line.truncate(nul);
@@ -140,7 +144,7 @@ void readLine(QByteArray line, Reading& r) {
     case Key::Axis:
     case Key::Format:
         if (auto v = scan.integer(false)) {
-            (kind->key == Key::Axis ? r.values.axisCount : r.values.outputFormat) = int(*v);
+            (kind->key == Key::Axis ? r.values.axisCount : r.format) = int(*v);
             items = 2;
         }
         break;
@@ -160,7 +164,7 @@ void readLine(QByteArray line, Reading& r) {
     }
     case Key::Language:
         if (char c = scan.nonSpaceChar()) {
-            r.values.language = c;
+            r.language = c;
             items = 2;
         }
         break;
@@ -183,8 +187,8 @@ bool isValid(const Reading& r) {
     const auto bauds = baudChoices();
     const auto formats = formatChoices();
     return r.tally >= 10 && v.axisCount >= axes.front().count && v.axisCount <= axes.back().count &&
-           (v.language == German || v.language == English) &&
-           v.outputFormat >= formats.front().format && v.outputFormat <= formats.back().format &&
+           (r.language == char(Language::German) || r.language == char(Language::English)) &&
+           r.format >= int(formats.front().format) && r.format <= int(formats.back().format) &&
            v.baudRate >= bauds.front().rate && v.baudRate <= bauds.back().rate &&
            isPortName(v.portName);
 }
@@ -203,7 +207,7 @@ QString settingsFilePath(const QString& startDir) {
 }
 
 std::optional<SettingsValues> parseSettingsFile(QIODevice& in, const SettingsValues& start) {
-    Reading r{start, {}, 0};
+    Reading r{start, int(start.outputFormat), char(start.language), {}, 0};
     QByteArray line;
     bool atLineStart = true;
     char buffer[65536];
@@ -229,13 +233,15 @@ std::optional<SettingsValues> parseSettingsFile(QIODevice& in, const SettingsVal
     r.values.portName = r.portRead; // no Port line leaves the name empty
     if (!isValid(r))
         return std::nullopt;
+    r.values.outputFormat = OutputFormat(r.format);
+    r.values.language = Language(r.language);
     return r.values;
 }
 
 QByteArray formatSettingsFile(const SettingsValues& v) {
     const std::array<QByteArray, 6> values{
-        QByteArray::number(v.axisCount),    QByteArray::number(v.baudRate), v.portName,
-        QByteArray::number(v.outputFormat), QByteArray(1, v.language),      v.lastFile};
+        QByteArray::number(v.axisCount),         QByteArray::number(v.baudRate),  v.portName,
+        QByteArray::number(int(v.outputFormat)), QByteArray(1, char(v.language)), v.lastFile};
     QByteArray out;
     for (size_t i = 0; i < keyFields.size(); ++i)
         out += QByteArray(keyFields[i].field) + ' ' + values[i] + '\n';

@@ -273,7 +273,7 @@ void MainFrame::captureStartDir() {
 }
 
 bool MainFrame::loadSettings() {
-    const SettingsValues start{0, 0, {}, 0, m_settings.language, {}};
+    const SettingsValues start{0, 0, {}, OutputFormat::TextDecimalPoint, m_settings.language, {}};
     QFile file(settingsFilePath(m_startDir));
     std::optional<SettingsValues> read;
     if (file.open(QIODevice::ReadOnly))

@@ -21,8 +21,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <clocale>
-
 namespace {
 
 // How long the delete button shows its closed mouth after a delete.
@@ -162,12 +160,10 @@ void MainFrame::applyLanguage() {
     if (m_settings.language != m_shownLanguage) {
         m_shownLanguage = m_settings.language;
         retranslate(m_settings.language);
-        setProcessLocale(m_settings.language);
         m_readoutBar->setCaptions(m_settings.language);
     }
     m_plot->setLanguage(m_settings.language);
     m_plotDock->setWindowTitle(PlotText::title.in(m_settings.language));
-    std::setlocale(LC_NUMERIC, "C"); // numbers always with a decimal point
     update();
 }
 

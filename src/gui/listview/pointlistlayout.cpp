@@ -1,5 +1,7 @@
 #include "gui/listview/pointlistlayout.h"
 
+#include <algorithm>
+
 PointListLayout layoutPointList(int areaWidth, int areaHeight, int rowHeight, int numberWidth,
                                 int axisCount) {
     PointListLayout l;
@@ -8,7 +10,7 @@ PointListLayout layoutPointList(int areaWidth, int areaHeight, int rowHeight, in
     l.right = areaWidth - 10;
     l.numberWidth = numberWidth;
     // With one or two axes the columns keep the width of three.
-    l.columnWidth = (l.right - (l.numberWidth + 10)) / (axisCount == 4 ? 4 : 3);
+    l.columnWidth = (l.right - (l.numberWidth + 10)) / std::max(axisCount, 3);
     l.columns = axisCount;
     l.pageSpan = (areaHeight - l.top) / rowHeight - 1;
     return l;

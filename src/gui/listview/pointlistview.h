@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/device/acquisitionstate.h"
+#include "core/common/axes.h"
 #include "core/record/pointlist.h"
 #include "gui/listview/cellpainter.h"
 #include "gui/listview/listscrollbar.h"

@@ -1,7 +1,7 @@
 #include "gui/plot/axispair.h"
 
+#include "core/common/axes.h"
 #include "core/common/texts.h"
-#include "core/device/acquisitionstate.h"
 
 #include <algorithm>
 

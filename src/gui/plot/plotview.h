@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/common/axes.h"
 #include "core/common/language.h"
-#include "core/device/acquisitionstate.h"
 #include "core/record/pointlist.h"
 #include "gui/plot/axispair.h"
 #include "gui/plot/plotmodel.h"
@@ -102,7 +102,7 @@ class PlotView : public QWidget {
     bool m_followsFit = true;
     ValueBounds m_fitBounds;
     std::array<double, AxisCount> m_live;
-    Language m_language = English;
+    Language m_language = Language::English;
     QMenu* m_menu;
 
     bool m_pressed = false;

@@ -186,14 +186,12 @@ void ReadoutBar::setCaptions(Language language) {
 
 void ReadoutBar::setActive(bool active, int axisCount) {
     m_takeButton->setIcon(active ? m_takeIcon : m_takeIconInactive);
-    m_takeIconId = active ? IconId::Take : IconId::TakeInactive;
     for (int axis = AxisX; axis <= AxisW; ++axis)
         m_axisLabels[axis]->setEnabled(active && axisCount > axis);
 }
 
 void ReadoutBar::setDeleteIconDeleting(bool deleting) {
     m_deleteButton->setIcon(deleting ? m_deleteIconClosed : m_deleteIcon);
-    m_deleteIconId = deleting ? IconId::DeleteClosed : IconId::Delete;
 }
 
 bool ReadoutBar::eventFilter(QObject* watched, QEvent* event) {

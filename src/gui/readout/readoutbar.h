@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/common/axes.h"
 #include "core/common/commandids.h"
-#include "core/device/acquisitionstate.h"
 #include "core/settings/settings.h"
 
 #include <QHash>
@@ -36,9 +36,6 @@ class ReadoutBar : public QWidget {
     // buttons are never disabled.
     void setActive(bool active, int axisCount);
     void setDeleteIconDeleting(bool deleting);
-    // The icon resource on the take button (138 or 144) and on the delete button (136 or 162).
-    int takeIconId() const { return m_takeIconId; }
-    int deleteIconId() const { return m_deleteIconId; }
 
   signals:
     // A button of the bar was pressed: its command id.
@@ -67,7 +64,5 @@ class ReadoutBar : public QWidget {
     QIcon m_takeIconInactive;
     QIcon m_deleteIcon;
     QIcon m_deleteIconClosed;
-    Language m_promptLanguage = English;
-    int m_takeIconId = 0;
-    int m_deleteIconId = 0;
+    Language m_promptLanguage = Language::English;
 };

@@ -193,7 +193,7 @@ void SetupDialog::showSettings() {
     port->setCurrentIndex(
         std::max(0, port->findData(QFile::decodeName(m_settings.portName()), Qt::UserRole,
                                    Qt::MatchExactly | Qt::MatchCaseSensitive)));
-    format->setCurrentIndex(m_settings.outputFormat);
+    format->setCurrentIndex(int(m_settings.outputFormat));
     axes->setCurrentIndex(m_settings.axisCount - 1);
 
     QPushButton* info = m_infoButton;

@@ -14,11 +14,11 @@ void TestLocaleLanguage::languageFromName_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<char>("language");
 
-    QTest::newRow("German") << "German_Germany.1252" << char(German);
-    QTest::newRow("English") << "English_United States.1252" << char(English);
-    QTest::newRow("French") << "French_France.1252" << char(English);
-    QTest::newRow("both words") << "German_English.1252" << char(English);
-    QTest::newRow("empty") << "" << char(English);
+    QTest::newRow("German") << "German_Germany.1252" << char(Language::German);
+    QTest::newRow("English") << "English_United States.1252" << char(Language::English);
+    QTest::newRow("French") << "French_France.1252" << char(Language::English);
+    QTest::newRow("both words") << "German_English.1252" << char(Language::English);
+    QTest::newRow("empty") << "" << char(Language::English);
 }
 
 void TestLocaleLanguage::languageFromName() {

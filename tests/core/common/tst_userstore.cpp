@@ -1,5 +1,6 @@
 #include "core/common/product.h"
 #include "core/common/userstore.h"
+#include "userstorereset.h"
 
 #include <QSettings>
 #include <QTest>
@@ -15,10 +16,7 @@ class TestUserStore : public QObject {
     }
 
   private slots:
-    void init() {
-        store(Product::organisation).clear();
-        store(Product::formerOrganisation).clear();
-    }
+    void init() { clearUserStore(); }
 
     void keptUnderKelvotsOwnName() {
         storeRecentFile("/data/run1.txt");

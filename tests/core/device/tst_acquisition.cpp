@@ -1,6 +1,8 @@
 #include "acquisitiontestaccess.h"
+#include "acquisitionthreads.h"
 #include "core/device/acquisition.h"
 #include "core/settings/settings.h"
+#include "plainsettings.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,16 +23,16 @@ class TestAcquisition : public QObject {
     void initTestCase() {
         // COM1 names no device, so a released thread opens nothing real.
         qputenv("KELVOT_COM1", QFile::encodeName(m_dir.filePath("no-port")));
-        m_settings.assign({2, 9600, "COM1", TextDecimalPoint, English, {}});
+        m_settings.assign(plainSettings());
     }
 
     void holdsUntilTheStartTimerRunsOut() {
         Acquisition acquisition(m_settings);
         QVERIFY(acquisition.start());
-        QVERIFY(acquisition.running());
+        QCOMPARE(runningThreads(acquisition), 1);
         QVERIFY(acquisition.state().holdRequested);
         QTRY_VERIFY_WITH_TIMEOUT(!acquisition.state().holdRequested, 10000);
-        QVERIFY(acquisition.running());
+        QCOMPARE(runningThreads(acquisition), 1);
     }
 
     // A second start ends the first thread: one thread runs, and after the
@@ -41,15 +43,10 @@ class TestAcquisition : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!acquisition.state().holdRequested, 10000);
         QVERIFY(acquisition.start());
         QVERIFY(acquisition.state().holdRequested);
-        const auto running = [&] {
-            const QList<QThread*> threads = acquisition.findChildren<QThread*>();
-            return std::count_if(threads.begin(), threads.end(),
-                                 [](QThread* t) { return t->isRunning(); });
-        };
         QCOMPARE(acquisition.findChildren<QThread*>().size(), 1);
-        QCOMPARE(running(), 1);
+        QCOMPARE(runningThreads(acquisition), 1);
         acquisition.stop();
-        QCOMPARE(running(), 0);
+        QCOMPARE(runningThreads(acquisition), 0);
     }
 
     // X and Y are zeroed always, Z and W only while they are in use.
@@ -66,7 +63,7 @@ class TestAcquisition : public QObject {
         QFETCH(int, axisCount);
         QFETCH(QString, raised);
         Settings settings;
-        settings.assign({axisCount, 9600, "COM1", TextDecimalPoint, English, {}});
+        settings.assign(plainSettings(axisCount));
         Acquisition acquisition(settings);
         for (int axis = AxisX; axis <= AxisW; ++axis)
             acquisition.requestZero(axis);
@@ -97,7 +94,7 @@ class TestAcquisition : public QObject {
 
         acquisition.stop();
 
-        QVERIFY(!acquisition.running());
+        QCOMPARE(runningThreads(acquisition), 0);
         QVERIFY(acquisition.state().stopRequested);
         QVERIFY(!acquisition.state().holdRequested);
         QCOMPARE(points.size(), 1);
@@ -121,7 +118,7 @@ class TestAcquisition : public QObject {
         QFETCH(bool, ready);
         Acquisition acquisition(m_settings);
         AcquisitionTestAccess::state(acquisition).portHandle = handle;
-        AcquisitionTestAccess::state(acquisition).portStatus = status;
+        AcquisitionTestAccess::state(acquisition).portStatus = PortStatus::fromInt(status);
         QCOMPARE(acquisition.readyForPoint(), ready);
     }
 };

@@ -65,6 +65,16 @@ class Rig {
         for (int i = 0; i < count; ++i)
             cycle.runCycle();
     }
+    // Runs cycles until the clock reaches `end`; the number of cycles it took,
+    // given up after 100,000 so that a cycle that never waits cannot hang.
+    int cyclesUntil(qint64 end) {
+        int turns = 0;
+        while (clock.now < end && turns < 100'000) {
+            cycle.runCycle();
+            ++turns;
+        }
+        return turns;
+    }
     // The axis letters of the queries sent so far.
     QByteArray queries() const {
         QByteArray letters;
@@ -168,7 +178,7 @@ void TestAcquisitionCycle::axisInErrorStarvesNoOther() {
     const qint64 start = rig.clock.now;
     rig.runCycles(400);
     QCOMPARE(rig.queries().mid(before).count('X'), 100);
-    QCOMPARE(int(rig.state.portStatus), int(PortReady));
+    QCOMPARE(rig.state.portStatus.load(), PortStatus());
     QCOMPARE(rig.output.lastShown(AxisX), "   1.000  "_ba);
     QCOMPARE(rig.output.lastShown(AxisZ), "   3.000  "_ba);
     // An error reply costs no read time-out.
@@ -337,12 +347,12 @@ void TestAcquisitionCycle::silenceAfterOpen() {
         rig.runUntil([&] { return rig.clock.now >= start + AcquisitionCycle::checkPeriodMs; });
         rig.runCycles(1);
     }
-    QTEST(int(rig.state.portStatus), "status");
+    QTEST(rig.state.portStatus.load().toInt(), "status");
     for (int axis = AxisX; axis < AxisCount; ++axis)
         QCOMPARE(rig.output.shown[axis], QList<QByteArray>{"  "});
 
     rig.runCycles(20);
-    QTEST(int(rig.state.portStatus), "status");
+    QTEST(rig.state.portStatus.load().toInt(), "status");
     if (openResult != Port::OpenResult::Opened)
         QCOMPARE(rig.port.writes, QList<QByteArray>{});
 }
@@ -350,7 +360,7 @@ void TestAcquisitionCycle::silenceAfterOpen() {
 void TestAcquisitionCycle::silenceAfterAnswers() {
     Rig rig(2);
     QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
-    QCOMPARE(int(rig.state.portStatus), int(PortReady));
+    QCOMPARE(rig.state.portStatus.load(), PortStatus());
 
     // A silent cycle lasts a read time-out, so each one ends with a check.
     // The first silent check blanks only the axis just queried.
@@ -358,13 +368,13 @@ void TestAcquisitionCycle::silenceAfterAnswers() {
     const qint64 silentFrom = rig.clock.now;
     rig.runCycles(1);
     QCOMPARE(rig.clock.now - silentFrom, qint64(SerialChannel::readTimeoutMs));
-    QCOMPARE(int(rig.state.portStatus), int(PortReady));
+    QCOMPARE(rig.state.portStatus.load(), PortStatus());
     const int queried = axisOfLetter(rig.queries().back());
     const int other = queried == AxisX ? AxisY : AxisX;
     QCOMPARE(rig.output.lastShown(queried), "  "_ba);
     QCOMPARE(rig.output.lastShown(other), "   " + rig.values[other] + "  ");
     rig.runCycles(1);
-    QCOMPARE(int(rig.state.portStatus), int(PortSilent));
+    QCOMPARE(rig.state.portStatus.load(), PortStatus(PortProblem::Silent));
     QCOMPARE(rig.output.lastShown(AxisX), "  "_ba);
     QCOMPARE(rig.output.lastShown(AxisY), "  "_ba);
 
@@ -373,7 +383,7 @@ void TestAcquisitionCycle::silenceAfterAnswers() {
     rig.silent = false;
     rig.runCycles(1);
     QCOMPARE(rig.queries().sliced(queriesBefore), "Y"_ba);
-    QVERIFY(rig.runUntil([&] { return rig.state.portStatus == PortReady; }));
+    QVERIFY(rig.runUntil([&] { return rig.state.portStatus == PortStatus(); }));
     QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
 }
 
@@ -405,7 +415,7 @@ void TestAcquisitionCycle::replyForAnotherAxis() {
     QCOMPARE(rig.state.valueTexts()[AxisZ], "9.9"_ba);
     QCOMPARE(rig.state.valueTexts()[AxisY], "2.000"_ba);
     QCOMPARE(rig.output.shown[AxisZ], QList<QByteArray>{"  "});
-    QCOMPARE(int(rig.state.portStatus), int(PortReady));
+    QCOMPARE(rig.state.portStatus.load(), PortStatus());
     // The queried axes keep the blank they got when they were queried.
     QCOMPARE(rig.output.shown[AxisY].sliced(shownY), QList<QByteArray>{"  "});
     QCOMPARE(rig.output.lastShown(AxisX), "  "_ba);
@@ -505,7 +515,7 @@ void TestAcquisitionCycle::reportsInQuickSuccession() {
     };
     QVERIFY(rig.runUntil([&] { return rig.output.points.size() == reports; }));
     const qint64 end = rig.clock.now;
-    QCOMPARE(int(rig.state.portStatus), int(PortReady));
+    QCOMPARE(rig.state.portStatus.load(), PortStatus());
     const QList<QByteArray> shown = rig.output.shown[AxisX].sliced(shownBefore);
     rig.silent = false;
     rig.runCycles(50);
@@ -599,7 +609,7 @@ void TestAcquisitionCycle::surplusLinesLeaveNoBacklog() {
         QCOMPARE(rig.state.readoutText[queried], "   " + rig.values[queried]);
     }
     QVERIFY(rig.allValuesShown());
-    QCOMPARE(int(rig.state.portStatus), int(PortReady));
+    QCOMPARE(rig.state.portStatus.load(), PortStatus());
     QCOMPARE(listOf(rig.state.valueTexts()), listOf(rig.values));
 }
 
@@ -618,7 +628,7 @@ void TestAcquisitionCycle::floodOfUnusableLinesShowsSilence() {
     };
 
     const qint64 start = rig.clock.now;
-    QVERIFY(rig.runUntil([&] { return rig.state.portStatus == PortSilent; }, 100));
+    QVERIFY(rig.runUntil([&] { return rig.state.portStatus == PortProblem::Silent; }, 100));
     QVERIFY2(rig.clock.now - start <= 1000, QByteArray::number(rig.clock.now - start));
     QVERIFY(rig.runUntil(
         [&] {
@@ -729,12 +739,7 @@ void TestAcquisitionCycle::clockSetBack() {
 void TestAcquisitionCycle::holdRestsAndReleases() {
     Rig rig(2);
     rig.state.holdRequested = true;
-    const qint64 releaseAt = rig.clock.now + 400;
-    int turns = 0;
-    while (rig.clock.now < releaseAt && turns < 100'000) {
-        rig.cycle.runCycle();
-        ++turns;
-    }
+    const int turns = rig.cyclesUntil(rig.clock.now + 400);
     QVERIFY2(turns <= 400 / AcquisitionCycle::idleSliceMs + 1, QByteArray::number(turns));
     for (const int sleep : rig.clock.sleeps)
         QVERIFY(sleep <= 10);
@@ -750,16 +755,11 @@ void TestAcquisitionCycle::holdRestsAndReleases() {
 void TestAcquisitionCycle::noPortRests() {
     Rig rig(4);
     rig.port.openResult = Port::OpenResult::Unavailable;
-    const qint64 end = rig.clock.now + 1000;
-    int turns = 0;
-    while (rig.clock.now < end && turns < 100'000) {
-        rig.cycle.runCycle();
-        ++turns;
-    }
+    const int turns = rig.cyclesUntil(rig.clock.now + 1000);
     QVERIFY2(turns <= 1000 / AcquisitionCycle::idleSliceMs + 1, QByteArray::number(turns));
     for (const int sleep : rig.clock.sleeps)
         QVERIFY(sleep <= 10);
-    QCOMPARE(int(rig.state.portStatus), PortUnavailable | PortSilent);
+    QCOMPARE(rig.state.portStatus.load(), PortProblem::Unavailable | PortProblem::Silent);
     QCOMPARE(rig.port.reads, 0);
     QCOMPARE(rig.port.writes, QList<QByteArray>{});
 
@@ -767,7 +767,7 @@ void TestAcquisitionCycle::noPortRests() {
     rig.port.openResult = Port::OpenResult::Opened;
     rig.state.reopenRequested = true;
     QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
-    QCOMPARE(int(rig.state.portStatus), int(PortReady));
+    QCOMPARE(rig.state.portStatus.load(), PortStatus());
 }
 
 void TestAcquisitionCycle::vanishedPortShowsSilenceAndReopens() {
@@ -777,14 +777,9 @@ void TestAcquisitionCycle::vanishedPortShowsSilenceAndReopens() {
     rig.port.vanish();
     const int reads = rig.port.reads;
     const qsizetype writes = rig.port.writes.size();
-    const qint64 end = rig.clock.now + 1000;
-    int turns = 0;
-    while (rig.clock.now < end && turns < 100'000) {
-        rig.cycle.runCycle();
-        ++turns;
-    }
+    const int turns = rig.cyclesUntil(rig.clock.now + 1000);
     QVERIFY2(turns <= 1000 / AcquisitionCycle::idleSliceMs + 1, QByteArray::number(turns));
-    QCOMPARE(int(rig.state.portStatus), int(PortSilent));
+    QCOMPARE(rig.state.portStatus.load(), PortStatus(PortProblem::Silent));
     QCOMPARE(rig.output.lastShown(AxisX), "  "_ba);
     QCOMPARE(rig.output.lastShown(AxisY), "  "_ba);
     QCOMPARE(rig.port.reads, reads);
@@ -794,7 +789,7 @@ void TestAcquisitionCycle::vanishedPortShowsSilenceAndReopens() {
     QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
     QCOMPARE(rig.port.closes, 1);
     QCOMPARE(rig.port.openedNames.size(), qsizetype(2));
-    QCOMPARE(int(rig.state.portStatus), int(PortReady));
+    QCOMPARE(rig.state.portStatus.load(), PortStatus());
 }
 
 void TestAcquisitionCycle::survivesAnyInput_data() {

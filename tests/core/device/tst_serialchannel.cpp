@@ -258,12 +258,12 @@ void TestSerialChannel::opensPort() {
         m_channel->open("COM1", 9600);
         m_clock->sleeps.clear();
     }
-    m_state->portStatus = PortSilent;
+    m_state->portStatus = PortProblem::Silent;
     m_state->reopenRequested = true;
     m_port->openResult = result;
 
     QTEST(m_channel->open("COM7", 115200), "opened");
-    QTEST(int(m_state->portStatus), "status");
+    QTEST(m_state->portStatus.load().toInt(), "status");
     QTEST(m_state->portHandle.load(), "after");
     QTEST(m_port->closes, "closes");
     QTEST(m_clock->sleeps, "waits");

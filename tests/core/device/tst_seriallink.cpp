@@ -1,4 +1,4 @@
-#include "core/device/acquisitionstate.h"
+#include "core/common/axes.h"
 #include "core/device/seriallink.h"
 #include "vexasimulator.h"
 

@@ -28,7 +28,7 @@ void TestVexaThread::init() {
     m_state.reopenRequested = true;
     m_state.holdRequested = true;
     m_state.stopRequested = false;
-    m_state.portStatus = PortReady;
+    m_state.portStatus = PortStatus();
     m_state.portHandle = PortHandleState::None;
     m_thread = std::make_unique<VexaThread>(m_state, m_settings);
     m_shown.clear();
@@ -48,7 +48,8 @@ void TestVexaThread::missingPortShowsBlankFields() {
     m_thread->start();
     m_state.holdRequested = false;
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_state.portStatus.load(), PortUnavailable | PortSilent, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_state.portStatus.load(),
+                              PortProblem::Unavailable | PortProblem::Silent, 10000);
     const QList<std::pair<int, QByteArray>> blanks{{0, "  "}, {1, "  "}, {2, "  "}, {3, "  "}};
     QTRY_COMPARE_WITH_TIMEOUT(m_shown, blanks, 10000);
     QCOMPARE(m_state.portHandle.load(), PortHandleState::Invalid);

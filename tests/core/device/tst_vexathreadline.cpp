@@ -47,12 +47,13 @@ class TestVexaThreadLine : public QObject {
     }
 
     bool showsLiveValues() const {
-        return state.portStatus == PortReady && shown[AxisX] == "      -12.345  " &&
+        return state.portStatus == PortStatus() && shown[AxisX] == "      -12.345  " &&
                shown[AxisY] == "        2.500  " && shown[AxisW] == "        0.007  ";
     }
 
     bool showsSilence() const {
-        return state.portStatus == PortSilent && shown == AxisTexts{"  ", "  ", "  ", "  "};
+        return state.portStatus == PortProblem::Silent &&
+               shown == AxisTexts{"  ", "  ", "  ", "  "};
     }
 
     // Lets the thread run through several more exchanges.
@@ -70,7 +71,7 @@ class TestVexaThreadLine : public QObject {
         state.reopenRequested = true;
         state.holdRequested = false;
         state.stopRequested = false;
-        state.portStatus = PortReady;
+        state.portStatus = PortStatus();
         state.portHandle = PortHandleState::None;
         shown = {};
         points.clear();
@@ -153,7 +154,8 @@ class TestVexaThreadLine : public QObject {
         startSimulator(options);
         settings.baudRate = 115200;
         startThread();
-        QTRY_VERIFY_WITH_TIMEOUT(state.portStatus == PortReady && shown[AxisX].size() > 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(state.portStatus == PortStatus() && shown[AxisX].size() > 2,
+                                 10000);
 
         constexpr int reports = 60;
         sim->setSaveKeyInterval(50);
@@ -184,8 +186,8 @@ class TestVexaThreadLine : public QObject {
         QTest::addColumn<bool>("held");
         QTest::addColumn<int>("status");
 
-        QTest::newRow("missing port") << false << int(PortUnavailable);
-        QTest::newRow("port held by another") << true << int(PortAccessDenied);
+        QTest::newRow("missing port") << false << int(PortProblem::Unavailable);
+        QTest::newRow("port held by another") << true << int(PortProblem::AccessDenied);
     }
 
     // The open's status first, with the silence bit added by the checks after it.
@@ -198,7 +200,8 @@ class TestVexaThreadLine : public QObject {
         else
             qputenv("KELVOT_COM1", missingPort());
         startThread();
-        QTRY_COMPARE_WITH_TIMEOUT(state.portStatus.load(), status | PortSilent, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(state.portStatus.load(),
+                                  PortStatus::fromInt(status) | PortProblem::Silent, 10000);
         QCOMPARE(state.portHandle.load(), PortHandleState::Invalid);
         QTRY_COMPARE_WITH_TIMEOUT(shown, (AxisTexts{"  ", "  ", "  ", "  "}), 10000);
         QCOMPARE(sim->received(), QByteArray());
@@ -225,7 +228,7 @@ class TestVexaThreadLine : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(showsSilence(), 10000);
         } else {
             // A noise line may pass for a reply now and then; the true value follows.
-            QTRY_VERIFY_WITH_TIMEOUT(state.portStatus == PortReady &&
+            QTRY_VERIFY_WITH_TIMEOUT(state.portStatus == PortStatus() &&
                                          shown[AxisX].startsWith("      -12.345") &&
                                          state.valueTexts()[AxisX] == "-12.345",
                                      10000);

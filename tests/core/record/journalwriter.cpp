@@ -5,6 +5,7 @@
 
 #include "core/record/pointdocument.h"
 #include "core/settings/settings.h"
+#include "plainsettings.h"
 #include "scriptedprompts.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
     Settings settings;
-    settings.assign({2, 9600, "COM1", TextDecimalPoint, English, {}});
+    settings.assign(plainSettings());
     ScriptedPrompts prompts;
     PointDocument document(settings, prompts);
     document.setStartDir(QString::fromLocal8Bit(argv[1]));

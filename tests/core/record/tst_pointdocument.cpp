@@ -4,6 +4,7 @@
 #include "filesizelimit.h"
 #include "scriptedprompts.h"
 #include "testfiles.h"
+#include "userstorereset.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,8 +35,8 @@ QList<Answer> answersFrom(const QStringList& words) {
 
 // A document in a fresh start-up directory, after New, with two unsaved points.
 struct Document {
-    explicit Document(int format = TextDecimalPoint, Language language = English,
-                      const QString& lastFile = {}) {
+    explicit Document(OutputFormat format = OutputFormat::TextDecimalPoint,
+                      Language language = Language::English, const QString& lastFile = {}) {
         settings.assign({2, 9600, "COM1", format, language, QFile::encodeName(lastFile)});
         document.setStartDir(dir.path() + '/');
         document.newList();
@@ -60,31 +61,31 @@ class TestPointDocument : public QObject {
     Q_OBJECT
 
   private slots:
-    void init() { storeRecentFile(QString()); }
+    void init() { clearUserStore(); }
 
     // Save right after start-up and Save As both choose the file in the save
     // dialog; the format's extension replaces a typed one.
     void saveAsWritesTheChosenFile_data() {
-        QTest::addColumn<int>("format");
+        QTest::addColumn<OutputFormat>("format");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QByteArray>("bytes");
 
         const QByteArray text = "1.5 \t-2\r\n3 \t4\r\n";
         QTest::newRow("typed extension replaced")
-            << int(ExcelCsv) << "run7.dat"
+            << OutputFormat::ExcelCsv << "run7.dat"
             << "run7.csv" << QByteArray("1.5 ,-2\r\n3 ,4\r\n");
-        QTest::newRow("blanks") << int(TextDecimalPoint) << "run with  blanks.txt"
+        QTest::newRow("blanks") << OutputFormat::TextDecimalPoint << "run with  blanks.txt"
                                 << "run with  blanks.txt" << text;
-        QTest::newRow("non-ASCII") << int(TextDecimalComma) << "Prüfung Ä ß µ.txt"
+        QTest::newRow("non-ASCII") << OutputFormat::TextDecimalComma << "Prüfung Ä ß µ.txt"
                                    << "Prüfung Ä ß µ.txt" << QByteArray("1,5 \t-2\r\n3 \t4\r\n");
         const QString longName = QString(60, QChar(0x00E9)) + QString(100, 'n');
         QTest::newRow("long name")
-            << int(TextDecimalPoint) << longName + ".txt" << longName + ".txt" << text;
+            << OutputFormat::TextDecimalPoint << longName + ".txt" << longName + ".txt" << text;
     }
 
     void saveAsWritesTheChosenFile() {
-        QFETCH(int, format);
+        QFETCH(OutputFormat, format);
         QFETCH(QString, chosen);
         QFETCH(QString, written);
         QFETCH(QByteArray, bytes);
@@ -96,7 +97,7 @@ class TestPointDocument : public QObject {
 
         QCOMPARE(d.prompts.saveDialogs.size(), 1);
         QCOMPARE(d.prompts.saveDialogs[0].initial,
-                 d.path(format == ExcelCsv ? "Unnamed.csv" : "Unnamed.txt"));
+                 d.path(format == OutputFormat::ExcelCsv ? "Unnamed.csv" : "Unnamed.txt"));
         QCOMPARE(d.readFile(written), bytes);
         QCOMPARE(d.document.currentPath(), path);
         QCOMPARE(d.document.titleText(), "Kelvot - " + path);
@@ -129,7 +130,7 @@ class TestPointDocument : public QObject {
         QFETCH(QString, answer);
         QFETCH(QByteArray, left);
         QFETCH(bool, modified);
-        Document d(ExcelCsv);
+        Document d(OutputFormat::ExcelCsv);
         QVERIFY(writeFile(d.path("run7.csv"), "old data\r\n"));
 
         d.prompts.saveAnswers = {d.path("run7.dat")};
@@ -168,7 +169,7 @@ class TestPointDocument : public QObject {
         d.prompts.openAnswers = {d.path("run1.txt")};
         d.document.open();
         d.document.addPoint({"3", "4", "", ""});
-        d.settings.outputFormat = ExcelCsv;
+        d.settings.outputFormat = OutputFormat::ExcelCsv;
         d.prompts.messages.clear();
         d.prompts.answers = answersFrom(answers);
 
@@ -231,7 +232,7 @@ class TestPointDocument : public QObject {
         const auto inFiles = [&](const QString& name) { return QDir(files.path()).filePath(name); };
         QVERIFY(writeFile(inFiles("other.txt"), "7 \t8\r\n"));
         QVERIFY(writeFile(inFiles("last.txt"), "5 \t6\r\n"));
-        Document d(TextDecimalPoint, English, inFiles("last.txt"));
+        Document d(OutputFormat::TextDecimalPoint, Language::English, inFiles("last.txt"));
         const QString path = file == "Unnamed.txt" ? d.unnamed() : inFiles(file);
         d.prompts.answers = {answer};
         d.prompts.openAnswers = {chosen.isEmpty() ? QString() : inFiles(chosen)};
@@ -275,16 +276,16 @@ class TestPointDocument : public QObject {
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("refused");
 
-        QTest::newRow("missing file") << English << "gone.txt" << cantOpen << false;
-        QTest::newRow("a directory") << German << "folder.txt"
+        QTest::newRow("missing file") << Language::English << "gone.txt" << cantOpen << false;
+        QTest::newRow("a directory") << Language::German << "folder.txt"
                                      << "Fehler beim Öffnen der Datei!" << false;
-        QTest::newRow("letter in the file") << English << "words.txt"
+        QTest::newRow("letter in the file") << Language::English << "words.txt"
                                             << "File error !\n\nData not valid.\n\nLine 3." << true;
         QTest::newRow("letter in the file, German")
-            << German << "words.txt"
+            << Language::German << "words.txt"
             << "Dateifehler !\n\nUngültiges Datenformat.\n\nZeile 3." << true;
         QTest::newRow("letter in a late line")
-            << English << "late.txt"
+            << Language::English << "late.txt"
             << "File error !\n\nData not valid.\n\nLine 200001." << true;
     }
 
@@ -294,7 +295,7 @@ class TestPointDocument : public QObject {
         QFETCH(QString, message);
         QFETCH(bool, refused);
 
-        Document d(TextDecimalPoint, language);
+        Document d(OutputFormat::TextDecimalPoint, language);
         QVERIFY(QDir(d.dir.path()).mkdir("folder.txt"));
         QVERIFY(writeFile(d.path("words.txt"), "1 2\r\n3 4\r\n5 X\r\n6 7\r\n"));
         QVERIFY(writeFile(d.path("late.txt"),
@@ -356,10 +357,11 @@ class TestPointDocument : public QObject {
         QTest::addColumn<bool>("saveAs");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("Save As") << English << true << "No data to save.";
-        QTest::newRow("Save of an unnamed list") << English << false << "No data to save.";
+        QTest::newRow("Save As") << Language::English << true << "No data to save.";
+        QTest::newRow("Save of an unnamed list")
+            << Language::English << false << "No data to save.";
         QTest::newRow("German")
-            << German << true
+            << Language::German << true
             << "Keine Daten vorhanden.\n\nLeerer Datensatz wurde nicht gespeichert.";
     }
 
@@ -368,7 +370,7 @@ class TestPointDocument : public QObject {
         QFETCH(bool, saveAs);
         QFETCH(QString, message);
 
-        Document d(TextDecimalPoint, language);
+        Document d(OutputFormat::TextDecimalPoint, language);
         d.prompts.answers = {Answer::No};
         d.document.newList();
         const QStringList before = QDir(d.dir.path()).entryList(QDir::Files);
@@ -524,7 +526,7 @@ class TestPointDocument : public QObject {
     // The dialogs and the questions speak the language of the settings.
     void dialogTexts_data() {
         QTest::addColumn<Language>("language");
-        QTest::addColumn<int>("format");
+        QTest::addColumn<OutputFormat>("format");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("openTitle");
         QTest::addColumn<QString>("openFilter");
@@ -539,30 +541,30 @@ class TestPointDocument : public QObject {
         const QString questionGerman = "Der aktuelle Datensatz wurde noch nicht gesichert!\n\n"
                                        "Die Daten gehen verloren.\n\nErst sichern ?";
         QTest::newRow("English, text")
-            << English << int(TextDecimalPoint) << discardText << "Kelvot Open file ..."
-            << openEnglish << "Kelvot File save as ..."
+            << Language::English << OutputFormat::TextDecimalPoint << discardText
+            << "Kelvot Open file ..." << openEnglish << "Kelvot File save as ..."
             << "Text file(*.txt)"
             << "Unnamed.txt";
         QTest::newRow("English, csv")
-            << English << int(ExcelCsv) << discardText << "Kelvot Open file ..." << openEnglish
-            << "Kelvot File save as ..."
+            << Language::English << OutputFormat::ExcelCsv << discardText << "Kelvot Open file ..."
+            << openEnglish << "Kelvot File save as ..."
             << "Excel file (*.csv)"
             << "Unnamed.csv";
         QTest::newRow("German, comma")
-            << German << int(TextDecimalComma) << questionGerman << "Kelvot Datei öffnen ..."
-            << openGerman << "Kelvot Datei speichern unter ..."
+            << Language::German << OutputFormat::TextDecimalComma << questionGerman
+            << "Kelvot Datei öffnen ..." << openGerman << "Kelvot Datei speichern unter ..."
             << "Text-Datei(*.txt)"
             << "Unnamed.txt";
         QTest::newRow("German, csv")
-            << German << int(ExcelCsv) << questionGerman << "Kelvot Datei öffnen ..." << openGerman
-            << "Kelvot Datei speichern unter ..."
+            << Language::German << OutputFormat::ExcelCsv << questionGerman
+            << "Kelvot Datei öffnen ..." << openGerman << "Kelvot Datei speichern unter ..."
             << "Excel-Datei (*.csv)"
             << "Unnamed.csv";
     }
 
     void dialogTexts() {
         QFETCH(Language, language);
-        QFETCH(int, format);
+        QFETCH(OutputFormat, format);
         QFETCH(QString, question);
         QFETCH(QString, openTitle);
         QFETCH(QString, openFilter);

@@ -12,7 +12,7 @@
 class TestPointFile : public QObject {
     Q_OBJECT
 
-    static QByteArray write(const PointList& points, int format, int axisCount) {
+    static QByteArray write(const PointList& points, OutputFormat format, int axisCount) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         if (!writePointLines(buffer, points, format, axisCount))
@@ -29,7 +29,7 @@ class TestPointFile : public QObject {
   private slots:
     void writeAndReadBack_data() {
         QTest::addColumn<PointList>("points");
-        QTest::addColumn<int>("format");
+        QTest::addColumn<OutputFormat>("format");
         QTest::addColumn<int>("axisCount");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("readPath");
@@ -38,58 +38,59 @@ class TestPointFile : public QObject {
         const PointList example{"12.345 -0.5 0"};
         const PointList exampleRead{"12.345  -0.5  0"};
         QTest::newRow("decimal point")
-            << example << int(TextDecimalPoint) << 3 << QByteArray("12.345 \t-0.5 \t0\r\n")
+            << example << OutputFormat::TextDecimalPoint << 3 << QByteArray("12.345 \t-0.5 \t0\r\n")
             << "/d/run1.txt" << exampleRead;
         QTest::newRow("decimal comma")
-            << example << int(TextDecimalComma) << 3 << QByteArray("12,345 \t-0,5 \t0\r\n")
+            << example << OutputFormat::TextDecimalComma << 3 << QByteArray("12,345 \t-0,5 \t0\r\n")
             << "/d/run1.txt" << exampleRead;
-        QTest::newRow("csv") << example << int(ExcelCsv) << 3 << QByteArray("12.345 ,-0.5 ,0\r\n")
-                             << "/d/run1.csv" << exampleRead;
+        QTest::newRow("csv") << example << OutputFormat::ExcelCsv << 3
+                             << QByteArray("12.345 ,-0.5 ,0\r\n") << "/d/run1.csv" << exampleRead;
         QTest::newRow("csv read as .CSV: commas are decimal marks")
-            << PointList{"1.5 2.5"} << int(ExcelCsv) << 2 << QByteArray("1.5 ,2.5\r\n")
+            << PointList{"1.5 2.5"} << OutputFormat::ExcelCsv << 2 << QByteArray("1.5 ,2.5\r\n")
             << "/d/RUN1.CSV" << PointList{"1.5 .2.5"};
         QTest::newRow(".csv in a directory name counts")
-            << PointList{"1.5 2.5"} << int(ExcelCsv) << 2 << QByteArray("1.5 ,2.5\r\n")
+            << PointList{"1.5 2.5"} << OutputFormat::ExcelCsv << 2 << QByteArray("1.5 ,2.5\r\n")
             << "/d/old.csv/run1" << PointList{"1.5  2.5"};
         QTest::newRow("single axis: no separators")
-            << PointList{"1.5", "-2,25", "7"} << int(TextDecimalPoint) << 1
+            << PointList{"1.5", "-2,25", "7"} << OutputFormat::TextDecimalPoint << 1
             << QByteArray("1.5\r\n-2.25\r\n7\r\n") << "/d/r.txt" << PointList{"1.5", "-2.25", "7"};
-        QTest::newRow("blank line: zeros") << PointList{"", " \t "} << int(TextDecimalComma) << 3
-                                           << QByteArray("0 \t0 \t0\r\n0 \t0 \t0\r\n") << "/d/r.txt"
-                                           << PointList{"0  0  0", "0  0  0"};
+        QTest::newRow("blank line: zeros")
+            << PointList{"", " \t "} << OutputFormat::TextDecimalComma << 3
+            << QByteArray("0 \t0 \t0\r\n0 \t0 \t0\r\n") << "/d/r.txt"
+            << PointList{"0  0  0", "0  0  0"};
         QTest::newRow("four words, two axes")
-            << PointList{"1 2 3 4"} << int(TextDecimalPoint) << 2 << QByteArray("1 \t2\r\n")
-            << "/d/r.txt" << PointList{"1  2"};
+            << PointList{"1 2 3 4"} << OutputFormat::TextDecimalPoint << 2
+            << QByteArray("1 \t2\r\n") << "/d/r.txt" << PointList{"1  2"};
         QTest::newRow("two words, four axes")
-            << PointList{"1  2"} << int(ExcelCsv) << 4 << QByteArray("1 ,2 ,0 ,0\r\n") << "/d/r.csv"
-            << PointList{"1  2  0  0"};
+            << PointList{"1  2"} << OutputFormat::ExcelCsv << 4 << QByteArray("1 ,2 ,0 ,0\r\n")
+            << "/d/r.csv" << PointList{"1  2  0  0"};
         const QByteArray w31(31, '7'), w32(32, '8');
         QTest::newRow("31 bytes a word, 32 ends the split")
-            << PointList{w31 + " 5", "5 " + w32 + " 6"} << int(TextDecimalPoint) << 3
+            << PointList{w31 + " 5", "5 " + w32 + " 6"} << OutputFormat::TextDecimalPoint << 3
             << QByteArray(w31 + " \t5 \t0\r\n5 \t0 \t0\r\n") << "/d/r.txt"
             << PointList{w31 + "  5  0", "5  0  0"};
         QTest::newRow("each mark turned once")
-            << PointList{"1,5.25 .,"} << int(TextDecimalComma) << 2 << QByteArray("1.5,25 \t,.\r\n")
-            << "/d/r.txt" << PointList{"1.5.25  .."};
+            << PointList{"1,5.25 .,"} << OutputFormat::TextDecimalComma << 2
+            << QByteArray("1.5,25 \t,.\r\n") << "/d/r.txt" << PointList{"1.5.25  .."};
         QTest::newRow("comma in a csv field becomes a point")
-            << PointList{"1,5 2"} << int(ExcelCsv) << 2 << QByteArray("1.5 ,2\r\n") << "/d/r.csv"
-            << PointList{"1.5  2"};
+            << PointList{"1,5 2"} << OutputFormat::ExcelCsv << 2 << QByteArray("1.5 ,2\r\n")
+            << "/d/r.csv" << PointList{"1.5  2"};
         QTest::newRow("bytes from 0x80 kept") << PointList{"\xB5"
                                                            "1.5 \xE4\xFC\xFF"}
-                                              << int(TextDecimalPoint) << 2
+                                              << OutputFormat::TextDecimalPoint << 2
                                               << QByteArray("\xB5"
                                                             "1.5 \t\xE4\xFC\xFF\r\n")
                                               << "/d/r.txt"
                                               << PointList{"\xB5"
                                                            "1.5  \xE4\xFC\xFF"};
         QTest::newRow("any white space splits")
-            << PointList{"1\r2\v3\f4"} << int(TextDecimalPoint) << 4
+            << PointList{"1\r2\v3\f4"} << OutputFormat::TextDecimalPoint << 4
             << QByteArray("1 \t2 \t3 \t4\r\n") << "/d/r.txt" << PointList{"1  2  3  4"};
     }
 
     void writeAndReadBack() {
         QFETCH(PointList, points);
-        QFETCH(int, format);
+        QFETCH(OutputFormat, format);
         QFETCH(int, axisCount);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, readPath);
@@ -277,9 +278,9 @@ class TestPointFile : public QObject {
         for (int i = 0; i < pointCount; ++i)
             points.append("12.345 -0.5 0 7");
         FailingDevice device(limit);
-        QCOMPARE(writePointLines(device, points, TextDecimalPoint, 4), written);
+        QCOMPARE(writePointLines(device, points, OutputFormat::TextDecimalPoint, 4), written);
         if (written)
-            QCOMPARE(device.written, write(points, TextDecimalPoint, 4));
+            QCOMPARE(device.written, write(points, OutputFormat::TextDecimalPoint, 4));
     }
 
     void readFromFailingDevice() {

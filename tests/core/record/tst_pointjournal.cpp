@@ -2,6 +2,7 @@
 #include "core/record/pointjournal.h"
 #include "core/settings/settings.h"
 #include "filesizelimit.h"
+#include "plainsettings.h"
 #include "scriptedprompts.h"
 #include "testfiles.h"
 
@@ -28,7 +29,7 @@ namespace {
 // A Kelvot's document in a start-up directory, after New.
 struct Run {
     explicit Run(const QString& dir) {
-        settings.assign({2, 9600, "COM1", TextDecimalPoint, English, {}});
+        settings.assign(plainSettings());
         document.setStartDir(dir + '/');
         document.newList();
     }

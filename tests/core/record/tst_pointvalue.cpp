@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -20,6 +21,7 @@ class TestPointValue : public QObject {
     void plainDecimalsAreTheNearestDouble();
     void readout_data();
     void readout();
+    void decimalPointUnderAGermanLocale();
     void pointLine_data();
     void pointLine();
 };
@@ -131,6 +133,20 @@ void TestPointValue::readout() {
     QFETCH(QByteArray, text);
     QFETCH(std::optional<double>, value);
     compareValues(readoutValue(text), value);
+}
+
+// The program leaves the process locale as the application sets it from the
+// user's environment; a locale with a decimal comma must not reach the numbers.
+void TestPointValue::decimalPointUnderAGermanLocale() {
+    const QByteArray saved = std::setlocale(LC_ALL, nullptr);
+    QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8"), "the de_DE.UTF-8 locale is not installed");
+    const std::optional<double> field = pointFieldValue("2.25");
+    const std::optional<double> readout = readoutValue("   -12.345  ");
+    const std::optional<double> comma = pointFieldValue("2,25");
+    std::setlocale(LC_ALL, saved.constData());
+    QCOMPARE(field, std::optional(2.25));
+    QCOMPARE(readout, std::optional(-12.345));
+    QCOMPARE(comma, std::optional(2.25));
 }
 
 // The values the plot and the measurements take from a point line.

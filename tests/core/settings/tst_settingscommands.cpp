@@ -18,7 +18,7 @@ class TestSettingsCommands : public QObject {
 namespace {
 
 void setUp(Settings& settings, const QByteArray& port, int baud) {
-    settings.assign({2, baud, port, TextDecimalPoint, English, {}});
+    settings.assign({2, baud, port, OutputFormat::TextDecimalPoint, Language::English, {}});
 }
 
 } // namespace
@@ -83,7 +83,7 @@ void TestSettingsCommands::storesAndAsksForAReopenOnlyOnChange() {
     QCOMPARE(change->language, languageChosen);
     QCOMPARE(settings.portName(), port);
     QCOMPARE(settings.baudRate.load(), baud);
-    QCOMPARE(settings.outputFormat, format);
+    QCOMPARE(int(settings.outputFormat), format);
     QCOMPARE(settings.axisCount.load(), axes);
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 // The values in force before loading: only the language is settled.
-const SettingsValues before{0, 0, {}, 0, German, {}};
+const SettingsValues before{0, 0, {}, OutputFormat::TextDecimalPoint, Language::German, {}};
 
 QByteArray validFile(const QByteArray& lastFile = {}) {
     return "Axis:        3\nBaud:        19200\nPort:        COM2\nFormat:      1\n"
@@ -17,7 +17,8 @@ QByteArray validFile(const QByteArray& lastFile = {}) {
            lastFile + "\n";
 }
 
-const SettingsValues validValues{3, 19200, "COM2", 1, English, {}};
+const SettingsValues validValues{
+    3, 19200, "COM2", OutputFormat::TextDecimalComma, Language::English, {}};
 
 SettingsValues with(std::function<void(SettingsValues&)> change) {
     SettingsValues v = validValues;
@@ -86,7 +87,7 @@ void TestSettingsFile::parsesFileContents_data() {
         << QByteArray(valid).replace("Language:    E", "Language:    e") << none;
     QTest::newRow("language German")
         << QByteArray(valid).replace("Language:    E", "Language:    D")
-        << std::optional(with([](auto& v) { v.language = German; }));
+        << std::optional(with([](auto& v) { v.language = Language::German; }));
     QTest::newRow("port in lower case") << QByteArray(valid).replace("COM2", "com2") << none;
     QTest::newRow("two-digit port") << QByteArray(valid).replace("COM2", "COM12")
                                     << std::optional(with([](auto& v) { v.portName = "COM12"; }));
@@ -129,7 +130,7 @@ void TestSettingsFile::parsesFileContents_data() {
     QTest::newRow("duplicates make up the tally without a language line")
         << QByteArray("Axis:        3\nAxis:        3\nBaud:        19200\nPort:        COM2\n"
                       "Format:      1\n")
-        << std::optional(with([](auto& v) { v.language = German; }));
+        << std::optional(with([](auto& v) { v.language = Language::German; }));
     QTest::newRow("CR LF line ends")
         << QByteArray(valid).replace("\n", "\r\n") << std::optional(validValues);
     QTest::newRow("blanks, tabs and marks skipped at line start")
@@ -162,7 +163,7 @@ void TestSettingsFile::parsesFileContents() {
 
 void TestSettingsFile::writesTheSixLines() {
     SettingsValues defaults;
-    defaults.language = German;
+    defaults.language = Language::German;
     QCOMPARE(formatSettingsFile(defaults),
              QByteArray("Axis:        2\nBaud:        9600\nPort:        COM1\nFormat:      0\n"
                         "Language:    D\nLastFile:    \n"));
@@ -170,7 +171,8 @@ void TestSettingsFile::writesTheSixLines() {
 
 void TestSettingsFile::writtenFileReadsBack() {
     QTemporaryDir dir;
-    const SettingsValues values{4, 115200, "COM8", 2, English, "/data/run 7.csv"};
+    const SettingsValues values{
+        4, 115200, "COM8", OutputFormat::ExcelCsv, Language::English, "/data/run 7.csv"};
     const QString path = settingsFilePath(dir.path());
     QVERIFY(writeSettingsFile(path, values));
     QFile file(path);

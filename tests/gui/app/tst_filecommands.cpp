@@ -1,7 +1,9 @@
+#include "acquisitionthreads.h"
 #include "core/common/commandids.h"
 #include "core/common/userstore.h"
 #include "framefixture.h"
 #include "testfiles.h"
+#include "userstorereset.h"
 
 #include <QAction>
 #include <QFile>
@@ -50,7 +52,7 @@ class TestFileCommands : public QObject {
     }
 
   private slots:
-    void init() { storeRecentFile(QString()); }
+    void init() { clearUserStore(); }
     void cleanup() { m_fixture.reset(); }
 
     // Every way to a file command: both command ids, the keys, the toolbar.
@@ -117,7 +119,7 @@ class TestFileCommands : public QObject {
         QCOMPARE(fx.prompts.messages[0].text, QString("File not saved !\n\nSave ?"));
         QVERIFY(!fx.frame->isVisible());
         QVERIFY(fx.frame->acquisition().state().stopRequested);
-        QVERIFY(!fx.frame->acquisition().running());
+        QCOMPARE(runningThreads(fx.frame->acquisition()), 0);
         QVERIFY(QFile::exists(fx.path("Kelvot.cfg")));
         QCOMPARE(fx.readFile("run1.txt"), run1);
     }
@@ -137,13 +139,13 @@ class TestFileCommands : public QObject {
         QVERIFY(fx.frame->document().modified());
         QVERIFY(QFile::exists(fx.frame->document().journalFileName()));
         QVERIFY(!QFile::exists(fx.path("Kelvot.cfg")));
-        QVERIFY(fx.frame->acquisition().running());
+        QCOMPARE(runningThreads(fx.frame->acquisition()), 1);
         QVERIFY(!fx.frame->acquisition().state().stopRequested);
 
         fx.prompts.answers = {Answer::No};
         fx.frame->close();
         QVERIFY(!fx.frame->isVisible());
-        QVERIFY(!fx.frame->acquisition().running());
+        QCOMPARE(runningThreads(fx.frame->acquisition()), 0);
         QVERIFY(QFile::exists(fx.path("Kelvot.cfg")));
         QVERIFY(!QFile::exists(fx.frame->document().journalFileName()));
     }

@@ -25,7 +25,7 @@ class TestFrameLink : public QObject {
         const ReadoutBar& bar = *frame.readoutBar();
         QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisX), QByteArray("      -12.345  "), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisY), QByteArray("        2.500  "), 10000);
-        QCOMPARE(frame.acquisition().state().portStatus.load(), PortReady);
+        QCOMPARE(frame.acquisition().state().portStatus.load(), PortStatus());
 
         sim.setPosition(AxisX, 4321);
         QTRY_COMPARE_WITH_TIMEOUT(bar.axisText(AxisX), QByteArray("        4.321  "), 10000);
@@ -81,7 +81,8 @@ class TestFrameLink : public QObject {
         QVERIFY(fixture.start(settingsFileBytes(4, "COM1", 115200)));
         MainFrame& frame = *fixture.frame;
         QSignalSpy notes(&frame.document(), &PointDocument::statusNote);
-        QTRY_COMPARE_WITH_TIMEOUT(frame.acquisition().state().portStatus.load(), PortReady, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(frame.acquisition().state().portStatus.load(), PortStatus(),
+                                  10000);
 
         // Enter takes a point whenever the list is looked at.
         QTRY_VERIFY_WITH_TIMEOUT(

@@ -17,7 +17,7 @@ class TestKeyboard : public QObject {
         acq.setValueText(AxisX, "1.000");
         acq.setValueText(AxisY, "2.000");
         acq.portHandle = PortHandleState::Valid;
-        acq.portStatus = PortReady;
+        acq.portStatus = PortStatus();
     }
 
   private slots:

@@ -14,17 +14,14 @@
 #include <QToolBar>
 
 #include <clocale>
-#include <cstdio>
-#include <cstdlib>
 
-// The language command: menu bars, readout-bar captions, texts chosen by
-// language, and numbers that keep their decimal point under either locale.
+// The language command: menu bars, readout-bar captions and texts chosen by
+// language; the process locale is left as the application set it.
 class TestLanguageSwitch : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase();
-    void menuBarAndLocaleFollow_data();
-    void menuBarAndLocaleFollow();
+    void menuBarFollows_data();
+    void menuBarFollows();
     void captionsFollow_data();
     void captionsFollow();
     void actionsFollowInMenusToolbarAndKeys();
@@ -36,7 +33,7 @@ class TestLanguageSwitch : public QObject {
 namespace {
 
 Language languageOf(int command) {
-    return command == Cmd::LanguageGerman ? German : English;
+    return command == Cmd::LanguageGerman ? Language::German : Language::English;
 }
 
 QString controlText(const QWidget* control) {
@@ -57,13 +54,6 @@ QString aboutTitle(FrameFixture& f) {
 
 } // namespace
 
-void TestLanguageSwitch::initTestCase() {
-    // Without the German locale the decimal-point checks would prove nothing.
-    const QByteArray saved = std::setlocale(LC_ALL, nullptr);
-    QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8"), "the de_DE.UTF-8 locale is not installed");
-    std::setlocale(LC_ALL, saved.constData());
-}
-
 void TestLanguageSwitch::addSwitchRows() {
     QTest::addColumn<char>("startLanguage");
     QTest::addColumn<QList<int>>("commands");
@@ -76,19 +66,20 @@ void TestLanguageSwitch::addSwitchRows() {
     QTest::newRow("English already in force") << 'E' << QList<int>{Cmd::LanguageEnglish};
 }
 
-void TestLanguageSwitch::menuBarAndLocaleFollow_data() {
+void TestLanguageSwitch::menuBarFollows_data() {
     addSwitchRows();
 }
 
-void TestLanguageSwitch::menuBarAndLocaleFollow() {
+void TestLanguageSwitch::menuBarFollows() {
     QFETCH(char, startLanguage);
     QFETCH(QList<int>, commands);
 
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, startLanguage)));
+    const QByteArray processLocale = std::setlocale(LC_ALL, nullptr);
     for (int command : commands) {
         f.frame->commandAction(command)->trigger();
-        const bool german = languageOf(command) == German;
+        const bool german = languageOf(command) == Language::German;
 
         QCOMPARE(f.frame->settings().language, languageOf(command));
         QMenuBar* bar = f.frame->menuBar();
@@ -97,16 +88,8 @@ void TestLanguageSwitch::menuBarAndLocaleFollow() {
         QCOMPARE(checkedSettingsItems(bar).last(), command);
         QCOMPARE(aboutTitle(f), QString(german ? "Info über Kelvot" : "About Kelvot"));
 
-        // The language's locale is in force, but numbers keep the decimal point.
-        QVERIFY(
-            QByteArray(std::setlocale(LC_TIME, nullptr)).startsWith(german ? "de_DE" : "en_US"));
-        char text[16];
-        std::snprintf(text, sizeof text, "%.1f", 1.5);
-        QCOMPARE(QByteArray(text), "1.5");
-        QCOMPARE(std::strtod("2.25", nullptr), 2.25);
-        double scanned = 0;
-        QCOMPARE(std::sscanf("0.5", "%lf", &scanned), 1);
-        QCOMPARE(scanned, 0.5);
+        // A switch changes the program's texts, not the process locale.
+        QCOMPARE(QByteArray(std::setlocale(LC_ALL, nullptr)), processLocale);
     }
 }
 
@@ -127,7 +110,7 @@ void TestLanguageSwitch::captionsFollow() {
 
     for (int command : commands) {
         f.frame->commandAction(command)->trigger();
-        const bool german = languageOf(command) == German;
+        const bool german = languageOf(command) == Language::German;
         QCOMPARE(controlText(take), QString(german ? "Wert übernehmen" : "GET POSITION"));
         QCOMPARE(controlText(remove),
                  QString(german ? "Letzten Wert löschen" : "Delete last position"));

@@ -2,6 +2,7 @@
 #include "core/record/pointdocument.h"
 #include "framefixture.h"
 #include "gui/readout/readoutbar.h"
+#include "plainsettings.h"
 
 #include <QLabel>
 #include <QTest>
@@ -16,7 +17,7 @@ class TestRecovery : public QObject {
         {
             // A run in the same directory that takes two points and is gone.
             Settings settings;
-            settings.assign({2, 9600, "COM1", TextDecimalPoint, English, {}});
+            settings.assign(plainSettings());
             ScriptedPrompts prompts;
             PointDocument crashed(settings, prompts);
             crashed.setStartDir(f.dir.path() + '/');

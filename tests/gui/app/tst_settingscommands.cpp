@@ -64,7 +64,7 @@ void TestSettingsCommands::storesAndReopensOnlyOnChange() {
     const Settings& s = f.frame->settings();
     QCOMPARE(s.portName(), port);
     QCOMPARE(s.baudRate.load(), baud);
-    QCOMPARE(s.outputFormat, format);
+    QCOMPARE(int(s.outputFormat), format);
     QCOMPARE(s.axisCount.load(), axes);
 }
 

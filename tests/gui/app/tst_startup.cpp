@@ -1,3 +1,4 @@
+#include "acquisitionthreads.h"
 #include "core/common/commandids.h"
 #include "core/common/userstore.h"
 #include "framefixture.h"
@@ -194,7 +195,7 @@ void TestStartup::validSettingsStartWithoutQuestions() {
     QCOMPARE(frame.windowTitle(), "Kelvot - " + frame.startDir() + "Unnamed.txt");
     QVERIFY(!frame.document().modified());
     QCOMPARE(frame.menuBar()->actions().first()->text(), language == 'D' ? "&Datei" : "&File");
-    QVERIFY(frame.acquisition().running());
+    QCOMPARE(runningThreads(frame.acquisition()), 1);
 }
 
 void TestStartup::heldUntilTheStartTimerRunsOut() {
@@ -204,7 +205,7 @@ void TestStartup::heldUntilTheStartTimerRunsOut() {
     QVERIFY(f.frame->acquisition().state().holdRequested);
     QVERIFY(f.frame->acquisition().state().reopenRequested);
     QTRY_VERIFY_WITH_TIMEOUT(!f.frame->acquisition().state().holdRequested, 10000);
-    QVERIFY(f.frame->acquisition().running());
+    QCOMPARE(runningThreads(f.frame->acquisition()), 1);
 }
 
 void TestStartup::holdIsReleasedByTheTimer() {
@@ -216,9 +217,9 @@ void TestStartup::holdIsReleasedByTheTimer() {
 void TestStartup::closingStopsTheAcquisitionThread() {
     FrameFixture f;
     QVERIFY(f.start());
-    QVERIFY(f.frame->acquisition().running());
+    QCOMPARE(runningThreads(f.frame->acquisition()), 1);
     f.frame->close(); // the window's close box
-    QVERIFY(!f.frame->acquisition().running());
+    QCOMPARE(runningThreads(f.frame->acquisition()), 0);
     QVERIFY(f.frame->acquisition().state().stopRequested);
     QVERIFY(QFile::exists(f.path("Kelvot.cfg")));
 }

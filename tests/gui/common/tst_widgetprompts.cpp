@@ -1,6 +1,7 @@
 #include "core/record/pointdocument.h"
 #include "core/settings/settings.h"
 #include "gui/common/widgetprompts.h"
+#include "plainsettings.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -96,7 +97,7 @@ class TestWidgetPrompts : public QObject {
         QFETCH(QString, way);
         QTemporaryDir dir;
         Settings settings;
-        settings.assign({2, 9600, "COM1", TextDecimalPoint, English, {}});
+        settings.assign(plainSettings());
         WidgetPrompts prompts(nullptr);
         PointDocument document(settings, prompts);
         document.setStartDir(dir.path() + '/');

@@ -1,4 +1,5 @@
 #include "acquisitiontestaccess.h"
+#include "buttonicon.h"
 #include "core/common/commandids.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/readout/readoutbar.h"
@@ -43,7 +44,7 @@ QString counterText(MainFrame* frame) {
 
 // Takes `count` points through the take command; point n has the value n.
 void takePoints(MainFrame* frame, int count) {
-    AcquisitionTestAccess::state(frame->acquisition()).portStatus = PortReady;
+    AcquisitionTestAccess::state(frame->acquisition()).portStatus = PortStatus();
     AcquisitionTestAccess::state(frame->acquisition()).portHandle = PortHandleState::Valid;
     for (int n = 1; n <= count; ++n) {
         AcquisitionTestAccess::state(frame->acquisition())
@@ -100,7 +101,7 @@ void TestPointList::noPointBeforeThePortIsOpened() {
     FrameFixture f;
     QVERIFY(f.create());
     QVERIFY(f.frame->acquisition().state().holdRequested);
-    QCOMPARE(f.frame->acquisition().state().portStatus.load(), int(PortReady));
+    QCOMPARE(f.frame->acquisition().state().portStatus.load(), PortStatus());
     f.frame->runCommand(1003);
     QVERIFY(f.frame->document().points().isEmpty());
     QVERIFY(!f.frame->document().modified());
@@ -117,7 +118,7 @@ void TestPointList::take() {
     const QByteArray values[] = {"12.5", "-0,25", "NaN", "7"};
     for (int axis = AxisX; axis <= AxisW; ++axis)
         acq.setValueText(axis, values[axis]);
-    acq.portStatus = portStatus;
+    acq.portStatus = PortStatus::fromInt(portStatus);
     acq.portHandle = PortHandleState::Valid;
 
     if (input.startsWith("click")) {
@@ -192,14 +193,15 @@ void TestPointList::deleteIconReturnsWithoutHoldingInput() {
     QVERIFY(startHeld(f, 1));
     MainFrame* frame = f.frame.get();
     takePoints(frame, 2);
+    const QWidget* deleteButton = frame->readoutBar()->control(ReadoutId::DeleteButton);
 
     pressKey(frame, Qt::Key_Backspace, Qt::ControlModifier);
     // The command has returned while the closed mouth still shows: nothing
     // waited for it, and the next key is taken at once.
-    QCOMPARE(frame->readoutBar()->deleteIconId(), 162);
+    QVERIFY(showsIcon(deleteButton, ":/icons/delete-closed.svg"));
     pressKey(frame, Qt::Key_Return);
     QCOMPARE(frame->document().points(), PointList({"1", "2"}));
-    QTRY_COMPARE_WITH_TIMEOUT(frame->readoutBar()->deleteIconId(), 136, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(showsIcon(deleteButton, ":/icons/delete.svg"), 5000);
 }
 
 void TestPointList::newestPointInLowestRow() {
@@ -208,7 +210,7 @@ void TestPointList::newestPointInLowestRow() {
     MainFrame* frame = f.frame.get();
     PointListView* view = frame->view();
     AcquisitionState& acq = AcquisitionTestAccess::state(frame->acquisition());
-    acq.portStatus = PortReady;
+    acq.portStatus = PortStatus();
     acq.portHandle = PortHandleState::Valid;
     int span = 0;
 

@@ -28,7 +28,7 @@ const AxisPair yz{AxisY, AxisZ}, yw{AxisY, AxisW}, zw{AxisZ, AxisW};
 QStringList names(const QList<AxisPair>& pairs) {
     QStringList result;
     for (const AxisPair pair : pairs)
-        result << pairName(pair, English);
+        result << pairName(pair, Language::English);
     return result;
 }
 
@@ -54,7 +54,7 @@ void TestPlotModel::offeredPairs() {
     PlotModel model;
     model.setAxisCount(axisCount);
     QCOMPARE(names(model.pairs()), pairs);
-    QCOMPARE(pairName(model.pair(), English), pairs.first());
+    QCOMPARE(pairName(model.pair(), Language::English), pairs.first());
 }
 
 void TestPlotModel::axisCountFallsBack_data() {

@@ -141,7 +141,7 @@ void TestPlotView::clickOnMarkerReportsThePoint() {
 
 void TestPlotView::toolTipNamesThePoint() {
     showPoints({"0 0 5", "10,5 0 \xb5", "0 N 1"}, 3);
-    m_view->setLanguage(German);
+    m_view->setLanguage(Language::German);
     const auto hover = [this](QPoint pos) {
         QHelpEvent event(QEvent::ToolTip, pos, m_view->mapToGlobal(pos));
         QApplication::sendEvent(m_view.get(), &event);
@@ -268,7 +268,7 @@ void TestPlotView::changesWhileHiddenShowWhenShown() {
 
 void TestPlotView::contextMenuChoosesAxesAndSaves() {
     showPoints({"1 2 3", "4 5 6"}, 3);
-    m_view->setLanguage(German);
+    m_view->setLanguage(Language::German);
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(50, 50),
                             m_view->mapToGlobal(QPoint(50, 50)));
     QApplication::sendEvent(m_view.get(), &event);
@@ -429,7 +429,7 @@ void TestPlotView::picturesTellWhatTheyLeaveOut() {
     showPoints({"1 N", "2 2", "W 3", "4 4"});
     QCOMPARE(m_view->leftOutCount(), 2);
     QVERIFY(svgText().contains(QStringLiteral("2 points without a number not shown")));
-    m_view->setLanguage(German);
+    m_view->setLanguage(Language::German);
     QVERIFY(svgText().contains(QStringLiteral("2 Punkte ohne Zahlenwert nicht gezeigt")));
     m_points.removeLast();
     m_points.removeLast();

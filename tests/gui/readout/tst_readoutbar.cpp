@@ -1,4 +1,5 @@
 #include "acquisitiontestaccess.h"
+#include "buttonicon.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/readout/readoutbar.h"
 #include "gui/readout/valuedisplay.h"
@@ -56,15 +57,22 @@ void TestReadoutBar::axisLabels_data() {
     QTest::addColumn<int>("switchedTo"); // 0: not switched after start-up
     QTest::addColumn<bool>("active");
     QTest::addColumn<QString>("enabledLabels");
-    QTest::addColumn<int>("takeIcon");
+    QTest::addColumn<QString>("takeIcon");
 
-    QTest::newRow("1 axis") << 1 << 0 << true << "X" << 138;
-    QTest::newRow("2 axes") << 2 << 0 << true << "XY" << 138;
-    QTest::newRow("3 axes") << 3 << 0 << true << "XYZ" << 138;
-    QTest::newRow("4 axes") << 4 << 0 << true << "XYZW" << 138;
-    QTest::newRow("4 axes switched to 2") << 4 << 2 << true << "XY" << 138;
-    QTest::newRow("1 axis switched to 4") << 1 << 4 << true << "XYZW" << 138;
-    QTest::newRow("inactive, 4 axes") << 4 << 4 << false << "" << 144;
+    QTest::newRow("1 axis") << 1 << 0 << true << "X"
+                            << ":/icons/take.svg";
+    QTest::newRow("2 axes") << 2 << 0 << true << "XY"
+                            << ":/icons/take.svg";
+    QTest::newRow("3 axes") << 3 << 0 << true << "XYZ"
+                            << ":/icons/take.svg";
+    QTest::newRow("4 axes") << 4 << 0 << true << "XYZW"
+                            << ":/icons/take.svg";
+    QTest::newRow("4 axes switched to 2") << 4 << 2 << true << "XY"
+                                          << ":/icons/take.svg";
+    QTest::newRow("1 axis switched to 4") << 1 << 4 << true << "XYZW"
+                                          << ":/icons/take.svg";
+    QTest::newRow("inactive, 4 axes") << 4 << 4 << false << ""
+                                      << ":/icons/take-inactive.svg";
 }
 
 void TestReadoutBar::axisLabels() {
@@ -72,7 +80,7 @@ void TestReadoutBar::axisLabels() {
     QFETCH(int, switchedTo);
     QFETCH(bool, active);
     QFETCH(QString, enabledLabels);
-    QFETCH(int, takeIcon);
+    QFETCH(QString, takeIcon);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(axisCount)));
     if (switchedTo) {
@@ -92,7 +100,7 @@ void TestReadoutBar::axisLabels() {
         QCOMPARE(bar->control(l.id)->isEnabled(), enabledLabels.contains(l.letter));
     for (int id : buttonIds)
         QVERIFY2(bar->control(id)->isEnabled(), "the buttons are never disabled");
-    QCOMPARE(bar->takeIconId(), takeIcon);
+    QVERIFY(showsIcon(bar->control(ReadoutId::TakeButton), takeIcon));
 }
 
 void TestReadoutBar::zeroRequests_data() {

@@ -68,7 +68,8 @@ void TestKelvotSetup::okUntouchedStoresDefaults() {
              (QStringList{"COM1", "9.600 (RS232 Vexa)", "2", "Text file with decimal point"}));
     QVERIFY(f.frame->acquisition().state().holdRequested); // the thread has not run yet
     QVERIFY(f.frame->acquisition().state().reopenRequested);
-    const SettingsValues defaults{2, 9600, "COM1", TextDecimalPoint, English, {}};
+    const SettingsValues defaults{
+        2, 9600, "COM1", OutputFormat::TextDecimalPoint, Language::English, {}};
     QVERIFY(f.frame->settings().values() == defaults);
     QVERIFY(!QFile::exists(f.path("Kelvot.cfg")));
 
@@ -149,7 +150,7 @@ void TestKelvotSetup::okStoresSelectedEntries() {
     QCOMPARE(s.portName(), port);
     QCOMPARE(s.baudRate.load(), baud);
     QCOMPARE(s.axisCount.load(), axes);
-    QCOMPARE(s.outputFormat, format);
+    QCOMPARE(int(s.outputFormat), format);
     QCOMPARE(checkedSettingsItems(f.frame->menuBar()), checked);
 }
 

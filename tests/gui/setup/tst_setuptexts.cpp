@@ -19,7 +19,7 @@ class TestSetupTexts : public QObject {
     void infoButton();
 
   private:
-    Language m_language = English;
+    Language m_language = Language::English;
     QMap<QString, QString> m_texts;
     QMap<QString, QString> m_textsAfterInfo;
     bool m_openAfterInfo = false;
@@ -56,7 +56,7 @@ void TestSetupTexts::initTestCase() {
     const QByteArray expected = qgetenv("KELVOT_TEST_LANGUAGE");
     QVERIFY(expected == "D" || expected == "E");
     m_language = Language(expected[0]);
-    QCOMPARE(QLocale::system().language() == QLocale::German, m_language == German);
+    QCOMPARE(QLocale::system().language() == QLocale::German, m_language == Language::German);
 
     FrameFixture f;
     f.dialogs.onDialog = [this](QDialog& dialog) {
@@ -130,7 +130,7 @@ void TestSetupTexts::texts() {
     QFETCH(QString, german);
     QFETCH(QString, english);
     QVERIFY(m_texts.contains(key));
-    QCOMPARE(m_texts.value(key), m_language == German ? german : english);
+    QCOMPARE(m_texts.value(key), m_language == Language::German ? german : english);
 }
 
 void TestSetupTexts::infoButton() {
@@ -148,7 +148,7 @@ void TestSetupTexts::infoButton() {
     QVERIFY(m_infoHasIcon);
     QCOMPARE(m_messages.size(), 1);
     const ScriptedPrompts::Message& m = m_messages.first();
-    QCOMPARE(m.text, m_language == German ? german : english);
+    QCOMPARE(m.text, m_language == Language::German ? german : english);
     QCOMPARE(m.caption, "Info");
     QCOMPARE(m.icon, UserPrompts::Icon::Information);
     QCOMPARE(m.buttons, UserPrompts::Buttons::Ok);

@@ -1,10 +1,9 @@
 #include "framefixture.h"
 
-#include "core/common/product.h"
 #include "testfiles.h"
+#include "userstorereset.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QTest>
 
 QByteArray settingsFileBytes(int axisCount, const QByteArray& port, int baud, int format,
@@ -23,9 +22,7 @@ FrameFixture::FrameFixture() {
     for (int n = 1; n <= 8; ++n)
         qputenv(QByteArray("KELVOT_COM") + QByteArray::number(n),
                 QFile::encodeName(dir.filePath(QString("no-port-COM%1").arg(n))));
-    for (const char* organisation : {Product::organisation, Product::formerOrganisation})
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, Product::name)
-            .clear();
+    clearUserStore();
 }
 
 bool FrameFixture::create(const QByteArray& settings) {

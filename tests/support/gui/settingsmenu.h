@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acquisitionthreads.h"
 #include "core/common/commandids.h"
 #include "gui/app/mainframe.h"
 
@@ -64,5 +65,5 @@ inline QList<int> checkedSettingsItems(QMenuBar* bar) {
 // touches the reopen request.
 inline bool stopAcquisition(MainFrame& frame) {
     frame.acquisition().stop();
-    return QTest::qWaitFor([&frame] { return !frame.acquisition().running(); }, 10000);
+    return QTest::qWaitFor([&frame] { return runningThreads(frame.acquisition()) == 0; }, 10000);
 }
