@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <cmath>
 #include <limits>
@@ -161,6 +163,17 @@ void PlotView::paintEvent(QPaintEvent*) {
     ensureLayer();
     QPainter painter(this);
     paintPlot(painter, false, true);
+    if (hasFocus())
+        paintFocusFrame(painter);
+}
+
+// The style's focus frame around the whole plot; it is not part of a saved picture.
+void PlotView::paintFocusFrame(QPainter& painter) {
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(1, 1, -1, -1);
+    option.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void PlotView::layOut() {
