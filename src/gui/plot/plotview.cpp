@@ -7,8 +7,6 @@
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <cmath>
 #include <limits>
@@ -167,13 +165,13 @@ void PlotView::paintEvent(QPaintEvent*) {
         paintFocusFrame(painter);
 }
 
-// The style's focus frame around the whole plot; it is not part of a saved picture.
+// A frame in the highlight colour around the whole plot, whichever way the
+// focus came (styles draw theirs only after a key moved it); it is not part
+// of a saved picture.
 void PlotView::paintFocusFrame(QPainter& painter) {
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect().adjusted(1, 1, -1, -1);
-    option.backgroundColor = palette().color(QPalette::Window);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void PlotView::layOut() {

@@ -5,14 +5,26 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char axisLetters[] = "XYZW";
-// The narrowest room a row keeps: the letter, a sign and seven digits with a point,
-// so that the digits keep their size as a value grows.
-constexpr char widestRow[] = "X -0000.000";
-// Room around each row, as a share of its height.
-constexpr double rowMargin = 0.08;
+// The narrowest room a value keeps: a sign and seven digits with a point, so
+// that the digits keep their size as a value grows.
+constexpr char narrowestValue[] = "-0000.000";
+// The axis letter's size beside the digits'.
+constexpr double letterScale = 0.45;
+// The share of a row's height the digits fill, and of its width the letter and value fill.
+constexpr double heightShare = 0.8;
+constexpr double widthShare = 0.92;
+// The size the font is measured at before it is scaled to the rows.
+constexpr int measuredPixels = 100;
+
+QFont scaled(QFont font, double factor) {
+    font.setPixelSize(std::max(1, int(font.pixelSize() * factor)));
+    return font;
+}
 
 } // namespace
 
@@ -43,21 +55,23 @@ QRect LargeReadout::rowRect(int axis) const {
 }
 
 // A fixed-pitch bold font whose digits fill a row's height, or its width
-// where the window is narrow: a value is never cut.
+// where the window is narrow: a value is never cut. The letter is drawn
+// smaller, and a space wide, left of the value.
 QFont LargeReadout::digitFont() const {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setBold(true);
-    font.setPixelSize(100);
+    font.setPixelSize(measuredPixels);
     const QFontMetricsF metrics(font);
-    const QRect row = rowRect(0);
-    const double usable = 1 - 2 * rowMargin;
-    const double byHeight = row.height() * usable / metrics.height();
-    double widest = metrics.horizontalAdvance(widestRow);
+    double widest = metrics.horizontalAdvance(narrowestValue);
     for (int axis = 0; axis < m_axisCount; ++axis)
-        widest = std::max(widest, metrics.horizontalAdvance("X  " + valueText(axis)));
-    const double byWidth = row.width() * usable / widest;
-    font.setPixelSize(std::max(1, int(100 * std::min(byHeight, byWidth))));
-    return font;
+        widest = std::max(widest, metrics.horizontalAdvance(valueText(axis)));
+    const double letter = QFontMetricsF(scaled(font, letterScale)).horizontalAdvance('X');
+    const double needed = letter + metrics.horizontalAdvance(' ') + widest;
+    const QRect row = rowRect(0);
+    const double byHeight =
+        row.height() * heightShare / metrics.tightBoundingRect("0123456789").height();
+    const double byWidth = row.width() * widthShare / needed;
+    return scaled(font, std::min(byHeight, byWidth));
 }
 
 QString LargeReadout::valueText(int axis) const {
@@ -66,13 +80,16 @@ QString LargeReadout::valueText(int axis) const {
 
 void LargeReadout::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setFont(digitFont());
+    const QFont digits = digitFont();
+    const QFont letter = scaled(digits, letterScale);
     painter.setPen(palette().color(QPalette::WindowText));
-    const int side = int(width() * rowMargin / 2);
+    const int side = int(width() * (1 - widthShare) / 2);
     for (int axis = 0; axis < m_axisCount; ++axis) {
         const QRect row = rowRect(axis).adjusted(side, 0, -side, 0);
+        painter.setFont(letter);
         painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter,
                          QString(QLatin1Char(axisLetters[axis])));
+        painter.setFont(digits);
         painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, valueText(axis));
     }
 }

@@ -4,6 +4,7 @@
 #include "core/settings/settingchoices.h"
 #include "gui/common/dialogunits.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
@@ -205,7 +206,7 @@ void SetupDialog::widenForDevicePaths(const QList<PresentPort>& presentPorts) {
     for (QWidget* control : std::as_const(m_controls))
         if (control->x() > right)
             control->move(control->x() + extra, control->y());
-    for (QWidget* grown : {ports, control(PortFrame)})
+    for (QWidget* grown : {static_cast<QWidget*>(ports), control(PortFrame)})
         grown->resize(grown->width() + extra, grown->height());
     setFixedSize(width() + extra, height());
 }

@@ -58,8 +58,9 @@ class TestLargeReadout : public QObject {
     }
 
     // The digits of the axes together take at least a quarter of the
-    // window's height, and the widest value still fits its row, in the
-    // window as it starts and in a large one.
+    // window's height, in the window as it starts and in a large one; one
+    // axis cannot, in a window of usual shape, and fills the width instead.
+    // The widest value fits its row whole.
     void digitsFillTheWindow_data() {
         QTest::addColumn<int>("axisCount");
         QTest::addColumn<QSize>("size");
@@ -84,12 +85,19 @@ class TestLargeReadout : public QObject {
 
         const QFontMetricsF metrics(readout.digitFont());
         const double digitHeight = metrics.tightBoundingRect("0123456789").height();
-        QVERIFY2(
-            digitHeight * axisCount >= frame.height() / 4.0,
-            qPrintable(
-                QString("digits %1 px high, window %2 px").arg(digitHeight).arg(frame.height())));
-        QVERIFY(metrics.horizontalAdvance("X  -1234.567") <= readout.width());
-        QVERIFY(metrics.height() <= readout.rowRect(0).height());
+        const double valueWidth = metrics.horizontalAdvance("-1234.567");
+        const QString shown = QString("digits %1 px high and %2 px wide, window %3x%4, readout %5")
+                                  .arg(digitHeight)
+                                  .arg(valueWidth)
+                                  .arg(frame.width())
+                                  .arg(frame.height())
+                                  .arg(readout.width());
+        if (axisCount > 1)
+            QVERIFY2(digitHeight * axisCount >= frame.height() / 4.0, qPrintable(shown));
+        else
+            QVERIFY2(valueWidth >= readout.width() * 0.7, qPrintable(shown));
+        QVERIFY2(valueWidth < readout.width() * 0.92, qPrintable(shown));
+        QVERIFY(digitHeight <= readout.rowRect(0).height());
     }
 
     // With the controller simulator on the line: the readout shows the
