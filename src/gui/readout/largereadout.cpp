@@ -2,8 +2,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -35,6 +35,8 @@ LargeReadout::LargeReadout(QWidget* parent) : QWidget(parent) {
     colours.setColor(QPalette::Window, Qt::black);
     colours.setColor(QPalette::WindowText, QColor(80, 255, 80));
     setPalette(colours);
+    // Escape returns wherever the focus is in the window, while the readout is shown.
+    new QShortcut(Qt::Key_Escape, this, this, &LargeReadout::closeRequested);
 }
 
 void LargeReadout::setAxisText(int axis, const QByteArray& text) {
@@ -92,11 +94,4 @@ void LargeReadout::paintEvent(QPaintEvent*) {
         painter.setFont(digits);
         painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, valueText(axis));
     }
-}
-
-void LargeReadout::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
-        emit closeRequested();
-    else
-        QWidget::keyPressEvent(event);
 }

@@ -10,7 +10,8 @@
 
 // The axes' values in digits readable from across the shop, one row per
 // axis in use, each as large as the window allows. It shows the same
-// readout texts as the readout bar; Escape asks to return to the list.
+// readout texts as the readout bar. While it is shown, Escape anywhere in
+// the window asks to return to the list.
 class LargeReadout : public QWidget {
     Q_OBJECT
   public:
@@ -29,7 +30,6 @@ class LargeReadout : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QString valueText(int axis) const;

@@ -4,6 +4,7 @@
 #include "framefixture.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/readout/largereadout.h"
+#include "gui/readout/readoutbar.h"
 #include "heldframe.h"
 #include "vexasimulator.h"
 
@@ -46,6 +47,14 @@ class TestLargeReadout : public QObject {
         QVERIFY(!checked(frame));
         QVERIFY(!loadLargeReadoutShown());
         QCOMPARE(QApplication::focusWidget(), frame.view());
+
+        // Escape returns with the focus anywhere in the window, and does nothing once back.
+        frame.commandAction(Cmd::ViewLargeReadout)->trigger();
+        frame.readoutBar()->control(ReadoutId::TakeButton)->setFocus();
+        pressKey(&frame, Qt::Key_Escape);
+        QVERIFY(!readoutShown(frame));
+        pressKey(&frame, Qt::Key_Escape);
+        QVERIFY(!readoutShown(frame));
 
         frame.commandAction(Cmd::ViewLargeReadout)->trigger();
         f.close();
