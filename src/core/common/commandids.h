@@ -33,7 +33,8 @@ enum : int {
     // Display menu
     ViewToolbar = 59392,
     ViewStatusBar = 59393,
-    ViewPlot = 33001, // the plot is ours: an id apart from the others
+    ViewPlot = 33001, // the plot and the large readout are ours: ids apart from the others
+    ViewLargeReadout = 33002,
 
     // Settings menu
     LanguageEnglish = 32776,

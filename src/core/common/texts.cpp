@@ -45,6 +45,9 @@ constexpr Prompt prompts[] = {
     {Cmd::ViewPlot,
      {"Blendet die Grafik der Punkte ein oder aus.\nGrafik",
       "Show or hide the plot of the points.\nPlot"}},
+    {Cmd::ViewLargeReadout,
+     {"Zeigt die Achsen in großen Ziffern statt der Liste; Esc kehrt zurück.\nGroße Anzeige",
+      "Show the axes in large digits instead of the list; Esc returns.\nLarge readout"}},
 };
 
 } // namespace

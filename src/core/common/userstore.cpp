@@ -8,6 +8,7 @@
 namespace {
 const char* const recentKey = "Recent File List/File1";
 const char* const plotKey = "Plot/Shown";
+const char* const largeReadoutKey = "LargeReadout/Shown";
 
 QSettings profile(const char* organisation = Product::organisation) {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, Product::name);
@@ -38,6 +39,14 @@ bool loadPlotShown() {
 
 void storePlotShown(bool shown) {
     profile().setValue(plotKey, shown);
+}
+
+bool loadLargeReadoutShown() {
+    return profile().value(largeReadoutKey, false).toBool();
+}
+
+void storeLargeReadoutShown(bool shown) {
+    profile().setValue(largeReadoutKey, shown);
 }
 
 QString abbreviatePath(const QString& path, int limit) {

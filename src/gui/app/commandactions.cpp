@@ -32,7 +32,8 @@ QAction* CommandActions::make(int id) {
     // The status bar speaks the system's language, whatever the program's is.
     action->setStatusTip(commandPrompt(id).in(systemUiLanguage()).section('\n', 0, 0));
     action->setCheckable(id == Cmd::ViewToolbar || id == Cmd::ViewStatusBar ||
-                         id == Cmd::ViewPlot || choicePrompt(id).english);
+                         id == Cmd::ViewPlot || id == Cmd::ViewLargeReadout ||
+                         choicePrompt(id).english);
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, [this, id] { emit triggered(id); });
     m_window->addAction(action);

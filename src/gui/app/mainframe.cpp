@@ -9,6 +9,7 @@
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/plot/plotview.h"
+#include "gui/readout/largereadout.h"
 #include "gui/readout/readoutbar.h"
 #include "gui/setup/setupdialog.h"
 
@@ -49,7 +50,7 @@ void MainFrame::setInitialGeometry() {
 
 int MainFrame::startUp() {
     m_view = new PointListView(m_document.points(), m_settings, this);
-    setCentralWidget(m_view);
+    createLargeReadout();
     m_view->setFocus();
     setWindowIcon(QIcon(":/icons/program.svg"));
     createReadoutBar();
@@ -77,6 +78,8 @@ int MainFrame::startUp() {
     m_plot->setAxisCount(m_settings.axisCount);
     if (loadPlotShown())
         showPlot(true);
+    if (loadLargeReadoutShown())
+        showLargeReadout(true);
     if (m_acquisition.start())
         return 0;
 
@@ -103,6 +106,17 @@ void MainFrame::createReadoutBar() {
         else
             statusBar()->showMessage(text);
     });
+}
+
+// The list and, in its place when chosen, the large readout.
+void MainFrame::createLargeReadout() {
+    m_largeReadout = new LargeReadout;
+    m_centre = new QStackedWidget;
+    m_centre->addWidget(m_view);
+    m_centre->addWidget(m_largeReadout);
+    setCentralWidget(m_centre);
+    connect(m_largeReadout, &LargeReadout::closeRequested, this,
+            [this] { showLargeReadout(false); });
 }
 
 // The plot of the points in a dock left of the list, hidden until the

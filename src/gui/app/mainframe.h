@@ -19,6 +19,8 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QStackedWidget;
+class LargeReadout;
 class QToolBar;
 class ReadoutBar;
 struct SettingChange;
@@ -54,6 +56,7 @@ class MainFrame : public QMainWindow {
     PointListView* view() const { return m_view; }
     PlotView* plot() const { return m_plot; }
     ReadoutBar* readoutBar() const { return m_readoutBar; }
+    LargeReadout* largeReadout() const { return m_largeReadout; }
     const QString& startDir() const { return m_startDir; }
     // The action of a command id, shared by its menu item, key and button.
     QAction* commandAction(int id) const;
@@ -70,6 +73,7 @@ class MainFrame : public QMainWindow {
   private:
     // Start-up and shutdown
     void createReadoutBar();
+    void createLargeReadout();
     void createPlot();
     void createToolBar();
     void createStatusBar();
@@ -94,6 +98,7 @@ class MainFrame : public QMainWindow {
     void showAxisReadout(int axis, const QByteArray& text);
     void flashDeleteIcon();
     void showPlot(bool show);
+    void showLargeReadout(bool show);
     void savePlotImage(const QString& format);
     void updateLockIndicators(quint32 nativeModifiers);
 
@@ -109,6 +114,8 @@ class MainFrame : public QMainWindow {
     PointListView* m_view = nullptr;
     ReadoutBar* m_readoutBar = nullptr;
     PlotView* m_plot = nullptr;
+    QStackedWidget* m_centre = nullptr;
+    LargeReadout* m_largeReadout = nullptr;
     QDockWidget* m_plotDock = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};

@@ -9,6 +9,7 @@
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/plot/plotview.h"
+#include "gui/readout/largereadout.h"
 #include "gui/readout/readoutbar.h"
 
 #include <QDockWidget>
@@ -103,6 +104,9 @@ void MainFrame::runOwnCommand(int id) {
     case Cmd::ViewPlot:
         showPlot(m_plotDock->isHidden());
         break;
+    case Cmd::ViewLargeReadout:
+        showLargeReadout(m_centre->currentWidget() != m_largeReadout);
+        break;
     default:
         break;
     }
@@ -144,6 +148,9 @@ void MainFrame::updateCommandState(QAction* action) {
     case Cmd::ViewPlot:
         setCheck(action, !m_plotDock->isHidden());
         break;
+    case Cmd::ViewLargeReadout:
+        setCheck(action, m_centre->currentWidget() == m_largeReadout);
+        break;
     case Cmd::RecentFile: {
         const QString& recent = m_document.recentFile();
         action->setText(recent.isEmpty() ? Text::lastFile.in(m_settings.language)
@@ -169,6 +176,7 @@ void MainFrame::applyLanguage() {
 
 void MainFrame::setReadoutActive(bool active) {
     m_readoutBar->setActive(active, m_settings.axisCount);
+    m_largeReadout->setAxisCount(m_settings.axisCount);
 }
 
 void MainFrame::takePoint() {
@@ -195,7 +203,18 @@ void MainFrame::showAxisReadout(int axis, const QByteArray& text) {
     if (m_acquisition.state().stopRequested)
         return;
     m_readoutBar->setAxisText(axis, text);
+    m_largeReadout->setAxisText(axis, text);
     m_plot->setReadout(axis, text);
+}
+
+// The large readout takes the list's place, and the keyboard with it, so
+// that Escape returns; the commands' keys act on the whole window. Whether
+// it is shown is kept for the next start.
+void MainFrame::showLargeReadout(bool show) {
+    QWidget* shown = show ? static_cast<QWidget*>(m_largeReadout) : m_view;
+    m_centre->setCurrentWidget(shown);
+    shown->setFocus();
+    storeLargeReadoutShown(show);
 }
 
 // A docked plot widens the window by its width, so that the list and the

@@ -28,7 +28,7 @@ constexpr Row entries[] = {
     {K::Item, Cmd::Quit, {"&Beenden", "&Quit"}},
     {K::EndPopup, 0, {}},
 
-    {K::Popup, 0, {"&Einstellungen", "Setup"}},
+    {K::Popup, 0, {"&Einstellungen", "&Setup"}},
     {K::Popup, 0, {"Schnittstelle &COM", "&COM port"}},
     {Choices, Ports, {}},
     {K::PresentPorts, 0, {}},
@@ -51,6 +51,7 @@ constexpr Row entries[] = {
     {K::Item, Cmd::ViewToolbar, {"&Symbolleiste", "&Symbol bar"}},
     {K::Item, Cmd::ViewStatusBar, {"S&tatusleiste", "S&tatus bar"}},
     {K::Item, Cmd::ViewPlot, {"&Grafik", "&Plot"}},
+    {K::Item, Cmd::ViewLargeReadout, {"&Große Anzeige", "&Large readout"}},
     {K::EndPopup, 0, {}},
 
     {K::Popup, 0, {"&?", "&?"}},

@@ -14,15 +14,43 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
 // One notch of the wheel, or one key press, zooms by this factor.
 constexpr double zoomStep = 1.25;
+// One arrow key press moves the view by this share of the plot area.
+constexpr double panStep = 0.1;
+
+// The direction an arrow key moves the view in, in pixels; none for other keys.
+std::optional<QPointF> arrowDirection(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+        return QPointF(-1, 0);
+    case Qt::Key_Right:
+        return QPointF(1, 0);
+    case Qt::Key_Up:
+        return QPointF(0, -1);
+    case Qt::Key_Down:
+        return QPointF(0, 1);
+    default:
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
 bool PlotView::event(QEvent* event) {
+    // The arrow keys pan the plot that has the focus, before the window's
+    // keys that scroll the list can take them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier && arrowDirection(key->key())) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
@@ -51,8 +79,31 @@ void PlotView::keyPressEvent(QKeyEvent* event) {
         zoomAbout(centre, 1 / zoomStep);
         break;
     default:
+        if (const std::optional<QPointF> direction = arrowDirection(event->key())) {
+            panByKey(*direction);
+            break;
+        }
         QWidget::keyPressEvent(event);
     }
+}
+
+// The view moves the arrow's way, so the picture moves the other.
+void PlotView::panByKey(QPointF direction) {
+    const QSizeF area = m_viewport.area().size();
+    m_viewport.pan(QPointF(-direction.x() * area.width(), -direction.y() * area.height()) *
+                   panStep);
+    m_followsFit = false;
+    invalidate();
+}
+
+void PlotView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PlotView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PlotView::mousePressEvent(QMouseEvent* event) {

@@ -161,6 +161,17 @@ void PlotView::paintEvent(QPaintEvent*) {
     ensureLayer();
     QPainter painter(this);
     paintPlot(painter, false, true);
+    if (hasFocus())
+        paintFocusFrame(painter);
+}
+
+// A frame in the highlight colour around the whole plot, whichever way the
+// focus came (styles draw theirs only after a key moved it); it is not part
+// of a saved picture.
+void PlotView::paintFocusFrame(QPainter& painter) {
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void PlotView::layOut() {

@@ -20,7 +20,8 @@ class QMenu;
 // The points of the list as markers in the plane of two axes, at equal
 // scale, with the newest point highlighted and the live position as a
 // cross-hair. The wheel zooms about the pointer, dragging pans, a double
-// click fits all points in; a click on a marker reports the point. The
+// click fits all points in; with the focus, which a frame shows, the arrow
+// keys pan and + and - zoom. A click on a marker reports the point. The
 // context menu chooses the axes, fits, and asks for the picture to be saved.
 class PlotView : public QWidget {
     Q_OBJECT
@@ -68,6 +69,8 @@ class PlotView : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -78,10 +81,12 @@ class PlotView : public QWidget {
     bool deferredWhileHidden();
     void layOut();
     void zoomAbout(QPointF pixel, double factor);
+    void panByKey(QPointF direction);
     // The points must be drawn again at the next paint.
     void invalidate();
     void ensureLayer();
     void paintPlot(QPainter& painter, bool vectors, bool live);
+    void paintFocusFrame(QPainter& painter);
     std::optional<QPointF> livePosition() const;
     qsizetype pointAt(QPointF pos);
     QString toolTipFor(qsizetype index) const;

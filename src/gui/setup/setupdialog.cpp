@@ -4,6 +4,7 @@
 #include "core/settings/settingchoices.h"
 #include "gui/common/dialogunits.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -171,6 +174,41 @@ void SetupDialog::createControls(const QList<PresentPort>& presentPorts) {
     for (const PresentPort& p : presentPorts)
         ports->addItem(p.description.isEmpty() ? p.device : p.device + "  " + p.description,
                        p.device);
+    widenForDevicePaths(presentPorts);
+}
+
+// A present port's device path is shown whole in the port list: the list
+// and its frame grow by what the longest path needs, and the controls right
+// of them and the dialog move out by as much. The dropped list shows each
+// entry whole, description included.
+void SetupDialog::widenForDevicePaths(const QList<PresentPort>& presentPorts) {
+    QComboBox* ports = m_portList;
+    const QFontMetrics metrics(ports->lineEdit()->font());
+    int needed = 0;
+    for (const PresentPort& p : presentPorts)
+        needed = std::max(needed, metrics.horizontalAdvance(p.device));
+    // The line edit's own margins and its cursor.
+    needed += 2 * 2 + 2;
+    QStyleOptionComboBox option;
+    option.initFrom(ports);
+    option.rect = ports->geometry();
+    option.editable = true;
+    const int field =
+        style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, ports)
+            .width();
+    const int extra = std::max(0, needed - field);
+    ports->view()->setMinimumWidth(ports->view()->sizeHintForColumn(0) +
+                                   2 * ports->view()->frameWidth());
+    if (!extra)
+        return;
+    const int right = ports->geometry().right();
+    for (QWidget* control : std::as_const(m_controls))
+        if (control->x() > right)
+            control->move(control->x() + extra, control->y());
+    for (QWidget* grown : {static_cast<QWidget*>(ports), control(PortFrame)})
+        grown->resize(grown->width() + extra, grown->height());
+    setFixedSize(width() + extra, height());
 }
 
 void SetupDialog::showSettings() {

@@ -41,6 +41,7 @@ class SetupDialog : public QDialog {
 
   private:
     void createControls(const QList<PresentPort>& presentPorts);
+    void widenForDevicePaths(const QList<PresentPort>& presentPorts);
     void showSettings();
     void storeChoices();
     void showInfo();

@@ -25,6 +25,8 @@ class TestLanguageSwitch : public QObject {
     void captionsFollow_data();
     void captionsFollow();
     void actionsFollowInMenusToolbarAndKeys();
+    void topMenusHaveDistinctMnemonics_data();
+    void topMenusHaveDistinctMnemonics();
 
   private:
     void addSwitchRows();
@@ -84,7 +86,7 @@ void TestLanguageSwitch::menuBarFollows() {
         QCOMPARE(f.frame->settings().language, languageOf(command));
         QMenuBar* bar = f.frame->menuBar();
         QVERIFY(bar->isVisible());
-        QCOMPARE(bar->actions().at(1)->text(), QString(german ? "&Einstellungen" : "Setup"));
+        QCOMPARE(bar->actions().at(1)->text(), QString(german ? "&Einstellungen" : "&Setup"));
         QCOMPARE(checkedSettingsItems(bar).last(), command);
         QCOMPARE(aboutTitle(f), QString(german ? "Info über Kelvot" : "About Kelvot"));
 
@@ -147,6 +149,28 @@ void TestLanguageSwitch::actionsFollowInMenusToolbarAndKeys() {
         QCOMPARE(triggered.size(), 1);
         QVERIFY(acq.zeroRequest[AxisX]);
     }
+}
+
+void TestLanguageSwitch::topMenusHaveDistinctMnemonics_data() {
+    QTest::addColumn<char>("language");
+    QTest::newRow("English") << 'E';
+    QTest::newRow("German") << 'D';
+}
+
+// Every menu of the menu bar opens with Alt and a letter of its own.
+void TestLanguageSwitch::topMenusHaveDistinctMnemonics() {
+    QFETCH(char, language);
+    FrameFixture f;
+    QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, language)));
+    QMap<QKeySequence, QString> seen;
+    for (const QAction* menu : f.frame->menuBar()->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(menu->text());
+        QVERIFY2(!key.isEmpty(), qPrintable(menu->text() + " has no mnemonic"));
+        QVERIFY2(!seen.contains(key),
+                 qPrintable(menu->text() + " shares its mnemonic with " + seen.value(key)));
+        seen.insert(key, menu->text());
+    }
+    QCOMPARE(seen.size(), 4);
 }
 
 QTEST_MAIN(TestLanguageSwitch)

@@ -87,6 +87,50 @@ class TestPlotDock : public QObject {
                  qPrintable(QString("rows %1 to %2").arg(top).arg(top + frame.view()->pageSpan())));
     }
 
+    // With the focus the plot shows a frame and the arrow keys pan it; with
+    // the list's focus they scroll the list and leave the plot alone.
+    void arrowKeysPanThePlotWithTheFocus() {
+        FrameFixture f;
+        QVERIFY(f.start(settingsFileBytes(2)));
+        MainFrame& frame = *f.frame;
+        QByteArray lines;
+        for (int n = 0; n < 300; ++n)
+            lines += QByteArray::number(n % 20) + " \t" + QByteArray::number(n / 20) + "\r\n";
+        QVERIFY(writeFile(f.path("grid.txt"), lines));
+        f.prompts.openAnswers = {f.path("grid.txt")};
+        frame.runCommand(Cmd::FileOpen);
+        frame.runCommand(Cmd::ViewPlot);
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        PlotView& plot = *frame.plot();
+        QTRY_VERIFY_WITH_TIMEOUT(plot.width() > 0 && plot.isVisible(), 5000);
+
+        const QImage unfocused = plot.grab().toImage();
+        plot.setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(plot.hasFocus(), 5000);
+        QVERIFY2(plot.grab().toImage() != unfocused, "no focus frame drawn");
+
+        const int top = frame.view()->topRow();
+        const double step = plot.viewport().area().width() / 10;
+        const QPointF start = plot.viewport().centre();
+        QTest::keyClick(&plot, Qt::Key_Right);
+        QCOMPARE(plot.viewport().centre().x(), start.x() + step / plot.viewport().scaleX());
+        QTest::keyClick(&plot, Qt::Key_Down);
+        QVERIFY(plot.viewport().centre().y() < start.y());
+        QTest::keyClick(&plot, Qt::Key_Left);
+        QTest::keyClick(&plot, Qt::Key_Up);
+        QVERIFY(qAbs(plot.viewport().centre().x() - start.x()) < 1e-9);
+        QVERIFY(qAbs(plot.viewport().centre().y() - start.y()) < 1e-9);
+        QCOMPARE(frame.view()->topRow(), top);
+
+        frame.view()->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(frame.view()->hasFocus(), 5000);
+        const QPointF kept = plot.viewport().centre();
+        QTest::keyClick(frame.view(), Qt::Key_Down);
+        QCOMPARE(frame.view()->topRow(), top + 1);
+        QCOMPARE(plot.viewport().centre(), kept);
+    }
+
     // The plot follows the takes and deletes of the list.
     void followsTheList() {
         FrameFixture f;

@@ -72,6 +72,7 @@ const QStringList germanMenu{
     "  &Symbolleiste = 59392",
     "  S&tatusleiste = 59393",
     "  &Grafik = 33001",
+    "  &Große Anzeige = 33002",
     "&?",
     "  Inf&o über Kelvot... = 57664",
 };
@@ -86,7 +87,7 @@ const QStringList englishMenu{
     "  Last file = 57616",
     "  -",
     "  &Quit = 57665",
-    "Setup",
+    "&Setup",
     "  &COM port",
     "    COM&1 = 32799",
     "    COM&2 = 32800",
@@ -121,6 +122,7 @@ const QStringList englishMenu{
     "  &Symbol bar = 59392",
     "  S&tatus bar = 59393",
     "  &Plot = 33001",
+    "  &Large readout = 33002",
     "&?",
     "  &About Kelvot... = 57664",
 };

@@ -18,6 +18,8 @@ class TestKelvotSetup : public QObject {
     void okStoresSelectedEntries();
     void otherWaysOutEndStartUp_data();
     void otherWaysOutEndStartUp();
+    void presentPortShownWhole_data();
+    void presentPortShownWhole();
 };
 
 namespace {
@@ -194,6 +196,42 @@ void TestKelvotSetup::otherWaysOutEndStartUp() {
     f.dialogs.onDialog = nullptr; // rejects
     QVERIFY(!f.start(QByteArray()));
     QCOMPARE(f.dialogs.dialogs, (QStringList{"SetupDialog", "SetupDialog"}));
+}
+
+void TestKelvotSetup::presentPortShownWhole_data() {
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("serial line") << "/dev/ttyS0"
+                                 << "";
+    QTest::newRow("usb adapter") << "/dev/ttyUSB0"
+                                 << "FT232R USB UART";
+    QTest::newRow("by id") << "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"
+                           << "FT232R USB UART";
+}
+
+// A present port's device path fits the port list's field whole; the
+// controls right of the list make room and stay inside the dialog.
+void TestKelvotSetup::presentPortShownWhole() {
+    QFETCH(QString, device);
+    QFETCH(QString, description);
+    Settings settings;
+    ScriptedPrompts prompts;
+    SetupDialog setup(settings, prompts, {{"/dev/ttyS1", ""}, {device, description}});
+    setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+    QComboBox* ports = list(setup, SetupDialog::PortList);
+    ports->setCurrentIndex(ports->count() - 1);
+    QCOMPARE(ports->currentData().toString(), device);
+
+    const QLineEdit* field = ports->lineEdit();
+    QVERIFY2(field->fontMetrics().horizontalAdvance(device) <= field->width(),
+             qPrintable(QString("field %1 px wide").arg(field->width())));
+    const QRect frame = setup.control(SetupDialog::PortFrame)->geometry();
+    QVERIFY(frame.contains(ports->geometry()));
+    QVERIFY(frame.right() < setup.control(SetupDialog::AxesFrame)->x());
+    for (int id : {SetupDialog::OkButton, SetupDialog::CancelButton, SetupDialog::InfoButton,
+                   SetupDialog::AxesList})
+        QVERIFY(setup.rect().contains(setup.control(id)->geometry()));
 }
 
 QTEST_MAIN(TestKelvotSetup)
