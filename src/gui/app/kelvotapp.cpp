@@ -30,6 +30,10 @@ bool KelvotApp::showMainWindow() {
     m_frame = createMainFrame();
     if (!m_frame)
         return false;
+    // SIGTERM and SIGHUP end the program in order from here on.
+    m_terminationSignals = std::make_unique<TerminationSignals>();
+    connect(m_terminationSignals.get(), &TerminationSignals::received, m_frame.get(),
+            &MainFrame::endWithoutQuestions);
     m_frame->show();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/terminationsignals.h"
 #include "gui/app/mainframe.h"
 
 #include <QApplication>
@@ -23,4 +24,5 @@ class KelvotApp : public QApplication {
   private:
     QTranslator m_qtTexts;
     std::unique_ptr<MainFrame> m_frame;
+    std::unique_ptr<TerminationSignals> m_terminationSignals;
 };
