@@ -231,8 +231,8 @@ bool PointDocument::confirmDiscard() {
     // "Save data first ?": Yes abandons the command so that the operator can
     // save, Cancel abandons it too; only No drops the points.
     return m_prompts->message(unsavedQuestion(Text::confirmDiscard), Product::name,
-                             UserPrompts::Buttons::YesNoCancel,
-                             UserPrompts::Icon::Warning) == UserPrompts::Answer::No;
+                              UserPrompts::Buttons::YesNoCancel,
+                              UserPrompts::Icon::Warning) == UserPrompts::Answer::No;
 }
 
 // Whether the file at `path` may be written: nothing is there, or the
@@ -242,8 +242,8 @@ bool PointDocument::confirmDiscard() {
 bool PointDocument::mayOverwrite(const QString& path) {
     return !QFile::exists(path) || QFileInfo(path).isDir() ||
            m_prompts->message(Text::overwrite.in(m_settings.language), Product::name,
-                             UserPrompts::Buttons::YesNo,
-                             UserPrompts::Icon::Warning) == UserPrompts::Answer::Yes;
+                              UserPrompts::Buttons::YesNo,
+                              UserPrompts::Icon::Warning) == UserPrompts::Answer::Yes;
 }
 
 void PointDocument::newList() {
@@ -294,8 +294,8 @@ void PointDocument::saveAs() {
     const int format = m_settings.outputFormat;
     setCurrentPath(withFormatExtension(m_currentPath, format));
     const Bilingual& filter = format == ExcelCsv ? Text::saveFilterCsv : Text::saveFilterText;
-    const QString chosen = m_prompts->saveFileName(Text::saveTitle.in(language),
-                                                  qtFileFilter(filter.in(language)), m_currentPath);
+    const QString chosen = m_prompts->saveFileName(
+        Text::saveTitle.in(language), qtFileFilter(filter.in(language)), m_currentPath);
     if (!chosen.isEmpty()) {
         // The list becomes the target's only once it is written there: after
         // a failure the next Save goes where the list was before.
@@ -325,7 +325,7 @@ bool PointDocument::offerSaveOnClose() {
     if (m_modified && !m_points.isEmpty()) {
         const UserPrompts::Answer answer =
             m_prompts->message(unsavedQuestion(Text::closeUnsaved), Product::name,
-                              UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Question);
+                               UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Question);
         if (answer == UserPrompts::Answer::Cancel)
             return false;
         if (answer == UserPrompts::Answer::Yes) {
@@ -348,7 +348,7 @@ void PointDocument::offerRecovery() {
                              .toString(found.lastChange, QLocale::ShortFormat);
     const QString question = Text::recover.in(language).arg(found.unsaved).arg(when);
     if (m_prompts->message(question, Product::name, UserPrompts::Buttons::YesNo,
-                          UserPrompts::Icon::Question) != UserPrompts::Answer::Yes) {
+                           UserPrompts::Icon::Question) != UserPrompts::Answer::Yes) {
         m_journal.dropRecovery();
         m_journal.startAfresh(m_currentPath);
         retryJournal();

@@ -22,6 +22,17 @@ KelvotApp::KelvotApp(int& argc, char** argv) : QApplication(argc, argv) {
     if (m_qtTexts.load(QLocale::system(), "qtbase", "_",
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&m_qtTexts);
+    connect(&m_terminationSignals, &TerminationSignals::received, this, &KelvotApp::endOnSignal);
+}
+
+// SIGTERM and SIGHUP end the program in order. Before the main window is
+// made they can only arrive in the first-run setup, which then ends as if
+// cancelled.
+void KelvotApp::endOnSignal() {
+    if (m_frame)
+        m_frame->endWithoutQuestions();
+    else
+        exit(0);
 }
 
 KelvotApp::~KelvotApp() = default;
@@ -30,10 +41,6 @@ bool KelvotApp::showMainWindow() {
     m_frame = createMainFrame();
     if (!m_frame)
         return false;
-    // SIGTERM and SIGHUP end the program in order from here on.
-    m_terminationSignals = std::make_unique<TerminationSignals>();
-    connect(m_terminationSignals.get(), &TerminationSignals::received, m_frame.get(),
-            &MainFrame::endWithoutQuestions);
     m_frame->show();
     return true;
 }

@@ -22,7 +22,9 @@ class KelvotApp : public QApplication {
     bool showMainWindow();
 
   private:
+    void endOnSignal();
+
     QTranslator m_qtTexts;
+    TerminationSignals m_terminationSignals;
     std::unique_ptr<MainFrame> m_frame;
-    std::unique_ptr<TerminationSignals> m_terminationSignals;
 };
