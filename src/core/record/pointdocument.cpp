@@ -62,6 +62,25 @@ QString describeTexts(const AxisTexts& texts, const QList<int>& axes) {
     return described.join(", ");
 }
 
+// The answers once the program ends: nothing is shown, no file chosen, and
+// every question gets the answer that changes nothing.
+class NoPrompts : public UserPrompts {
+  public:
+    Answer message(const QString&, const QString&, Buttons buttons, Icon) override {
+        switch (buttons) {
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::YesNoCancel:
+            break;
+        }
+        return Answer::Cancel;
+    }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+};
+
 } // namespace
 
 // Marks a file command as running; save-key points that arrive meanwhile
@@ -82,7 +101,7 @@ class PointDocument::CommandScope {
 };
 
 PointDocument::PointDocument(Settings& settings, UserPrompts& prompts, QObject* parent)
-    : QObject(parent), m_settings(settings), m_prompts(prompts), m_recentFile(loadRecentFile()) {
+    : QObject(parent), m_settings(settings), m_prompts(&prompts), m_recentFile(loadRecentFile()) {
     m_journalRetry.setInterval(journalRetryMs);
     connect(&m_journalRetry, &QTimer::timeout, this, &PointDocument::retryJournal);
 }
@@ -156,7 +175,7 @@ void PointDocument::showMessage(const Bilingual& text, UserPrompts::Icon icon) {
 }
 
 void PointDocument::showMessage(const QString& text, UserPrompts::Icon icon) {
-    m_prompts.message(text, Product::name, UserPrompts::Buttons::Ok, icon);
+    m_prompts->message(text, Product::name, UserPrompts::Buttons::Ok, icon);
 }
 
 void PointDocument::addPoint(const AxisTexts& valueTexts) {
@@ -212,9 +231,9 @@ bool PointDocument::confirmDiscard() {
         return true;
     // "Save data first ?": Yes abandons the command so that the operator can
     // save, Cancel abandons it too; only No drops the points.
-    return m_prompts.message(unsavedQuestion(Text::confirmDiscard), Product::name,
-                             UserPrompts::Buttons::YesNoCancel,
-                             UserPrompts::Icon::Warning) == UserPrompts::Answer::No;
+    return m_prompts->message(unsavedQuestion(Text::confirmDiscard), Product::name,
+                              UserPrompts::Buttons::YesNoCancel,
+                              UserPrompts::Icon::Warning) == UserPrompts::Answer::No;
 }
 
 // Whether the file at `path` may be written: nothing is there, or the
@@ -223,9 +242,9 @@ bool PointDocument::confirmDiscard() {
 // replace, and the write reports it.
 bool PointDocument::mayOverwrite(const QString& path) {
     return !QFile::exists(path) || QFileInfo(path).isDir() ||
-           m_prompts.message(Text::overwrite.in(m_settings.language), Product::name,
-                             UserPrompts::Buttons::YesNo,
-                             UserPrompts::Icon::Warning) == UserPrompts::Answer::Yes;
+           m_prompts->message(Text::overwrite.in(m_settings.language), Product::name,
+                              UserPrompts::Buttons::YesNo,
+                              UserPrompts::Icon::Warning) == UserPrompts::Answer::Yes;
 }
 
 void PointDocument::newList() {
@@ -244,7 +263,7 @@ void PointDocument::open() {
     const bool wasModified = m_modified;
     setModified(false);
     const Language language = m_settings.language;
-    const QString chosen = m_prompts.openFileName(
+    const QString chosen = m_prompts->openFileName(
         Text::openTitle.in(language), qtFileFilter(Text::openFilter.in(language)), "*.txt");
     if (chosen.isEmpty())
         return;
@@ -277,7 +296,7 @@ void PointDocument::saveAs() {
     setCurrentPath(withFormatExtension(m_currentPath, format));
     const Bilingual& filter =
         format == OutputFormat::ExcelCsv ? Text::saveFilterCsv : Text::saveFilterText;
-    const QString chosen = m_prompts.saveFileName(Text::saveTitle.in(language),
+    const QString chosen = m_prompts->saveFileName(Text::saveTitle.in(language),
                                                   qtFileFilter(filter.in(language)), m_currentPath);
     if (!chosen.isEmpty()) {
         // The list becomes the target's only once it is written there: after
@@ -307,8 +326,8 @@ bool PointDocument::offerSaveOnClose() {
     const CommandScope command(*this);
     if (m_modified && !m_points.isEmpty()) {
         const UserPrompts::Answer answer =
-            m_prompts.message(unsavedQuestion(Text::closeUnsaved), Product::name,
-                              UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Question);
+            m_prompts->message(unsavedQuestion(Text::closeUnsaved), Product::name,
+                               UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Question);
         if (answer == UserPrompts::Answer::Cancel)
             return false;
         if (answer == UserPrompts::Answer::Yes) {
@@ -330,8 +349,8 @@ void PointDocument::offerRecovery() {
     const QString when = QLocale(language == Language::German ? QLocale::German : QLocale::English)
                              .toString(found.lastChange, QLocale::ShortFormat);
     const QString question = Text::recover.in(language).arg(found.unsaved).arg(when);
-    if (m_prompts.message(question, Product::name, UserPrompts::Buttons::YesNo,
-                          UserPrompts::Icon::Question) != UserPrompts::Answer::Yes) {
+    if (m_prompts->message(question, Product::name, UserPrompts::Buttons::YesNo,
+                           UserPrompts::Icon::Question) != UserPrompts::Answer::Yes) {
         m_journal.dropRecovery();
         m_journal.startAfresh(m_currentPath);
         retryJournal();
@@ -344,6 +363,16 @@ void PointDocument::offerRecovery() {
     setCurrentPath(found.path.isEmpty() ? unnamedPath() : found.path);
     setModified(true);
     emit listReplaced();
+}
+
+void PointDocument::end() {
+    for (const AxisTexts& texts : std::exchange(m_pendingPoints, {}))
+        storeSaveKeyPoint(texts);
+    static NoPrompts noPrompts;
+    m_prompts = &noPrompts;
+    m_journalRetry.stop();
+    m_journal.release();
+    m_ended = true;
 }
 
 bool PointDocument::checkHasPoints() {
@@ -363,7 +392,7 @@ bool PointDocument::writePointFile() {
 
 // The path becomes the current one only once the points are written there.
 bool PointDocument::writePointFile(const QString& path) {
-    if (!checkHasPoints())
+    if (m_ended || !checkHasPoints())
         return false;
     if (!savePoints(path, m_points, m_settings.outputFormat, m_settings.axisCount)) {
         if (QFileInfo(path).isDir())

@@ -69,6 +69,12 @@ class PointDocument : public QObject {
     // After a start: offers the unsaved points that a run which did not end
     // properly left in the journal.
     void offerRecovery();
+    // The program ends without questions (a termination signal): save-key
+    // points waiting for a command's end join the list, and the journal keeps
+    // the unsaved points for the next start. A question or dialog open now
+    // may still return into a command: from here on nothing is asked, no
+    // file is written and the journal is neither written nor removed.
+    void end();
 
     bool confirmDiscard();
     bool checkHasPoints();
@@ -109,7 +115,7 @@ class PointDocument : public QObject {
     bool mayOverwrite(const QString& path);
 
     Settings& m_settings;
-    UserPrompts& m_prompts;
+    UserPrompts* m_prompts;
     PointList m_points;
     QString m_currentPath;
     QString m_startDir;
@@ -120,4 +126,5 @@ class PointDocument : public QObject {
     PointJournal m_journal;
     bool m_journalProtected = true;
     QTimer m_journalRetry;
+    bool m_ended = false;
 };

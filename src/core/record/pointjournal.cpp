@@ -191,7 +191,7 @@ bool PointJournal::takeSlot(bool adoptRecovery) {
 }
 
 bool PointJournal::retry(const PointList& points) {
-    if (isProtected() || m_recovery)
+    if (isProtected() || m_recovery || m_released)
         return isProtected();
     m_file.close();
     const QFileInfo current(m_file.fileName());
@@ -205,7 +205,7 @@ bool PointJournal::retry(const PointList& points) {
 }
 
 bool PointJournal::resume() {
-    if (!m_recovery)
+    if (!m_recovery || m_released)
         return true;
     m_hasBase = true;
     m_baseCount = m_recovery->points.size() - m_recovery->unsaved;
@@ -251,9 +251,17 @@ bool PointJournal::recordDelete(const PointList& before) {
 }
 
 void PointJournal::remove() {
+    if (m_released)
+        return;
     m_file.close();
     if (m_lock)
         m_file.remove();
+    m_lock.reset();
+}
+
+void PointJournal::release() {
+    m_released = true;
+    m_file.close();
     m_lock.reset();
 }
 

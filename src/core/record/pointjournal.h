@@ -67,11 +67,15 @@ class PointJournal {
     bool recordDelete(const PointList& before);
     // The list is safe (saved, or given up by the operator): the journal goes.
     void remove();
+    // The program ends without the close sequence: the file is closed and
+    // its lock let go, and it stays with its unsaved points for the next
+    // start. Nothing is written, taken or removed afterwards.
+    void release();
 
     QString fileName() const { return m_file.fileName(); }
 
   private:
-    bool writing() const { return m_lock && isProtected() && !m_recovery; }
+    bool writing() const { return m_lock && isProtected() && !m_recovery && !m_released; }
     bool takeSlot(bool adoptRecovery);
     bool startGeneration(const PointList& before);
     bool writeGeneration(const PointList& points);
@@ -92,6 +96,7 @@ class PointJournal {
     bool m_hasBase = false;
     qsizetype m_baseCount = 0;
     QString m_problem; // empty while protected
+    bool m_released = false;
 };
 
 // Replays journal bytes: the list they rebuild and where the whole records end.

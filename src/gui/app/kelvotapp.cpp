@@ -22,6 +22,17 @@ KelvotApp::KelvotApp(int& argc, char** argv) : QApplication(argc, argv) {
     if (m_qtTexts.load(QLocale::system(), "qtbase", "_",
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&m_qtTexts);
+    connect(&m_terminationSignals, &TerminationSignals::received, this, &KelvotApp::endOnSignal);
+}
+
+// SIGTERM and SIGHUP end the program in order. Before the main window is
+// made they can only arrive in the first-run setup, which then ends as if
+// cancelled.
+void KelvotApp::endOnSignal() {
+    if (m_frame)
+        m_frame->endWithoutQuestions();
+    else
+        exit(0);
 }
 
 KelvotApp::~KelvotApp() = default;

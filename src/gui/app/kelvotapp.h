@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/terminationsignals.h"
 #include "gui/app/mainframe.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@ class KelvotApp : public QApplication {
     bool showMainWindow();
 
   private:
+    void endOnSignal();
+
     QTranslator m_qtTexts;
+    TerminationSignals m_terminationSignals;
     std::unique_ptr<MainFrame> m_frame;
 };

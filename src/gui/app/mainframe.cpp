@@ -337,7 +337,7 @@ void MainFrame::fitToReadoutBar() {
 // Cancel keeps the window open, and the acquisition starts again.
 bool MainFrame::closeSession() {
     m_acquisition.stop();
-    if (!m_document.offerSaveOnClose()) {
+    if (!m_document.offerSaveOnClose() && !m_shutDown) {
         m_acquisition.reopen(); // the port was closed with the thread
         m_acquisition.start();
         return false;
@@ -350,6 +350,16 @@ void MainFrame::shutDown() {
     m_acquisition.stop();
     saveSettings();
     m_shutDown = true;
+}
+
+// The close sequence without its questions, from any event loop: a question
+// or dialog open now returns once the loops quit, and neither it nor the
+// code after it can drop the journal or start the acquisition again.
+void MainFrame::endWithoutQuestions() {
+    m_acquisition.stop(); // its last save-key points join the list and the journal
+    m_document.end();
+    shutDown();
+    QCoreApplication::exit(0);
 }
 
 // Once the window is shown, unsaved points that a run which did not end

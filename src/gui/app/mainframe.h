@@ -42,6 +42,8 @@ class MainFrame : public QMainWindow {
     int startUp();
     void fitToReadoutBar();
     void shutDown();
+    // A termination signal: ends as Quit does, without the questions.
+    void endWithoutQuestions();
 
     // Every menu item, toolbar button, key and readout-bar button arrives here by its id.
     void runCommand(int id);

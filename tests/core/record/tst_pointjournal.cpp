@@ -229,6 +229,41 @@ class TestPointJournal : public QObject {
         QCOMPARE(next.document.points(), kept ? pointsFrom(1, 2) : PointList{});
     }
 
+    // A termination signal while the close question is open: save-key points
+    // that waited for the question join the journal, and whatever the
+    // question then answers, nothing more is asked or written and the
+    // journal stays, let go for the next start while this run still exists.
+    void endDuringTheCloseQuestion_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("Yes") << Answer::Yes;
+        QTest::newRow("No") << Answer::No;
+        QTest::newRow("Cancel") << Answer::Cancel;
+    }
+
+    void endDuringTheCloseQuestion() {
+        QFETCH(Answer, answer);
+        Run run(dir());
+        run.take(1, 2);
+        run.prompts.answers = {answer, Answer::Yes};
+        run.prompts.saveAnswers = {path("saved.txt")};
+        run.prompts.duringPrompt = [&run] {
+            run.prompts.duringPrompt = nullptr;
+            run.document.addSaveKeyPoint({"3", "-3", "", ""});
+            run.document.end();
+        };
+        run.document.offerSaveOnClose();
+        run.document.addPoint({"4", "-4", "", ""});
+        run.document.newList();
+
+        QCOMPARE(run.prompts.messages.size(), 1);
+        QVERIFY(run.prompts.saveDialogs.isEmpty());
+        QVERIFY(!QFile::exists(path("saved.txt")));
+        Run next(dir());
+        next.prompts.answers = {Answer::Yes};
+        next.document.offerRecovery();
+        QCOMPARE(next.document.points(), pointsFrom(1, 3));
+    }
+
     // A second Kelvot in the same directory keeps a journal of its own and
     // never touches the first one's.
     void aSecondKelvotKeepsItsOwnJournal() {
