@@ -9,6 +9,7 @@
 
 #ifdef Q_OS_UNIX
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -46,6 +47,25 @@ void gatherLines([[maybe_unused]] QSerialPort& port, [[maybe_unused]] bool gathe
 #endif
 }
 
+// Qt reports a port held by another program (its lock file, or the device
+// opened exclusively) as a permission error too; a device the user may read
+// and write is held, not forbidden.
+Port::OpenResult openFailure(QSerialPort::SerialPortError error,
+                             [[maybe_unused]] const QString& device) {
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return Port::OpenResult::NotPresent;
+    case QSerialPort::PermissionError:
+#ifdef Q_OS_UNIX
+        if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0)
+            return Port::OpenResult::Held;
+#endif
+        return Port::OpenResult::AccessDenied;
+    default:
+        return Port::OpenResult::Unavailable;
+    }
+}
+
 } // namespace
 
 SerialLink::SerialLink() = default;
@@ -72,9 +92,9 @@ Port::OpenResult SerialLink::open(const QByteArray& name, qint32 baudRate) {
     m_port = std::make_unique<QSerialPort>();
     m_port->setPortName(deviceName(name));
     if (!m_port->open(QIODevice::ReadWrite)) {
-        const bool refused = m_port->error() == QSerialPort::PermissionError;
+        const OpenResult result = openFailure(m_port->error(), deviceName(name));
         m_port.reset();
-        return refused ? OpenResult::AccessDenied : OpenResult::Unavailable;
+        return result;
     }
     configure(baudRate);
     return OpenResult::Opened;

@@ -156,11 +156,11 @@ class TestSerialLink : public QObject {
         QTest::addColumn<bool>("holdFirst");
         QTest::addColumn<Port::OpenResult>("result");
 
-        QTest::newRow("no such device") << missingPort() << false << Port::OpenResult::Unavailable;
+        QTest::newRow("no such device") << missingPort() << false << Port::OpenResult::NotPresent;
         QTest::newRow("COMn without a device")
-            << QByteArray("COM9") << false << Port::OpenResult::Unavailable;
+            << QByteArray("COM9") << false << Port::OpenResult::NotPresent;
         QTest::newRow("held by another port")
-            << QByteArray("COM1") << true << Port::OpenResult::AccessDenied;
+            << QByteArray("COM1") << true << Port::OpenResult::Held;
     }
 
     void openFailures() {
@@ -212,7 +212,7 @@ class TestSerialLink : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT((link.readByte(250), !link.isOpen()), 5000);
         link.write("X\r");
         QCOMPARE(link.readByte(250), std::nullopt);
-        QCOMPARE(link.open("COM1", 9600), Port::OpenResult::Unavailable);
+        QCOMPARE(link.open("COM1", 9600), Port::OpenResult::NotPresent);
     }
 };
 
