@@ -5,6 +5,7 @@
 #include "core/settings/settingchoices.h"
 #include "core/settings/settingsfile.h"
 #include "gui/app/commandactions.h"
+#include "gui/app/connectionpane.h"
 #include "gui/app/menutable.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
@@ -152,6 +153,7 @@ void MainFrame::createStatusBar() {
     QStatusBar* bar = statusBar();
     const Language ui = systemUiLanguage();
     bar->addWidget(new QLabel(Text::ready.in(ui)), 1);
+    createConnectionPane();
     const Bilingual names[] = {Text::capsLock, Text::numLock, Text::scrollLock};
     for (int i = 0; i < 3; ++i) {
         m_lockPanes[i] = new QLabel(names[i].in(ui));
@@ -163,6 +165,14 @@ void MainFrame::createStatusBar() {
     // It shows texts but takes no mouse input.
     bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     qApp->installEventFilter(this);
+}
+
+// The line's port and state, as the acquisition thread reports them.
+void MainFrame::createConnectionPane() {
+    m_connectionPane = new ConnectionPane;
+    statusBar()->addPermanentWidget(m_connectionPane);
+    connect(&m_acquisition, &Acquisition::connectionChanged, m_connectionPane,
+            &ConnectionPane::showConnection);
 }
 
 // One menu bar from the table; its popups and items are retranslated in

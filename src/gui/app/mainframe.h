@@ -12,6 +12,7 @@
 
 class PointListView;
 class CommandActions;
+class ConnectionPane;
 class DialogPrompts;
 class PlotView;
 class QAction;
@@ -73,6 +74,7 @@ class MainFrame : public QMainWindow {
     void createPlot();
     void createToolBar();
     void createStatusBar();
+    void createConnectionPane();
     void createMenus();
     void wireParts();
     void captureStartDir();
@@ -112,6 +114,7 @@ class MainFrame : public QMainWindow {
     QDockWidget* m_plotDock = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};
+    ConnectionPane* m_connectionPane = nullptr;
     CommandActions* m_actions = nullptr;
     // The popups with their titles in both languages.
     QList<std::pair<QMenu*, Bilingual>> m_menuTitles;

@@ -5,6 +5,7 @@
 #include "core/record/filefilter.h"
 #include "core/settings/settingscommands.h"
 #include "gui/app/aboutdialog.h"
+#include "gui/app/connectionpane.h"
 #include "gui/app/mainframe.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
@@ -166,6 +167,7 @@ void MainFrame::applyLanguage() {
         m_readoutBar->setCaptions(m_settings.language);
     }
     m_plot->setLanguage(m_settings.language);
+    m_connectionPane->setLanguage(m_settings.language);
     m_plotDock->setWindowTitle(PlotText::title.in(m_settings.language));
     std::setlocale(LC_NUMERIC, "C"); // numbers always with a decimal point
     update();

@@ -791,8 +791,8 @@ void TestAcquisitionCycle::vanishedPortShowsSilenceAndReopens() {
     QCOMPARE(rig.output.lastShown(AxisX), "  "_ba);
     QCOMPARE(rig.port.openedNames.size(), qsizetype(1));
 
-    QVERIFY(rig.runUntil(
-        [&] { return rig.output.connections.last().state == Connection::Answering; }));
+    QVERIFY(
+        rig.runUntil([&] { return rig.output.connections.last().state == Connection::Answering; }));
     QVERIFY(rig.clock.now - lostAt >= AcquisitionCycle::reopenRetryMs);
     QVERIFY(rig.clock.now - lostAt < 3 * AcquisitionCycle::reopenRetryMs);
     QCOMPARE(rig.port.closes, 1);
