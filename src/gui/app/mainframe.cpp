@@ -2,6 +2,7 @@
 
 #include "core/common/texts.h"
 #include "core/common/userstore.h"
+#include "core/device/seriallink.h"
 #include "core/settings/settingchoices.h"
 #include "core/settings/settingsfile.h"
 #include "gui/app/commandactions.h"
@@ -220,9 +221,12 @@ void MainFrame::fillPresentPorts(QMenu* menu) {
         if (action->property("presentPort").toBool())
             delete action;
     m_presentPorts = m_listPorts().mid(0, Cmd::PresentPortLast - Cmd::PresentPortFirst + 1);
-    if (m_presentPorts.isEmpty())
+    const bool configuredAbsent = configuredPortAbsent();
+    if (m_presentPorts.isEmpty() && !configuredAbsent)
         return;
     menu->addSeparator()->setProperty("presentPort", true);
+    if (configuredAbsent)
+        addAbsentPortItem(menu);
     for (int i = 0; i < m_presentPorts.size(); ++i) {
         const PresentPort& port = m_presentPorts[i];
         const QString described =
@@ -237,6 +241,27 @@ void MainFrame::fillPresentPorts(QMenu* menu) {
                 [this, id = Cmd::PresentPortFirst + i] { runCommand(id); });
         updateCommandState(action);
     }
+}
+
+// The configured port's device is missing and no present port stands for it.
+bool MainFrame::configuredPortAbsent() const {
+    const QByteArray name = m_settings.portName();
+    for (const PresentPort& port : m_presentPorts)
+        if (QFile::encodeName(port.device) == name)
+            return false;
+    return !name.isEmpty() && !QFile::exists(SerialLink::deviceName(name));
+}
+
+// Shows the configured port although it is missing, checked and marked so;
+// it cannot be chosen.
+void MainFrame::addAbsentPortItem(QMenu* menu) {
+    const QString name = QFile::decodeName(m_settings.portName());
+    QAction* action =
+        menu->addAction(Text::portNotPresent.in(m_settings.language).arg(name).replace('&', "&&"));
+    action->setProperty("presentPort", true);
+    action->setCheckable(true);
+    action->setChecked(true);
+    action->setEnabled(false);
 }
 
 void MainFrame::retranslate(Language language) {

@@ -85,6 +85,8 @@ class MainFrame : public QMainWindow {
 
     // Menus
     void fillPresentPorts(QMenu* menu);
+    bool configuredPortAbsent() const;
+    void addAbsentPortItem(QMenu* menu);
     void retranslate(Language language);
 
     // Commands

@@ -96,8 +96,7 @@ class TestConnectionPane : public QObject {
         QVERIFY2(back->start(), qPrintable(back->errorString()));
         back->setPosition(AxisX, 2000);
         pointLinkAt(back->devicePath());
-        QTRY_COMPARE_WITH_TIMEOUT(paneText(frame), expected("9600 baud", "connected again"),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(paneText(frame), expected("9600 baud", "connected again"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(frame.readoutBar()->axisText(AxisX),
                                   QByteArray("        2.000  "), 10000);
         fixture.close();
