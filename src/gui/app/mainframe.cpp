@@ -7,6 +7,7 @@
 #include "core/settings/settingsfile.h"
 #include "gui/app/commandactions.h"
 #include "gui/app/connectionpane.h"
+#include "gui/app/journalpane.h"
 #include "gui/app/menutable.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
@@ -154,6 +155,7 @@ void MainFrame::createStatusBar() {
     QStatusBar* bar = statusBar();
     const Language ui = systemUiLanguage();
     bar->addWidget(new QLabel(Text::ready.in(ui)), 1);
+    createJournalPane();
     createConnectionPane();
     const Bilingual names[] = {Text::capsLock, Text::numLock, Text::scrollLock};
     for (int i = 0; i < 3; ++i) {
@@ -174,6 +176,12 @@ void MainFrame::createConnectionPane() {
     statusBar()->addPermanentWidget(m_connectionPane);
     connect(&m_acquisition, &Acquisition::connectionChanged, m_connectionPane,
             &ConnectionPane::showConnection);
+}
+
+// The warning about unprotected points, shown while they are.
+void MainFrame::createJournalPane() {
+    m_journalPane = new JournalPane(m_document);
+    statusBar()->addPermanentWidget(m_journalPane, 1);
 }
 
 // One menu bar from the table; its popups and items are retranslated in

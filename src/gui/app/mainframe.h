@@ -13,6 +13,7 @@
 class PointListView;
 class CommandActions;
 class ConnectionPane;
+class JournalPane;
 class DialogPrompts;
 class PlotView;
 class QAction;
@@ -75,6 +76,7 @@ class MainFrame : public QMainWindow {
     void createToolBar();
     void createStatusBar();
     void createConnectionPane();
+    void createJournalPane();
     void createMenus();
     void wireParts();
     void captureStartDir();
@@ -117,6 +119,7 @@ class MainFrame : public QMainWindow {
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};
     ConnectionPane* m_connectionPane = nullptr;
+    JournalPane* m_journalPane = nullptr;
     CommandActions* m_actions = nullptr;
     // The popups with their titles in both languages.
     QList<std::pair<QMenu*, Bilingual>> m_menuTitles;

@@ -6,6 +6,7 @@
 #include "core/settings/settingscommands.h"
 #include "gui/app/aboutdialog.h"
 #include "gui/app/connectionpane.h"
+#include "gui/app/journalpane.h"
 #include "gui/app/mainframe.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
@@ -168,6 +169,7 @@ void MainFrame::applyLanguage() {
     }
     m_plot->setLanguage(m_settings.language);
     m_connectionPane->setLanguage(m_settings.language);
+    m_journalPane->refresh();
     m_plotDock->setWindowTitle(PlotText::title.in(m_settings.language));
     std::setlocale(LC_NUMERIC, "C"); // numbers always with a decimal point
     update();
