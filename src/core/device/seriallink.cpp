@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -57,7 +58,9 @@ Port::OpenResult openFailure(QSerialPort::SerialPortError error,
         return Port::OpenResult::NotPresent;
     case QSerialPort::PermissionError:
 #ifdef Q_OS_UNIX
-        if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0)
+        // With the effective ids and capabilities, as the open itself used.
+        if (faccessat(AT_FDCWD, QFile::encodeName(device).constData(), R_OK | W_OK, AT_EACCESS) ==
+            0)
             return Port::OpenResult::Held;
 #endif
         return Port::OpenResult::AccessDenied;

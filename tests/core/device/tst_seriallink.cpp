@@ -1,8 +1,10 @@
 #include "core/device/acquisitionstate.h"
 #include "core/device/seriallink.h"
+#include "permissionshold.h"
 #include "vexasimulator.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSerialPort>
 #include <QTest>
 
@@ -183,6 +185,22 @@ class TestSerialLink : public QObject {
         QVERIFY(timer.elapsed() < 30000);
         QCOMPARE(sim->received(), QByteArray());
         qunsetenv("KELVOT_COM9");
+    }
+
+    // A device the user may not read and write is refused, not held; the
+    // permissions hold even for root here.
+    void deviceWithoutPermission() {
+        const QString device = QString::fromLatin1(sim->devicePath());
+        const QFile::Permissions before = QFile::permissions(device);
+        QVERIFY(QFile::setPermissions(device, QFile::ReadOwner));
+        Port::OpenResult result = Port::OpenResult::Opened;
+        {
+            PermissionsHold permissions;
+            SerialLink link;
+            result = link.open("COM1", 9600);
+        }
+        QVERIFY(QFile::setPermissions(device, before));
+        QCOMPARE(result, Port::OpenResult::AccessDenied);
     }
 
     void readGivesUpWhenNothingArrives() {
