@@ -29,6 +29,23 @@ inline constexpr Bilingual capsLock{"CAP", "CAP"};
 inline constexpr Bilingual numLock{"NUM", "NUM"};
 inline constexpr Bilingual scrollLock{"SCRL", "SCRL"};
 
+// The connection indicator: the port, its device and rate, then its state.
+inline constexpr Bilingual connectionPort{"%1 (%2), %3 Baud: %4", "%1 (%2), %3 baud: %4"};
+inline constexpr Bilingual connectionClosed{"nicht geöffnet", "not open"};
+inline constexpr Bilingual connectionAnswering{"verbunden", "connected"};
+inline constexpr Bilingual connectionAnsweringAgain{"wieder verbunden", "connected again"};
+inline constexpr Bilingual connectionSilent{"keine Antwort", "no answer"};
+inline constexpr Bilingual connectionNotPresent{"nicht vorhanden", "not present"};
+inline constexpr Bilingual connectionHeld{"von einem anderen Programm belegt",
+                                          "held by another program"};
+inline constexpr Bilingual connectionNoPermission{
+    "kein Zugriff (Benutzer in die Gruppe dialout aufnehmen)",
+    "no permission (add the user to the dialout group)"};
+inline constexpr Bilingual connectionFailed{"kann nicht geöffnet werden", "cannot be opened"};
+inline constexpr Bilingual connectionLost{"Verbindung verloren", "connection lost"};
+// Marks the configured port in the COM port popup when its device is missing.
+inline constexpr Bilingual portNotPresent{"%1 (nicht vorhanden)", "%1 (not present)"};
+
 // Start-up and the about box
 inline constexpr Bilingual startFailed{"Programm konnte nicht gestartet werden.",
                                        "Program could not be started."};

@@ -41,6 +41,11 @@ bool Acquisition::start() {
     // Queued: the thread never waits for this one.
     connect(m_thread, &VexaThread::readoutTextChanged, this, &Acquisition::readoutTextChanged);
     connect(m_thread, &VexaThread::savePointReported, this, &Acquisition::savePointReported);
+    connect(m_thread, &VexaThread::connectionChanged, this,
+            [this](const ConnectionInfo& connection) {
+                m_connection = connection;
+                emit connectionChanged(connection);
+            });
     m_thread->start();
     m_holdTimer.start();
     return m_thread->isRunning() || m_thread->isFinished();

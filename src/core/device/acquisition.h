@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/acquisitionstate.h"
+#include "core/device/connection.h"
 
 #include <QObject>
 #include <QTimer>
@@ -39,6 +40,8 @@ class Acquisition : public QObject {
     // the request, so a value stored after the call could be missed.
     void reopen();
 
+    // The line as the thread last reported it.
+    const ConnectionInfo& connection() const { return m_connection; }
     // A point may be taken: the port was opened and the controller answers.
     // Status 0 alone also holds before the first open, when nothing has been received.
     bool readyForPoint() const;
@@ -48,6 +51,8 @@ class Acquisition : public QObject {
     void readoutTextChanged(int axis, const QByteArray& text);
     // The controller's save key: the value texts X, Y, Z, W of a new point.
     void savePointReported(const AxisTexts& valueTexts);
+    // The line's port or state changed; connection() holds it.
+    void connectionChanged(const ConnectionInfo& connection);
 
   private:
     friend class AcquisitionTestAccess;
@@ -56,4 +61,5 @@ class Acquisition : public QObject {
     const Settings& m_settings;
     VexaThread* m_thread = nullptr;
     QTimer m_holdTimer;
+    ConnectionInfo m_connection;
 };

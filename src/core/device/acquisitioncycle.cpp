@@ -59,6 +59,8 @@ bool AcquisitionCycle::poll() {
     if (m_channel.stopping()) // a stop raised together with the hold's end
         return false;
     const int axes = axesInUse();
+    if (reopenDue(m_clock.nowMs()))
+        openPort();
     actOnRequests(axes);
     if (axes != m_lastAxisCount) {
         m_lastAxisCount = axes;
@@ -73,6 +75,7 @@ bool AcquisitionCycle::poll() {
     if (now < m_nextCheckTime && m_nextCheckTime - now <= clockSetBackMs)
         return true;
     checkSilence(now, replied, axes);
+    reportConnection();
     return refreshReadout();
 }
 
@@ -82,10 +85,7 @@ bool AcquisitionCycle::poll() {
 // it anew and is opened next.
 void AcquisitionCycle::actOnRequests(int axes) {
     if (m_state.reopenRequested.exchange(false)) {
-        endReport(); // a report being read ends with its port
-        m_channel.open(m_settings.portName(), m_settings.baudRate);
-        clearZeroRequests();
-        m_repliedAtLastCheck = Replied::No;
+        openPort();
     } else if (m_state.zeroAllRequest) {
         m_channel.sendZeroCommand(4);
         clearZeroRequests();
@@ -93,6 +93,59 @@ void AcquisitionCycle::actOnRequests(int axes) {
         for (int axis = AxisX; axis < AxisCount; ++axis)
             if (m_state.zeroRequest[axis].exchange(false) && axis < axes)
                 m_channel.sendZeroCommand(axis);
+    }
+}
+
+void AcquisitionCycle::openPort() {
+    endReport(); // a report being read ends with its port
+    m_connection.portName = m_settings.portName();
+    m_connection.baudRate = m_settings.baudRate;
+    m_channel.open(m_connection.portName, m_connection.baudRate);
+    clearZeroRequests();
+    m_repliedAtLastCheck = Replied::No;
+    m_nextReopenTime = m_clock.nowMs() + reopenRetryMs;
+}
+
+// Only a port that is missing or gone is tried again by itself, once it has
+// been shown so for a while: one held by another program or refused stays
+// closed until the user asks again.
+bool AcquisitionCycle::reopenDue(qint64 now) const {
+    const Connection shown = m_reported.state;
+    return (shown == Connection::NotPresent || shown == Connection::Lost) &&
+           now >= m_nextReopenTime;
+}
+
+void AcquisitionCycle::reportConnection() {
+    m_connection.state = connection();
+    if (m_connection == m_reported)
+        return;
+    if (m_connection.state != m_reported.state)
+        m_nextReopenTime = m_clock.nowMs() + reopenRetryMs;
+    m_reported = m_connection;
+    m_output.showConnection(m_connection);
+}
+
+Connection AcquisitionCycle::connection() const {
+    switch (m_state.portHandle.load()) {
+    case PortHandleState::None:
+        return Connection::Closed;
+    case PortHandleState::Valid:
+        if (m_channel.portLost())
+            return Connection::Lost;
+        return m_state.portStatus.load().testFlag(PortProblem::Silent) ? Connection::Silent
+                                                                       : Connection::Answering;
+    case PortHandleState::Invalid:
+        break;
+    }
+    switch (m_channel.openResult()) {
+    case Port::OpenResult::NotPresent:
+        return Connection::NotPresent;
+    case Port::OpenResult::Held:
+        return Connection::Held;
+    case Port::OpenResult::AccessDenied:
+        return Connection::NoPermission;
+    default:
+        return Connection::Failed;
     }
 }
 

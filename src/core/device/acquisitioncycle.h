@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/acquisitionstate.h"
+#include "core/device/connection.h"
 #include "core/device/serialchannel.h"
 
 class Clock;
@@ -17,6 +18,8 @@ class AcquisitionOutput {
     virtual void showReadout(int axis, const QByteArray& text) = 0;
     // The controller's save key: the value texts X, Y, Z, W of a new point.
     virtual void takePoint(const AxisTexts& valueTexts) = 0;
+    // The line's port or state changed.
+    virtual void showConnection(const ConnectionInfo& connection) = 0;
 };
 
 // The acquisition cycle: acts on the requests in AcquisitionState, queries
@@ -43,6 +46,10 @@ class AcquisitionCycle {
     // silence check and the readout refresh their turn.
     static constexpr int maxLinesPerExchange = 8;
 
+    // A port that is not present or was lost is tried again this often, so
+    // that an adapter plugged back in at the same path is used again.
+    static constexpr int reopenRetryMs = 1000;
+
     // Runs cycles until a stop, then closes the port.
     void run();
 
@@ -58,6 +65,10 @@ class AcquisitionCycle {
 
     bool poll();
     void actOnRequests(int axes);
+    void openPort();
+    bool reopenDue(qint64 now) const;
+    void reportConnection();
+    Connection connection() const;
     void clearZeroRequests();
     bool query(int axes);
     bool exchange(int queried);
@@ -85,4 +96,9 @@ class AcquisitionCycle {
     // The display text last handed to the output per axis; empty before the
     // first refresh, so that one shows every axis.
     AxisTexts m_shown;
+    // The port and rate of the latest open, the connection last reported,
+    // and when a port that is gone is tried again.
+    ConnectionInfo m_connection;
+    ConnectionInfo m_reported;
+    qint64 m_nextReopenTime = 0;
 };

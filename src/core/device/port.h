@@ -8,7 +8,9 @@
 // tests script their own.
 class Port {
   public:
-    enum class OpenResult { Opened, AccessDenied, Unavailable };
+    // Held: another program has the port; AccessDenied: the user may not
+    // open it; NotPresent: there is no such device.
+    enum class OpenResult { Opened, AccessDenied, Held, NotPresent, Unavailable };
 
     virtual ~Port() = default;
 

@@ -7,13 +7,16 @@
 bool SerialChannel::open(const QByteArray& name, qint32 baudRate) {
     close();
     const Port::OpenResult result = m_port.open(name, baudRate);
+    m_openResult = result;
     const bool opened = result == Port::OpenResult::Opened;
     m_state.portHandle = opened ? PortHandleState::Valid : PortHandleState::Invalid;
     if (opened)
         m_state.portStatus = PortStatus();
     else
-        m_state.portStatus = result == Port::OpenResult::AccessDenied ? PortProblem::AccessDenied
-                                                                      : PortProblem::Unavailable;
+        m_state.portStatus =
+            result == Port::OpenResult::AccessDenied || result == Port::OpenResult::Held
+                ? PortProblem::AccessDenied
+                : PortProblem::Unavailable;
     return opened;
 }
 
@@ -76,4 +79,8 @@ bool SerialChannel::inputWaiting() {
 
 bool SerialChannel::portUsable() const {
     return m_state.portHandle == PortHandleState::Valid && m_port.isOpen();
+}
+
+bool SerialChannel::portLost() const {
+    return m_state.portHandle == PortHandleState::Valid && !m_port.isOpen();
 }

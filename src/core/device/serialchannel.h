@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/device/acquisitionstate.h"
+#include "core/device/port.h"
 
 #include <QByteArray>
 
 class Clock;
-class Port;
 
 // The acquisition thread's side of the serial line: opening the port,
 // reading reply lines and writing commands, with the stop test before every
@@ -23,6 +23,10 @@ class SerialChannel {
     // and handle state. The reopen request is the caller's: it takes the
     // request before it reads the settings it passes here.
     bool open(const QByteArray& name, qint32 baudRate);
+    // How the latest open ended.
+    Port::OpenResult openResult() const { return m_openResult; }
+    // A port was opened but has failed since and closed itself.
+    bool portLost() const;
     // Closes a valid port; waits after any earlier open attempt.
     void close();
 
@@ -51,4 +55,5 @@ class SerialChannel {
     Clock& m_clock;
     bool m_stopping = false;
     bool m_lineEndedQuiet = true;
+    Port::OpenResult m_openResult = Port::OpenResult::Unavailable;
 };

@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -46,6 +48,27 @@ void gatherLines([[maybe_unused]] QSerialPort& port, [[maybe_unused]] bool gathe
 #endif
 }
 
+// Qt reports a port held by another program (its lock file, or the device
+// opened exclusively) as a permission error too; a device the user may read
+// and write is held, not forbidden.
+Port::OpenResult openFailure(QSerialPort::SerialPortError error,
+                             [[maybe_unused]] const QString& device) {
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return Port::OpenResult::NotPresent;
+    case QSerialPort::PermissionError:
+#ifdef Q_OS_UNIX
+        // With the effective ids and capabilities, as the open itself used.
+        if (faccessat(AT_FDCWD, QFile::encodeName(device).constData(), R_OK | W_OK, AT_EACCESS) ==
+            0)
+            return Port::OpenResult::Held;
+#endif
+        return Port::OpenResult::AccessDenied;
+    default:
+        return Port::OpenResult::Unavailable;
+    }
+}
+
 } // namespace
 
 SerialLink::SerialLink() = default;
@@ -72,9 +95,9 @@ Port::OpenResult SerialLink::open(const QByteArray& name, qint32 baudRate) {
     m_port = std::make_unique<QSerialPort>();
     m_port->setPortName(deviceName(name));
     if (!m_port->open(QIODevice::ReadWrite)) {
-        const bool refused = m_port->error() == QSerialPort::PermissionError;
+        const OpenResult result = openFailure(m_port->error(), deviceName(name));
         m_port.reset();
-        return refused ? OpenResult::AccessDenied : OpenResult::Unavailable;
+        return result;
     }
     configure(baudRate);
     return OpenResult::Opened;

@@ -17,6 +17,9 @@ class SignalOutput final : public AcquisitionOutput {
     void takePoint(const AxisTexts& valueTexts) override {
         emit m_thread.savePointReported(valueTexts);
     }
+    void showConnection(const ConnectionInfo& connection) override {
+        emit m_thread.connectionChanged(connection);
+    }
 
   private:
     VexaThread& m_thread;
@@ -27,6 +30,7 @@ class SignalOutput final : public AcquisitionOutput {
 VexaThread::VexaThread(AcquisitionState& state, const Settings& settings, QObject* parent)
     : QThread(parent), m_state(state), m_settings(settings) {
     qRegisterMetaType<AxisTexts>("AxisTexts");
+    qRegisterMetaType<ConnectionInfo>();
 }
 
 // The port is made here so that it lives in this thread.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/acquisitionstate.h"
+#include "core/device/connection.h"
 #include "core/settings/settings.h"
 
 #include <QThread>
@@ -17,6 +18,8 @@ class VexaThread : public QThread {
     void readoutTextChanged(int axis, const QByteArray& text);
     // The controller's save key: the value texts X, Y, Z, W of the new point.
     void savePointReported(const AxisTexts& valueTexts);
+    // The line's port or state changed.
+    void connectionChanged(const ConnectionInfo& connection);
 
   protected:
     void run() override;

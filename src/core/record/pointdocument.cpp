@@ -296,8 +296,8 @@ void PointDocument::saveAs() {
     setCurrentPath(withFormatExtension(m_currentPath, format));
     const Bilingual& filter =
         format == OutputFormat::ExcelCsv ? Text::saveFilterCsv : Text::saveFilterText;
-    const QString chosen = m_prompts->saveFileName(Text::saveTitle.in(language),
-                                                  qtFileFilter(filter.in(language)), m_currentPath);
+    const QString chosen = m_prompts->saveFileName(
+        Text::saveTitle.in(language), qtFileFilter(filter.in(language)), m_currentPath);
     if (!chosen.isEmpty()) {
         // The list becomes the target's only once it is written there: after
         // a failure the next Save goes where the list was before.

@@ -2,9 +2,12 @@
 
 #include "core/common/texts.h"
 #include "core/common/userstore.h"
+#include "core/device/seriallink.h"
 #include "core/settings/settingchoices.h"
 #include "core/settings/settingsfile.h"
 #include "gui/app/commandactions.h"
+#include "gui/app/connectionpane.h"
+#include "gui/app/journalpane.h"
 #include "gui/app/menutable.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
@@ -166,6 +169,8 @@ void MainFrame::createStatusBar() {
     QStatusBar* bar = statusBar();
     const Language ui = systemUiLanguage();
     bar->addWidget(new QLabel(Text::ready.in(ui)), 1);
+    createJournalPane();
+    createConnectionPane();
     const Bilingual names[] = {Text::capsLock, Text::numLock, Text::scrollLock};
     for (int i = 0; i < 3; ++i) {
         m_lockPanes[i] = new QLabel(names[i].in(ui));
@@ -177,6 +182,20 @@ void MainFrame::createStatusBar() {
     // It shows texts but takes no mouse input.
     bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     qApp->installEventFilter(this);
+}
+
+// The line's port and state, as the acquisition thread reports them.
+void MainFrame::createConnectionPane() {
+    m_connectionPane = new ConnectionPane;
+    statusBar()->addPermanentWidget(m_connectionPane);
+    connect(&m_acquisition, &Acquisition::connectionChanged, m_connectionPane,
+            &ConnectionPane::showConnection);
+}
+
+// The warning about unprotected points, shown while they are.
+void MainFrame::createJournalPane() {
+    m_journalPane = new JournalPane(m_document);
+    statusBar()->addPermanentWidget(m_journalPane, 1);
 }
 
 // One menu bar from the table; its popups and items are retranslated in
@@ -224,9 +243,12 @@ void MainFrame::fillPresentPorts(QMenu* menu) {
         if (action->property("presentPort").toBool())
             delete action;
     m_presentPorts = m_listPorts().mid(0, Cmd::PresentPortLast - Cmd::PresentPortFirst + 1);
-    if (m_presentPorts.isEmpty())
+    const bool configuredAbsent = configuredPortAbsent();
+    if (m_presentPorts.isEmpty() && !configuredAbsent)
         return;
     menu->addSeparator()->setProperty("presentPort", true);
+    if (configuredAbsent)
+        addAbsentPortItem(menu);
     for (int i = 0; i < m_presentPorts.size(); ++i) {
         const PresentPort& port = m_presentPorts[i];
         const QString described =
@@ -241,6 +263,27 @@ void MainFrame::fillPresentPorts(QMenu* menu) {
                 [this, id = Cmd::PresentPortFirst + i] { runCommand(id); });
         updateCommandState(action);
     }
+}
+
+// The configured port's device is missing and no present port stands for it.
+bool MainFrame::configuredPortAbsent() const {
+    const QByteArray name = m_settings.portName();
+    for (const PresentPort& port : m_presentPorts)
+        if (QFile::encodeName(port.device) == name)
+            return false;
+    return !name.isEmpty() && !QFile::exists(SerialLink::deviceName(name));
+}
+
+// Shows the configured port although it is missing, checked and marked so;
+// it cannot be chosen.
+void MainFrame::addAbsentPortItem(QMenu* menu) {
+    const QString name = QFile::decodeName(m_settings.portName());
+    QAction* action =
+        menu->addAction(Text::portNotPresent.in(m_settings.language).arg(name).replace('&', "&&"));
+    action->setProperty("presentPort", true);
+    action->setCheckable(true);
+    action->setChecked(true);
+    action->setEnabled(false);
 }
 
 void MainFrame::retranslate(Language language) {

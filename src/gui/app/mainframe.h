@@ -12,6 +12,8 @@
 
 class PointListView;
 class CommandActions;
+class ConnectionPane;
+class JournalPane;
 class DialogPrompts;
 class PlotView;
 class QAction;
@@ -79,6 +81,8 @@ class MainFrame : public QMainWindow {
     void createPlot();
     void createToolBar();
     void createStatusBar();
+    void createConnectionPane();
+    void createJournalPane();
     void createMenus();
     void wireParts();
     void captureStartDir();
@@ -89,6 +93,8 @@ class MainFrame : public QMainWindow {
 
     // Menus
     void fillPresentPorts(QMenu* menu);
+    bool configuredPortAbsent() const;
+    void addAbsentPortItem(QMenu* menu);
     void retranslate(Language language);
 
     // Commands
@@ -121,6 +127,8 @@ class MainFrame : public QMainWindow {
     QDockWidget* m_plotDock = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};
+    ConnectionPane* m_connectionPane = nullptr;
+    JournalPane* m_journalPane = nullptr;
     CommandActions* m_actions = nullptr;
     // The popups with their titles in both languages.
     QList<std::pair<QMenu*, Bilingual>> m_menuTitles;

@@ -5,6 +5,8 @@
 #include "core/record/filefilter.h"
 #include "core/settings/settingscommands.h"
 #include "gui/app/aboutdialog.h"
+#include "gui/app/connectionpane.h"
+#include "gui/app/journalpane.h"
 #include "gui/app/mainframe.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
@@ -170,6 +172,8 @@ void MainFrame::applyLanguage() {
         m_readoutBar->setCaptions(m_settings.language);
     }
     m_plot->setLanguage(m_settings.language);
+    m_connectionPane->setLanguage(m_settings.language);
+    m_journalPane->refresh();
     m_plotDock->setWindowTitle(PlotText::title.in(m_settings.language));
     update();
 }

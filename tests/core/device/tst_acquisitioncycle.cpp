@@ -26,6 +26,9 @@ class RecordingOutput final : public AcquisitionOutput {
   public:
     void showReadout(int axis, const QByteArray& text) override { shown[axis].append(text); }
     void takePoint(const AxisTexts& valueTexts) override { points.append(listOf(valueTexts)); }
+    void showConnection(const ConnectionInfo& connection) override {
+        connections.append(connection);
+    }
     QByteArray lastShown(int axis) const {
         return shown[axis].isEmpty() ? QByteArray() : shown[axis].last();
     }
@@ -38,6 +41,7 @@ class RecordingOutput final : public AcquisitionOutput {
 
     std::array<QList<QByteArray>, AxisCount> shown;
     QList<QList<QByteArray>> points;
+    QList<ConnectionInfo> connections;
 };
 
 // A cycle on a scripted port. Its controller answers each query with a blank,
@@ -162,6 +166,9 @@ class TestAcquisitionCycle : public QObject {
     void holdRestsAndReleases();
     void noPortRests();
     void vanishedPortShowsSilenceAndReopens();
+    void connectionStates_data();
+    void connectionStates();
+    void missingPortIsTriedEverySecond();
     void survivesAnyInput_data();
     void survivesAnyInput();
 };
@@ -770,26 +777,76 @@ void TestAcquisitionCycle::noPortRests() {
     QCOMPARE(rig.state.portStatus.load(), PortStatus());
 }
 
+// A device that vanishes shows as silence and as lost; it is opened again by
+// itself about a second later, without a request.
 void TestAcquisitionCycle::vanishedPortShowsSilenceAndReopens() {
     Rig rig(2);
     QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
+    QCOMPARE(rig.output.connections.last().state, Connection::Answering);
 
     rig.port.vanish();
-    const int reads = rig.port.reads;
-    const qsizetype writes = rig.port.writes.size();
-    const int turns = rig.cyclesUntil(rig.clock.now + 1000);
-    QVERIFY2(turns <= 1000 / AcquisitionCycle::idleSliceMs + 1, QByteArray::number(turns));
-    QCOMPARE(rig.state.portStatus.load(), PortStatus(PortProblem::Silent));
+    const qint64 lostAt = rig.clock.now;
+    QVERIFY(rig.runUntil([&] { return rig.output.connections.last().state == Connection::Lost; }));
+    QVERIFY(rig.runUntil(
+        [&] { return rig.state.portStatus.load() == PortStatus(PortProblem::Silent); }));
     QCOMPARE(rig.output.lastShown(AxisX), "  "_ba);
-    QCOMPARE(rig.output.lastShown(AxisY), "  "_ba);
-    QCOMPARE(rig.port.reads, reads);
-    QCOMPARE(rig.port.writes.size(), writes);
+    QCOMPARE(rig.port.openedNames.size(), qsizetype(1));
 
-    rig.state.reopenRequested = true;
-    QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
+    QVERIFY(
+        rig.runUntil([&] { return rig.output.connections.last().state == Connection::Answering; }));
+    QVERIFY(rig.clock.now - lostAt >= AcquisitionCycle::reopenRetryMs);
+    QVERIFY(rig.clock.now - lostAt < 3 * AcquisitionCycle::reopenRetryMs);
     QCOMPARE(rig.port.closes, 1);
     QCOMPARE(rig.port.openedNames.size(), qsizetype(2));
+    QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
     QCOMPARE(rig.state.portStatus.load(), PortStatus());
+}
+
+void TestAcquisitionCycle::connectionStates_data() {
+    QTest::addColumn<Port::OpenResult>("openResult");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<Connection>("state");
+
+    QTest::newRow("answering") << Port::OpenResult::Opened << false << Connection::Answering;
+    QTest::newRow("silent") << Port::OpenResult::Opened << true << Connection::Silent;
+    QTest::newRow("not present") << Port::OpenResult::NotPresent << false << Connection::NotPresent;
+    QTest::newRow("held") << Port::OpenResult::Held << false << Connection::Held;
+    QTest::newRow("no permission")
+        << Port::OpenResult::AccessDenied << false << Connection::NoPermission;
+    QTest::newRow("other failure") << Port::OpenResult::Unavailable << false << Connection::Failed;
+}
+
+// The open's outcome and the silence check become one reported state, with
+// the port and rate that were opened; a state is reported once.
+void TestAcquisitionCycle::connectionStates() {
+    QFETCH(Port::OpenResult, openResult);
+    QFETCH(bool, silent);
+    QFETCH(Connection, state);
+    Rig rig(2);
+    rig.settings.baudRate = 19200;
+    rig.port.openResult = openResult;
+    rig.silent = silent;
+    rig.runUntil([] { return false; }, 300);
+    const ConnectionInfo expected{"COM1", 19200, state};
+    QCOMPARE(rig.output.connections, QList<ConnectionInfo>{expected});
+}
+
+// A missing port is tried again about once a second, a held one is not.
+void TestAcquisitionCycle::missingPortIsTriedEverySecond() {
+    for (const Port::OpenResult result : {Port::OpenResult::NotPresent, Port::OpenResult::Held}) {
+        Rig rig(2);
+        rig.port.openResult = result;
+        const qint64 end = rig.clock.now + 5000;
+        rig.runUntil([&] { return rig.clock.now >= end; }, 100'000);
+        const qsizetype opens = rig.port.openedNames.size();
+        if (result == Port::OpenResult::Held)
+            QCOMPARE(opens, qsizetype(1));
+        else
+            QVERIFY2(opens >= 4 && opens <= 6, QByteArray::number(opens));
+        rig.port.openResult = Port::OpenResult::Opened;
+        if (result == Port::OpenResult::NotPresent)
+            QVERIFY(rig.runUntil([&] { return rig.allValuesShown(); }));
+    }
 }
 
 void TestAcquisitionCycle::survivesAnyInput_data() {

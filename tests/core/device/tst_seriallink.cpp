@@ -1,8 +1,10 @@
 #include "core/common/axes.h"
 #include "core/device/seriallink.h"
+#include "permissionshold.h"
 #include "vexasimulator.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSerialPort>
 #include <QTest>
 
@@ -156,11 +158,11 @@ class TestSerialLink : public QObject {
         QTest::addColumn<bool>("holdFirst");
         QTest::addColumn<Port::OpenResult>("result");
 
-        QTest::newRow("no such device") << missingPort() << false << Port::OpenResult::Unavailable;
+        QTest::newRow("no such device") << missingPort() << false << Port::OpenResult::NotPresent;
         QTest::newRow("COMn without a device")
-            << QByteArray("COM9") << false << Port::OpenResult::Unavailable;
+            << QByteArray("COM9") << false << Port::OpenResult::NotPresent;
         QTest::newRow("held by another port")
-            << QByteArray("COM1") << true << Port::OpenResult::AccessDenied;
+            << QByteArray("COM1") << true << Port::OpenResult::Held;
     }
 
     void openFailures() {
@@ -183,6 +185,22 @@ class TestSerialLink : public QObject {
         QVERIFY(timer.elapsed() < 30000);
         QCOMPARE(sim->received(), QByteArray());
         qunsetenv("KELVOT_COM9");
+    }
+
+    // A device the user may not read and write is refused, not held; the
+    // permissions hold even for root here.
+    void deviceWithoutPermission() {
+        const QString device = QString::fromLatin1(sim->devicePath());
+        const QFile::Permissions before = QFile::permissions(device);
+        QVERIFY(QFile::setPermissions(device, QFile::ReadOwner));
+        Port::OpenResult result = Port::OpenResult::Opened;
+        {
+            PermissionsHold permissions;
+            SerialLink link;
+            result = link.open("COM1", 9600);
+        }
+        QVERIFY(QFile::setPermissions(device, before));
+        QCOMPARE(result, Port::OpenResult::AccessDenied);
     }
 
     void readGivesUpWhenNothingArrives() {
@@ -212,7 +230,7 @@ class TestSerialLink : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT((link.readByte(250), !link.isOpen()), 5000);
         link.write("X\r");
         QCOMPARE(link.readByte(250), std::nullopt);
-        QCOMPARE(link.open("COM1", 9600), Port::OpenResult::Unavailable);
+        QCOMPARE(link.open("COM1", 9600), Port::OpenResult::NotPresent);
     }
 };
 

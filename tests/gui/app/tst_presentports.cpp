@@ -70,7 +70,39 @@ class TestPresentPorts : public QObject {
         QCOMPARE(presentItems(menu), QStringList{"/dev/ttyUSB1  CP2102 && co = 33100"});
         f.presentPorts = {};
         QCOMPARE(presentItems(portMenu(f.frame->menuBar())), QStringList{});
-        QCOMPARE(portMenu(f.frame->menuBar())->actions().size(), 8);
+        // COM1 names no device here: it stays shown, marked, as the one configured.
+        QCOMPARE(portMenu(f.frame->menuBar())->actions().size(), 10);
+    }
+
+    void configuredPortShownWhenAbsent_data() {
+        QTest::addColumn<QByteArray>("port");
+        QTest::addColumn<char>("language");
+        QTest::addColumn<QString>("item");
+
+        QTest::newRow("COMn without a device") << QByteArray("COM1") << 'E' << "COM1 (not present)";
+        QTest::newRow("device path, German")
+            << QByteArray("/dev/kelvot-missing") << 'D' << "/dev/kelvot-missing (nicht vorhanden)";
+        QTest::newRow("present port") << QByteArray("/dev/ttyUSB0") << 'E' << QString();
+    }
+
+    // The configured port is shown, checked and marked, when its device is
+    // missing; it cannot be chosen. A present port needs no such item.
+    void configuredPortShownWhenAbsent() {
+        QFETCH(QByteArray, port);
+        QFETCH(char, language);
+        QFETCH(QString, item);
+        FrameFixture f;
+        f.presentPorts = usbAndAcm;
+        QVERIFY(f.start(settingsFileBytes(2, port, 9600, 0, language)));
+        QMenu* menu = portMenu(f.frame->menuBar());
+        QStringList marked;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && !a->isEnabled())
+                marked << a->text() + (a->isChecked() ? " [checked]" : "");
+        QCOMPARE(marked, item.isEmpty() ? QStringList{} : QStringList{item + " [checked]"});
+        // Opened again, the item is not repeated.
+        QCOMPARE(portMenu(f.frame->menuBar())->actions().size(), menu->actions().size());
+        f.close();
     }
 
     // Choosing a present port stores its device path and reopens only on a

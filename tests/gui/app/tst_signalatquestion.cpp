@@ -1,5 +1,7 @@
+#include "acquisitionthreads.h"
 #include "core/record/pointjournal.h"
 #include "framefixture.h"
+#include "plainsettings.h"
 
 #include <QMessageBox>
 #include <QTest>
@@ -72,7 +74,7 @@ class TestSignalAtQuestion : public QObject {
         {
             // A run in the same directory that took two points and was killed.
             Settings settings;
-            settings.assign({2, 9600, "COM1", TextDecimalPoint, English, {}});
+            settings.assign(plainSettings(2));
             ScriptedPrompts prompts;
             PointDocument killed(settings, prompts);
             killed.setStartDir(f.dir.path() + '/');
@@ -114,7 +116,7 @@ class TestSignalAtQuestion : public QObject {
         QCOMPARE(m_app.exec(), 0);
 
         checkEndedInOrder(f, signal, 3);
-        QVERIFY(!frame->acquisition().running());
+        QCOMPARE(runningThreads(frame->acquisition()), 0);
     }
 };
 
