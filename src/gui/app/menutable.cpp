@@ -51,7 +51,7 @@ constexpr Row entries[] = {
     {K::Item, Cmd::ViewToolbar, {"&Symbolleiste", "&Symbol bar"}},
     {K::Item, Cmd::ViewStatusBar, {"S&tatusleiste", "S&tatus bar"}},
     {K::Item, Cmd::ViewPlot, {"&Grafik", "&Plot"}},
-    {K::Item, Cmd::ViewLargeReadout, {"&Große Anzeige", "&Large readout"}},
+    {K::Item, Cmd::ViewLargeReadout, {"Große &Anzeige", "&Large readout"}},
     {K::EndPopup, 0, {}},
 
     {K::Popup, 0, {"&?", "&?"}},

@@ -25,8 +25,8 @@ class TestLanguageSwitch : public QObject {
     void captionsFollow_data();
     void captionsFollow();
     void actionsFollowInMenusToolbarAndKeys();
-    void topMenusHaveDistinctMnemonics_data();
-    void topMenusHaveDistinctMnemonics();
+    void menusHaveDistinctMnemonics_data();
+    void menusHaveDistinctMnemonics();
 
   private:
     void addSwitchRows();
@@ -151,14 +151,15 @@ void TestLanguageSwitch::actionsFollowInMenusToolbarAndKeys() {
     }
 }
 
-void TestLanguageSwitch::topMenusHaveDistinctMnemonics_data() {
+void TestLanguageSwitch::menusHaveDistinctMnemonics_data() {
     QTest::addColumn<char>("language");
     QTest::newRow("English") << 'E';
     QTest::newRow("German") << 'D';
 }
 
-// Every menu of the menu bar opens with Alt and a letter of its own.
-void TestLanguageSwitch::topMenusHaveDistinctMnemonics() {
+// Every menu of the menu bar opens with Alt and a letter of its own, and
+// within each menu no two items share their letter.
+void TestLanguageSwitch::menusHaveDistinctMnemonics() {
     QFETCH(char, language);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, language)));
@@ -171,6 +172,24 @@ void TestLanguageSwitch::topMenusHaveDistinctMnemonics() {
         seen.insert(key, menu->text());
     }
     QCOMPARE(seen.size(), 4);
+
+    QList<const QMenu*> menus;
+    for (const QAction* menu : f.frame->menuBar()->actions())
+        menus.append(menu->menu());
+    while (!menus.isEmpty()) {
+        const QMenu* menu = menus.takeFirst();
+        QMap<QKeySequence, QString> items;
+        for (const QAction* item : menu->actions()) {
+            if (item->menu())
+                menus.append(item->menu());
+            const QKeySequence key = QKeySequence::mnemonic(item->text());
+            if (key.isEmpty())
+                continue;
+            QVERIFY2(!items.contains(key), qPrintable(item->text() + " shares its mnemonic with " +
+                                                      items.value(key) + " in " + menu->title()));
+            items.insert(key, item->text());
+        }
+    }
 }
 
 QTEST_MAIN(TestLanguageSwitch)

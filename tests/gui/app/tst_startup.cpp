@@ -72,7 +72,7 @@ const QStringList germanMenu{
     "  &Symbolleiste = 59392",
     "  S&tatusleiste = 59393",
     "  &Grafik = 33001",
-    "  &Große Anzeige = 33002",
+    "  Große &Anzeige = 33002",
     "&?",
     "  Inf&o über Kelvot... = 57664",
 };
