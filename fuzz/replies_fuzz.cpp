@@ -110,6 +110,9 @@ class CheckingOutput final : public AcquisitionOutput {
         checkTexts(valueTexts, m_accepted);
         ++points;
     }
+    void showConnection(const ConnectionInfo& connection) override {
+        check(connection.portName == "COM1", "the connection names the port in use");
+    }
 
     int points = 0;
 

@@ -25,8 +25,8 @@ bool isWhiteSpaceOrBreak(char c) {
 void checkInRange(const SettingsValues& v) {
     check(v.axisCount >= 1 && v.axisCount <= 4, "axes 1 to 4");
     check(v.baudRate >= 1200 && v.baudRate <= 115200, "baud 1200 to 115200");
-    check(v.outputFormat >= 0 && v.outputFormat <= 2, "format 0 to 2");
-    check(v.language == 'D' || v.language == 'E', "language D or E");
+    check(int(v.outputFormat) >= 0 && int(v.outputFormat) <= 2, "format 0 to 2");
+    check(v.language == Language::German || v.language == Language::English, "language D or E");
     check(!v.portName.isEmpty() && v.portName.size() <= 79, "port of 1 to 79 bytes");
     check(v.portName.contains("COM"), "port contains COM");
     check(std::none_of(v.portName.begin(), v.portName.end(),
@@ -38,8 +38,9 @@ void checkInRange(const SettingsValues& v) {
           "last file empty or a path of at least 2 bytes");
 }
 
-std::optional<SettingsValues> parse(QIODevice& in, char language) {
-    return parseSettingsFile(in, SettingsValues{0, 0, {}, 0, language, {}});
+std::optional<SettingsValues> parse(QIODevice& in, Language language) {
+    return parseSettingsFile(
+        in, SettingsValues{0, 0, {}, OutputFormat::TextDecimalPoint, language, {}});
 }
 
 } // namespace
@@ -51,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray content = bytes;
     QBuffer whole(&content);
     whole.open(QIODevice::ReadOnly);
-    const std::optional<SettingsValues> read = parse(whole, 'D');
+    const std::optional<SettingsValues> read = parse(whole, Language::German);
 
     // The file read a byte at a time gives the same result.
     ChunkedDevice bytewise(bytes, 1);
-    check(parse(bytewise, 'D') == read, "same result when read a byte at a time");
+    check(parse(bytewise, Language::German) == read, "same result when read a byte at a time");
     if (!read)
         return 0;
     checkInRange(*read);
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QByteArray written = formatSettingsFile(*read);
         QBuffer again(&written);
         again.open(QIODevice::ReadOnly);
-        check(parse(again, 'E') == read, "written settings read back the same");
+        check(parse(again, Language::English) == read, "written settings read back the same");
     }
     return 0;
 }

@@ -268,8 +268,10 @@ Result<Circle> leastSquaresFit(std::span<const Vec2> points) {
         first = normalEquations(points, *start);
     }
     const auto fit = gaussNewton(points, *start, first);
+    // An iteration that ends at a negative radius has left the least-squares
+    // circle: at its minimum the radius is the mean distance from the centre.
     if (!fit || !std::isfinite(fit->centre.x) || !std::isfinite(fit->centre.y) ||
-        !std::isfinite(fit->radius))
+        !std::isfinite(fit->radius) || !(fit->radius > 0.0))
         return Refusal::NoSolution;
     return *fit;
 }

@@ -39,7 +39,7 @@ class SummaryAccumulator {
     void add(Vec2 p) {
         const double dx = p.x - m_origin.x;
         const double dy = p.y - m_origin.y;
-        m_finite &= std::isfinite(dx) & std::isfinite(dy);
+        m_finite &= int(std::isfinite(dx)) & int(std::isfinite(dy));
         m_same &= (dx == 0.0) & (dy == 0.0);
         m_bx += dx, m_by += dy;
         m_sxx += dx * dx, m_syy += dy * dy, m_sxy += dx * dy;
