@@ -249,13 +249,9 @@ Result<Circle> leastSquaresFit(std::span<const Vec2> points) {
     } else {
         summary = summarise(points);
     }
-    if (!summary.finite)
-        return Refusal::NoSolution;
-    if (summary.allSame)
-        return Refusal::AllPointsSame;
+    if (const std::optional<Refusal> refusal = refusalOf(summary))
+        return *refusal;
     const Scatter& s = summary.scatter;
-    if (!std::isfinite(s.sxx + s.syy + s.sxy)) // coordinates near overflow
-        return Refusal::NoSolution;
     // On one line: the spread across the principal axis is at most 1e-6 of the
     // spread along it (root mean squares); a circle through such points would
     // have a radius beyond some 1e5 times their length and no meaning.

@@ -68,13 +68,9 @@ Result<LineFit> fitLine(std::span<const Vec2> points, FitMethod method) {
     if (points.size() < 2)
         return Refusal::TooFewPoints;
     const PointSummary summary = summarise(points);
-    if (!summary.finite)
-        return Refusal::NoSolution;
-    if (summary.allSame)
-        return Refusal::AllPointsSame;
+    if (const std::optional<Refusal> refusal = refusalOf(summary))
+        return *refusal;
     const Scatter& s = summary.scatter;
-    if (!std::isfinite(s.sxx + s.syy + s.sxy)) // coordinates near overflow
-        return Refusal::NoSolution;
     const std::optional<LineFit> fit = method == FitMethod::LeastSquares
                                            ? leastSquaresLine(points, s)
                                            : minimumZoneLine(points, s);

@@ -37,3 +37,14 @@ double Scatter::flatness() const {
     const double smallest = std::max(0.0, sxx * syy - sxy * sxy) / largest;
     return largest > 0.0 ? smallest / largest : 0.0;
 }
+
+std::optional<Refusal> refusalOf(const PointSummary& summary) {
+    if (!summary.finite)
+        return Refusal::NoSolution;
+    if (summary.allSame)
+        return Refusal::AllPointsSame;
+    const Scatter& s = summary.scatter;
+    if (!std::isfinite(s.sxx + s.syy + s.sxy)) // coordinates near overflow
+        return Refusal::NoSolution;
+    return std::nullopt;
+}

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/measure/fitresult.h"
 #include "core/measure/vec2.h"
 
 #include <cmath>
+#include <optional>
 #include <span>
 
 // The centroid and the sums of squared and crossed deviations from it.
@@ -28,6 +30,10 @@ struct PointSummary {
 };
 
 PointSummary summarise(std::span<const Vec2> points);
+
+// What lines and circles alike refuse of their points: a coordinate that is
+// no finite number, all points the same, coordinates near overflow.
+std::optional<Refusal> refusalOf(const PointSummary& summary);
 
 // The same, point by point, for a pass that gathers other sums as well. Sums
 // of blocks are added up at the end: far less rounding than one running sum
