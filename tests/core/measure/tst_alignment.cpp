@@ -1,4 +1,5 @@
 #include "core/measure/alignment.h"
+#include "planecheck.h"
 
 #include <QTest>
 
@@ -20,23 +21,6 @@ class TestAlignment : public QObject {
 };
 
 namespace {
-
-constexpr double positionBound = 1e-9;
-constexpr double angleBoundDegrees = 1e-8;
-constexpr double degree = std::numbers::pi / 180.0;
-
-Vec2 polar(double radius, double degrees) {
-    return {radius * std::cos(degrees * degree), radius * std::sin(degrees * degree)};
-}
-
-bool near(Vec2 a, Vec2 b, double bound = positionBound) {
-    return std::abs(a.x - b.x) <= bound && std::abs(a.y - b.y) <= bound;
-}
-
-QByteArray shown(Vec2 a, Vec2 b) {
-    return QByteArray::number(a.x, 'g', 17) + ", " + QByteArray::number(a.y, 'g', 17) + " vs " +
-           QByteArray::number(b.x, 'g', 17) + ", " + QByteArray::number(b.y, 'g', 17);
-}
 
 bool nearAngle(double degrees, double expected) {
     const double off = std::abs(degrees - expected);

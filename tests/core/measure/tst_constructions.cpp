@@ -1,4 +1,5 @@
 #include "core/measure/constructions.h"
+#include "planecheck.h"
 
 #include <QTest>
 
@@ -30,25 +31,8 @@ class TestConstructions : public QObject {
 
 namespace {
 
-constexpr double positionBound = 1e-9;
-constexpr double angleBoundDegrees = 1e-8;
-constexpr double degree = std::numbers::pi / 180.0;
-
-Vec2 polar(double radius, double degrees) {
-    return {radius * std::cos(degrees * degree), radius * std::sin(degrees * degree)};
-}
-
 LineFit lineThrough(Vec2 point, double degrees) {
     return {point, polar(1.0, degrees), 0.0};
-}
-
-bool near(Vec2 a, Vec2 b, double bound = positionBound) {
-    return std::abs(a.x - b.x) <= bound && std::abs(a.y - b.y) <= bound;
-}
-
-QByteArray shown(Vec2 a, Vec2 b) {
-    return QByteArray::number(a.x, 'g', 17) + ", " + QByteArray::number(a.y, 'g', 17) + " vs " +
-           QByteArray::number(b.x, 'g', 17) + ", " + QByteArray::number(b.y, 'g', 17);
 }
 
 // Probes an edge from `from` towards `to` at three points, as an operator would.
