@@ -169,6 +169,7 @@ QString refusalText(Refusal refusal, bool circle) {
     case Refusal::ParallelLines:
     case Refusal::NotParallel:
     case Refusal::LimitsReversed:
+    case Refusal::WrongInputs:
     case Refusal::NoSolution:
         break;
     }

@@ -16,6 +16,7 @@ enum class Refusal {
     NotParallel,         // a distance between lines that are not parallel
     NoSolution,          // an iteration that did not settle, or a value out of range
     LimitsReversed,      // a tolerance whose lower limit lies above its upper one
+    WrongInputs,         // a construction or datum of features whose kinds do not make it
 };
 
 // A computed value or the reason it could not be computed.
