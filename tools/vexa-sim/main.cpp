@@ -1,6 +1,7 @@
 // vexa-sim: serves a pseudo-terminal as a Vexa controller would. It prints the
 // device path on its first line of output; point Kelvot at it with KELVOT_COM1.
 
+#include "demopart.h"
 #include "vexasimulator.h"
 
 #include <QCommandLineParser>
@@ -18,7 +19,8 @@ namespace {
 
 const char keyHelp[] = "Keys (on a terminal): Enter or space presses the save key; s silence,\n"
                        "e error replies, n noise, o overlong lines, c clears the fault;\n"
-                       "h hangs up and ends; q ends.";
+                       "h hangs up and ends; q ends; with --part, m moves on to the next\n"
+                       "probe point.";
 
 int quitPipe[2] = {-1, -1};
 
@@ -51,6 +53,27 @@ struct Command {
     VexaSimulator::Options options;
     std::optional<VexaSimulator::Fault> fault;
     int hangUpAfterMs = 0;
+    bool part = false;
+};
+
+// Stands the X and Y axes on the demonstration part's probe points in turn.
+class PartTour {
+  public:
+    explicit PartTour(VexaSimulator& simulator) : m_simulator(simulator) { standOnPoint(); }
+    void next() {
+        m_next = (m_next + 1) % m_points.size();
+        standOnPoint();
+    }
+
+  private:
+    void standOnPoint() {
+        m_simulator.setPosition(0, m_points[m_next][0]);
+        m_simulator.setPosition(1, m_points[m_next][1]);
+    }
+
+    VexaSimulator& m_simulator;
+    const std::vector<std::array<qint64, 2>> m_points = demoPartProbePoints();
+    std::size_t m_next = 0;
 };
 
 std::optional<Command> parseCommandLine(const QCoreApplication& app) {
@@ -74,6 +97,9 @@ std::optional<Command> parseCommandLine(const QCoreApplication& app) {
          "bytes), none.",
          "name"},
         {"hangup-after", "Hangs up the line after <seconds> and ends.", "seconds"},
+        {"part",
+         "Stands X and Y on the probe points of a demonstration part (two holes and an edge); "
+         "the key m moves on to the next."},
     });
     parser.process(app);
 
@@ -89,6 +115,7 @@ std::optional<Command> parseCommandLine(const QCoreApplication& app) {
     command.options.moving = parser.isSet("move");
     command.options.saveKeyIntervalMs = number("save-every");
     command.hangUpAfterMs = number("hangup-after") * 1000;
+    command.part = parser.isSet("part");
     if (parser.isSet("fault")) {
         command.fault = VexaSimulator::faultFromName(parser.value("fault").toLatin1());
         ok = ok && command.fault;
@@ -100,7 +127,7 @@ std::optional<Command> parseCommandLine(const QCoreApplication& app) {
     return command;
 }
 
-void onKey(VexaSimulator& simulator, char key) {
+void onKey(VexaSimulator& simulator, std::optional<PartTour>& tour, char key) {
     using Fault = VexaSimulator::Fault;
     switch (key) {
     case '\n':
@@ -128,6 +155,10 @@ void onKey(VexaSimulator& simulator, char key) {
         break;
     case 'q':
         QCoreApplication::quit();
+        break;
+    case 'm':
+        if (tour)
+            tour->next();
         break;
     }
 }
@@ -159,12 +190,16 @@ int main(int argc, char** argv) {
     QSocketNotifier quitNotifier(quitPipe[0], QSocketNotifier::Read);
     QObject::connect(&quitNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
 
+    std::optional<PartTour> tour;
+    if (command->part)
+        tour.emplace(simulator);
+
     KeyboardMode keyboard;
     QSocketNotifier keys(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&keys, &QSocketNotifier::activated, &app, [&] {
         char key = 0;
         if (::read(STDIN_FILENO, &key, 1) == 1)
-            onKey(simulator, key);
+            onKey(simulator, tour, key);
         else
             keys.setEnabled(false); // end of input: keys are no longer read
     });
