@@ -183,8 +183,8 @@ bool PlanReader::readFeature(const QJsonValue& value, qsizetype number) {
                                       .arg(method.toString(), kindName(feature.kind)));
         feature.method = *fitMethod;
     }
-    const bool read = isProbed(feature.kind) ? readPoints(object, feature)
-                                             : readInputs(object, feature);
+    const bool read =
+        isProbed(feature.kind) ? readPoints(object, feature) : readInputs(object, feature);
     if (!read || !readTolerances(object, feature))
         return false;
     m_names.insert(feature.name);
@@ -221,16 +221,17 @@ bool PlanReader::readInputs(const QJsonObject& object, FeatureDefinition& featur
     for (const QJsonValue& input : inputs.toArray()) {
         const FeatureDefinition* source = named(input.toString());
         if (!source)
-            return fail(m_where + QString("\"%1\" is not a feature defined before it")
-                                      .arg(input.toString()));
+            return fail(m_where +
+                        QString("\"%1\" is not a feature defined before it").arg(input.toString()));
         if (feature.inputs.contains(source->name))
             return fail(m_where + QString("\"%1\" is named twice").arg(source->name));
         feature.inputs.append(source->name);
         kinds.push_back(source->kind);
     }
     if (!inputsMake(feature.kind, kinds))
-        return fail(m_where + QString("%1 do not make a %2")
-                                  .arg(feature.inputs.join(", "), kindName(feature.kind)));
+        return fail(
+            m_where +
+            QString("%1 do not make a %2").arg(feature.inputs.join(", "), kindName(feature.kind)));
     return true;
 }
 
