@@ -43,6 +43,12 @@ QJsonObject featureObject(const FeatureDefinition& feature) {
     return object;
 }
 
+// "a line", "an angle".
+QString aKind(FeatureKind kind) {
+    const QString name = kindName(kind);
+    return (QStringLiteral("aeiou").contains(name.front()) ? "an " : "a ") + name;
+}
+
 // Reading stops at the first fault; `error` names it.
 class PlanReader {
   public:
@@ -179,8 +185,9 @@ bool PlanReader::readFeature(const QJsonValue& value, qsizetype number) {
             return false;
         const std::optional<FitMethod> fitMethod = methodNamed(method.toString());
         if (!fitMethod || !hasMethod(feature.kind, *fitMethod))
-            return fail(m_where + QString("\"%1\" is no method for a %2")
-                                      .arg(method.toString(), kindName(feature.kind)));
+            return fail(
+                m_where +
+                QString("\"%1\" is no method for %2").arg(method.toString(), aKind(feature.kind)));
         feature.method = *fitMethod;
     }
     const bool read =
@@ -207,8 +214,8 @@ bool PlanReader::readPoints(const QJsonObject& object, FeatureDefinition& featur
         feature.points.push_back(qsizetype(number) - 1);
     }
     if (std::ssize(feature.points) < pointsNeeded(feature.kind))
-        return fail(m_where + QString("a %1 needs at least %2 points")
-                                  .arg(kindName(feature.kind))
+        return fail(m_where + QString("%1 needs at least %2 points")
+                                  .arg(aKind(feature.kind))
                                   .arg(pointsNeeded(feature.kind)));
     return true;
 }
@@ -245,8 +252,8 @@ bool PlanReader::readTolerances(const QJsonObject& object, FeatureDefinition& fe
     for (auto entry = all.begin(); entry != all.end(); ++entry) {
         const std::optional<Quantity> quantity = quantityNamed(entry.key());
         if (!quantity || !hasQuantity(feature.kind, *quantity))
-            return fail(m_where + QString("a %1 has no value \"%2\" to tolerate")
-                                      .arg(kindName(feature.kind), entry.key()));
+            return fail(m_where + QString("%1 has no value \"%2\" to tolerate")
+                                      .arg(aKind(feature.kind), entry.key()));
         const QString where = m_where;
         m_where += QString("tolerance \"%1\": ").arg(entry.key());
         QJsonValue nominal, upper, lower;
