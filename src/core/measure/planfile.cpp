@@ -238,7 +238,7 @@ bool PlanReader::readInputs(const QJsonObject& object, FeatureDefinition& featur
     if (!inputsMake(feature.kind, kinds))
         return fail(
             m_where +
-            QString("%1 do not make a %2").arg(feature.inputs.join(", "), kindName(feature.kind)));
+            QString("%1 do not make %2").arg(feature.inputs.join(", "), aKind(feature.kind)));
     return true;
 }
 
