@@ -2,14 +2,23 @@
 // bound: (a) a take with a plan of 20 features of 1,000 points each, as the
 // next part is measured by the plan and while a feature of 1,000 points is
 // probed, timing pointAppended and the reading of every result it changed;
+// while probing also the plan's text made for the journal at every take, its
+// size, and the take through a real document whose journal keeps the point
+// and that text;
 // (b) a plan of 100 features opened over a 100,000-point list until every
 // result is computed. The figures are the thread's processor time, so that
 // other work on a shared machine counts as little as it can; the worst
 // wall-clock time stands beside them.
 
 #include "core/measure/inspection.h"
+#include "core/measure/planfile.h"
+#include "core/record/pointdocument.h"
+#include "core/settings/settings.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <ctime>
 
@@ -18,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -27,6 +37,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double takeBoundMs = 1.0;
 constexpr double openBoundMs = 200.0;
+// The plan's text in the journal at each take while probing: small and the
+// same whatever the number of points.
+constexpr double planTextBoundKb = 16.0;
+// A take through the document: the point and the plan each written and
+// synchronised in the journal, so mostly the disk's time.
+constexpr double journalTakeBoundMs = 50.0;
 
 // A feature's points: a bore of 20 mm or a face 100 mm long, far from the
 // origin, with 1 um of noise, as texts of three decimals.
@@ -121,9 +137,11 @@ TakeFigures figuresOf(std::vector<Time> times) {
     return {times[times.size() / 2].cpu, times.back().cpu, worstWall};
 }
 
-// Times each take: the point appended, pointAppended, and every changed result read.
+// Times each take: the point appended, pointAppended, and every changed result
+// read; with `planTexts`, also the plan's text for the journal, kept there.
 std::vector<Time> timeTakes(PointList& list, Inspection& inspection,
-                            const std::vector<QByteArray>& lines, std::vector<Time>* fills) {
+                            const std::vector<QByteArray>& lines, std::vector<Time>* fills,
+                            std::vector<QByteArray>* planTexts = nullptr) {
     std::vector<qsizetype> changed;
     QObject::connect(&inspection, &Inspection::featureChanged,
                      [&](qsizetype index) { changed.push_back(index); });
@@ -136,6 +154,8 @@ std::vector<Time> timeTakes(PointList& list, Inspection& inspection,
         inspection.pointAppended();
         for (qsizetype index : changed)
             sink = sink + readResult(inspection.result(index));
+        if (planTexts)
+            planTexts->push_back(planToJson(inspection.plan()));
         times.push_back({watch.cpuMs(), watch.wallMs()});
         if (fills && !changed.empty())
             fills->push_back(times.back());
@@ -161,6 +181,53 @@ void nextPartTakes(std::mt19937_64& random) {
     print("    the 20 takes that fill a feature of 1,000 points", figuresOf(fills), takeBoundMs);
 }
 
+void printSizes(const char* what, std::vector<qsizetype> sizes) {
+    std::sort(sizes.begin(), sizes.end());
+    std::printf("%-64s median %7.1f KB  worst %7.1f KB  (bound %.0f KB)  in all %.1f MB\n", what,
+                double(sizes[sizes.size() / 2]) / 1024, double(sizes.back()) / 1024,
+                planTextBoundKb,
+                double(std::accumulate(sizes.begin(), sizes.end(), qsizetype(0))) / (1 << 20));
+}
+
+// No questions: none comes up while points are taken.
+class NoQuestions : public UserPrompts {
+  public:
+    Answer message(const QString&, const QString&, Buttons, Icon) override { return Answer::Ok; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+// Probing as the window does it through a document: each point taken into
+// the list and its journal, then the plan's text of that take journalled.
+// The figures are wall-clock times, the journal being synchronised to disk.
+void journalTakes(const std::vector<QByteArray>& lines, const std::vector<QByteArray>& planTexts) {
+    const QTemporaryDir dir;
+    Settings settings;
+    settings.assign({2, 9600, "COM1", OutputFormat::TextDecimalPoint, Language::English, {}});
+    NoQuestions prompts;
+    PointDocument document(settings, prompts);
+    document.setStartDir(dir.path() + '/');
+    document.newList();
+    std::vector<Time> times;
+    std::vector<qsizetype> records;
+    for (std::size_t i = 0; i < planTexts.size(); ++i) {
+        const QList<QByteArray> values = lines[i].split(' ');
+        const Stopwatch watch;
+        document.addPoint({values[0], values[1], "", ""});
+        const qint64 before = QFileInfo(document.journalFileName()).size();
+        document.journalPlan(planTexts[i]);
+        const double wall = watch.wallMs();
+        records.push_back(QFileInfo(document.journalFileName()).size() - before);
+        times.push_back({wall, wall});
+    }
+    if (!document.journalProtected())
+        std::printf("the journal could not be written: %s\n",
+                    qPrintable(document.journalProblem()));
+    printSizes("    the plan's record in a document's journal, at each take", records);
+    print("    a take through the document: point and plan journalled (wall)", figuresOf(times),
+          journalTakeBoundMs);
+}
+
 void probingTakes(std::mt19937_64& random) {
     // 19 features measured, a 20th probed: its 1,001st to 1,500th point.
     const std::vector<QByteArray> lines = partLines(20, 1000, random);
@@ -176,6 +243,15 @@ void probingTakes(std::mt19937_64& random) {
     const std::vector<QByteArray> more = featureLines(18, 500, random);
     print("(a) probing a circle of 1,000 points and more beside 19 others",
           figuresOf(timeTakes(list, inspection, more, nullptr)), takeBoundMs);
+    const std::vector<QByteArray> evenMore = featureLines(18, 500, random);
+    std::vector<QByteArray> planTexts;
+    print("    the same with the plan's text for the journal made",
+          figuresOf(timeTakes(list, inspection, evenMore, nullptr, &planTexts)), takeBoundMs);
+    std::vector<qsizetype> sizes;
+    for (const QByteArray& text : planTexts)
+        sizes.push_back(text.size());
+    printSizes("    the plan's text for the journal at each take", sizes);
+    journalTakes(evenMore, planTexts);
 }
 
 void openPlan(std::mt19937_64& random) {
@@ -200,7 +276,9 @@ void openPlan(std::mt19937_64& random) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // The document's journal is tried again on a timer.
+    QCoreApplication application(argc, argv);
     std::mt19937_64 random(19);
     nextPartTakes(random);
     probingTakes(random);
