@@ -11,6 +11,9 @@ void PlotView::setInspection(const Inspection* inspection) {
 }
 
 void PlotView::featuresChanged() {
+    // A feature chosen may have gone with others.
+    if (m_selectedFeature && (!m_inspection || *m_selectedFeature >= m_inspection->count()))
+        m_selectedFeature.reset();
     invalidateFeatures();
 }
 
