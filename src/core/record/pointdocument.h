@@ -51,11 +51,13 @@ class PointDocument : public QObject {
     // and their texts, when a value text in use is no number.
     void addPoint(const AxisTexts& valueTexts);
     void deleteLastPoint();
-    // A point from the controller's save key. While a file command runs (its
-    // questions and dialogs let queued calls through) it waits for the
-    // command's end, so that a command that replaces the list cannot drop it.
-    // A value text that is no number is stored as 0, with a status note.
-    void addSaveKeyPoint(const AxisTexts& valueTexts);
+    // Points from the controller's save key, one for each report, oldest
+    // first: one journal write and one pointAdded for all of them. While a
+    // file command runs (its questions and dialogs let queued calls through)
+    // they wait for the command's end, so that a command that replaces the
+    // list cannot drop them. A value text that is no number is stored as 0,
+    // with a status note.
+    void addSaveKeyPoints(const QList<AxisTexts>& points);
 
     void newList();
     void open();
@@ -82,7 +84,8 @@ class PointDocument : public QObject {
     bool writePointFile();
 
   signals:
-    // A point was appended to a list of `countBefore` points.
+    // Points were appended; the last of them to a list of `countBefore`
+    // points. Told once for the save-key points that came together.
     void pointAdded(int countBefore);
     void lastPointDeleted();
     // The list was replaced: it is shown from its first point.
@@ -108,8 +111,8 @@ class PointDocument : public QObject {
     void rememberRecentFile(const QString& path);
     void showMessage(const Bilingual& text, UserPrompts::Icon icon);
     void showMessage(const QString& text, UserPrompts::Icon icon);
-    void appendPoint(const AxisTexts& valueTexts);
-    void storeSaveKeyPoint(const AxisTexts& valueTexts);
+    void appendPoints(const QList<AxisTexts>& points);
+    void storeSaveKeyPoints(const QList<AxisTexts>& points);
     bool writePointFile(const QString& path);
     bool readPointFile(const QString& path);
     bool mayOverwrite(const QString& path);

@@ -317,8 +317,8 @@ void MainFrame::wireParts() {
             [this](const QString& text) { statusBar()->showMessage(text); });
     connect(m_view, &PointListView::counted, m_readoutBar, &ReadoutBar::setCounter);
     connect(&m_acquisition, &Acquisition::readoutTextChanged, this, &MainFrame::showAxisReadout);
-    connect(&m_acquisition, &Acquisition::savePointReported, &m_document,
-            &PointDocument::addSaveKeyPoint);
+    connect(&m_acquisition, &Acquisition::savePointsReported, &m_document,
+            &PointDocument::addSaveKeyPoints);
 }
 
 void MainFrame::captureStartDir() {

@@ -605,7 +605,7 @@ class TestPointDocument : public QObject {
         d.prompts.answers = {Answer::No}; // drop the unsaved points
         d.prompts.openAnswers = {d.path("run1.txt")};
         d.prompts.duringPrompt = [&] {
-            d.document.addSaveKeyPoint({"7", "8", "", ""});
+            d.document.addSaveKeyPoints({{"7", "8", "", ""}});
             d.prompts.duringPrompt = nullptr;
         };
         if (open)

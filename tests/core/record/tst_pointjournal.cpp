@@ -230,7 +230,7 @@ class TestPointJournal : public QObject {
         run.prompts.saveAnswers = {path("saved.txt")};
         run.prompts.duringPrompt = [&run] {
             run.prompts.duringPrompt = nullptr;
-            run.document.addSaveKeyPoint({"3", "-3", "", ""});
+            run.document.addSaveKeyPoints({{"3", "-3", "", ""}});
             run.document.end();
         };
         run.document.offerSaveOnClose();
@@ -428,7 +428,7 @@ class TestPointJournal : public QObject {
             PointJournal journal;
             QVERIFY(journal.open(dir()));
             QVERIFY(journal.startAfresh("/d/run1.txt"));
-            QVERIFY(journal.recordAdd(PointList{"1 -1", "22 -22", "333 -333"}, "4 -4"));
+            QVERIFY(journal.recordAdds(PointList{"1 -1", "22 -22", "333 -333"}, {"4 -4"}));
         }
         const QByteArray written = readFile(path("Kelvot.journal"));
         QCOMPARE(written.mid(12 + 8 + 11, 33), bytes.mid(12 + 8 + 11, 33)); // the base record
@@ -443,12 +443,12 @@ class TestPointJournal : public QObject {
             PointList points;
             QVERIFY(journal.startAfresh("/data/run1.txt"));
             for (const QByteArray line : {"1 -1", "2 -2", "3 -3"}) {
-                QVERIFY(journal.recordAdd(points, line));
+                QVERIFY(journal.recordAdds(points, {line}));
                 points.append(line);
             }
             QVERIFY(journal.recordDelete(points));
             QVERIFY(journal.recordPath("/data/run2.txt"));
-            QVERIFY(journal.recordAdd(points, "4 -4"));
+            QVERIFY(journal.recordAdds(points, {"4 -4"}));
         }
         const QByteArray bytes = readFile(path("Kelvot.journal"));
         const JournalReplay whole = replayJournal(bytes);
