@@ -376,6 +376,14 @@ void PointDocument::offerRecovery() {
 }
 
 void PointDocument::end() {
+    // With the restore question still open the journal holds the points it
+    // offers, and writes nothing until they are settled: they become the
+    // list again (empty while the question is open, as it is asked first),
+    // so that the journal keeps the save-key points that waited with them.
+    if (m_journal.recovery() && !m_pendingPoints.isEmpty()) {
+        m_points = m_journal.recovery()->points;
+        m_journal.resume();
+    }
     storeSaveKeyPoints(std::exchange(m_pendingPoints, {}));
     static NoPrompts noPrompts;
     m_prompts = &noPrompts;

@@ -73,7 +73,8 @@ class PointDocument : public QObject {
     void offerRecovery();
     // The program ends without questions (a termination signal): save-key
     // points waiting for a command's end join the list, and the journal keeps
-    // the unsaved points for the next start. A question or dialog open now
+    // the unsaved points for the next start, those a restore question still
+    // open offers included. A question or dialog open now
     // may still return into a command: from here on nothing is asked, no
     // file is written and the journal is neither written nor removed.
     void end();

@@ -246,6 +246,38 @@ class TestPointJournal : public QObject {
         QCOMPARE(next.document.points(), pointsFrom(1, 3));
     }
 
+    // A termination signal while the restore question is open: the points
+    // offered stay unsaved in the journal for the next start, and the
+    // save-key points that waited for the answer join them there.
+    void endDuringTheRestoreQuestion_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("Yes") << Answer::Yes;
+        QTest::newRow("No") << Answer::No;
+    }
+
+    void endDuringTheRestoreQuestion() {
+        QFETCH(Answer, answer);
+        {
+            Run killed(dir());
+            killed.take(1, 2);
+        }
+        {
+            Run run(dir());
+            run.prompts.answers = {answer};
+            run.prompts.duringPrompt = [&run] {
+                run.document.addSaveKeyPoints({{"3", "-3", "", ""}, {"4", "-4", "", ""}});
+                run.document.end();
+            };
+            run.document.offerRecovery();
+        }
+        Run next(dir());
+        next.prompts.answers = {Answer::Yes};
+        next.document.offerRecovery();
+        QCOMPARE(next.prompts.messages.size(), 1);
+        QVERIFY(next.prompts.messages[0].text.contains("Unsaved points found: 4 "));
+        QCOMPARE(next.document.points(), pointsFrom(1, 4));
+    }
+
     // A second Kelvot in the same directory keeps a journal of its own and
     // never touches the first one's.
     void aSecondKelvotKeepsItsOwnJournal() {
