@@ -100,6 +100,9 @@ class TestConnectionPane : public QObject {
 
         sim->hangUp();
         sim.reset();
+        // Its device goes with it; the freed pseudo-terminal's name may be
+        // taken by another test's meanwhile.
+        QFile::remove(link());
         QTRY_VERIFY_WITH_TIMEOUT(paneText(frame) == expected("9600 baud", "not present") ||
                                      paneText(frame) == expected("9600 baud", "connection lost"),
                                  10000);
