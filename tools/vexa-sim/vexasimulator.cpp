@@ -292,8 +292,10 @@ void VexaSimulator::runDue(Clock::time_point now) {
         m_nextSaveKey = std::max(*m_nextSaveKey + m_saveKeyInterval, now);
         queueSaveKeyReport(now);
     }
-    if (m_flood && m_output.empty())
+    if (m_flood && m_output.empty()) {
         queueSaveKeyReport(now);
+        m_floodOnItsWay = true;
+    }
 }
 
 void VexaSimulator::execute(const QByteArray& command, Clock::time_point at) {
@@ -376,7 +378,8 @@ void VexaSimulator::queue(const QByteArray& bytes, Clock::time_point at) {
 
 // Bytes that no one takes (the program has the line closed and its input
 // queue is full) are lost, as they would be on a real line; during a flood
-// they wait until the line takes them, so that each report counted arrives.
+// they wait until the line takes them, also once it has stopped, so that
+// each report counted arrives.
 void VexaSimulator::sendDue(Clock::time_point now) {
     if (m_waitWritable)
         return;
@@ -390,9 +393,11 @@ void VexaSimulator::sendDue(Clock::time_point now) {
     const ssize_t result = ::write(m_master, chunk.constData(), chunk.size());
     const bool lineFull = result >= 0 || errno == EAGAIN;
     const qsizetype written = std::max<ssize_t>(result, 0);
-    if (!m_flood || !lineFull || written == chunk.size())
-        return;
-    for (qsizetype i = chunk.size() - 1; i >= written; --i)
-        m_output.emplace_front(now, chunk[i]);
-    m_waitWritable = true;
+    if (m_floodOnItsWay && lineFull && written < chunk.size()) {
+        for (qsizetype i = chunk.size() - 1; i >= written; --i)
+            m_output.emplace_front(now, chunk[i]);
+        m_waitWritable = true;
+    } else if (m_output.empty()) {
+        m_floodOnItsWay = false;
+    }
 }

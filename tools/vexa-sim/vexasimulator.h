@@ -121,7 +121,8 @@ class VexaSimulator {
     Fault m_fault = Fault::None;
     bool m_saveKeyPressed = false;
     bool m_flood = false;
-    bool m_waitWritable = false; // the line took only part of the last bytes
+    bool m_floodOnItsWay = false; // bytes of a flood are queued: they wait for the line
+    bool m_waitWritable = false;  // the line took only part of the last bytes
     std::chrono::milliseconds m_saveKeyInterval{0};
     std::optional<Clock::time_point> m_nextSaveKey;
     QByteArray m_line;                                               // command being received
