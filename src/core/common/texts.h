@@ -113,10 +113,10 @@ inline constexpr Bilingual journalFailed{
     "Nicht gesicherte Werte sind nicht vor Abstürzen geschützt: %1 kann nicht geschrieben werden.",
     "Unsaved points are not protected against a crash: %1 cannot be written."};
 
-// The take command without a controller that answers; the connection
-// indicator's text follows.
-inline constexpr Bilingual takeNoConnection{"Kein Punkt übernommen, keine Verbindung: %1",
-                                            "No point taken, no connection: %1"};
+// The take command without a controller that answers: the port and its
+// state as the connection indicator shows it, such as "not present".
+inline constexpr Bilingual takeNoConnection{"Kein Punkt übernommen, %1: %2",
+                                            "No point taken, %1: %2"};
 
 // Status-bar notes on value texts that are no number; the axes with their
 // texts follow, such as X "12.3a".

@@ -184,7 +184,7 @@ void MainFrame::setReadoutActive(bool active) {
 }
 
 // Without a controller that answers no point is taken, and the status bar
-// says so with the line as the connection indicator shows it.
+// says so with the port and its state as the connection indicator shows it.
 void MainFrame::takePoint() {
     if (m_acquisition.readyForPoint()) {
         m_document.addPoint(m_acquisition.state().valueTexts());
@@ -192,7 +192,8 @@ void MainFrame::takePoint() {
     }
     m_view->relayoutRows();
     statusBar()->showMessage(
-        Text::takeNoConnection.in(m_settings.language).arg(m_connectionPane->text()));
+        Text::takeNoConnection.in(m_settings.language)
+            .arg(QFile::decodeName(m_settings.portName()), m_connectionPane->stateText()));
 }
 
 // A port present on the machine is stored by its device path.

@@ -77,10 +77,9 @@ class TestConnectionPane : public QObject {
         pressKey(&frame, Qt::Key_Return);
         const bool answering = line == "answering";
         QCOMPARE(frame.document().points().size(), answering ? 1 : 0);
-        const QString refused = language == 'D' ? "Kein Punkt übernommen, keine Verbindung: "
-                                                : "No point taken, no connection: ";
-        QCOMPARE(frame.statusBar()->currentMessage(),
-                 answering ? QString() : refused + expected(rate, qPrintable(state)));
+        const QString refused =
+            language == 'D' ? "Kein Punkt übernommen, COM1: " : "No point taken, COM1: ";
+        QCOMPARE(frame.statusBar()->currentMessage(), answering ? QString() : refused + state);
         fixture.prompts.answers = {UserPrompts::Answer::No};
         fixture.close();
     }
