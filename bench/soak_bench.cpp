@@ -55,9 +55,9 @@ struct Watch {
         lastChangeMs = now;
         ++xTexts;
     }
-    void onPoint() {
+    void onPoints(qsizetype count) {
         std::lock_guard guard(lock);
-        ++points;
+        points += count;
     }
 };
 
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
         [&watch](int axis, const QByteArray& text) { watch.onText(axis, text); },
         Qt::DirectConnection);
     QObject::connect(
-        &rig.thread, &VexaThread::savePointReported, &rig.thread, [&watch] { watch.onPoint(); },
+        &rig.thread, &VexaThread::savePointsWaiting, &rig.thread,
+        [&watch, &rig] { watch.onPoints(rig.thread.takeSavePoints().size()); },
         Qt::DirectConnection);
     rig.start();
     sleepMs(1000);

@@ -90,6 +90,7 @@ std::optional<Command> parseCommandLine(const QCoreApplication& app) {
         {"baud", "Paces the bytes in both directions at <rate> baud, 10 bits a byte.", "rate"},
         {"move", "Moves the axes slowly, each at its own speed."},
         {"save-every", "Presses the save key every <ms> milliseconds.", "ms"},
+        {"flood", "Sends save-key reports back to back, as fast as the line takes them."},
         {"fault",
          "Starts with a fault: silence (sends nothing), error (replies marked '?'), noise "
          "(a line of random bytes before each reply), axis-noise (the same after an axis letter "
@@ -114,6 +115,7 @@ std::optional<Command> parseCommandLine(const QCoreApplication& app) {
     command.options.baudRate = number("baud");
     command.options.moving = parser.isSet("move");
     command.options.saveKeyIntervalMs = number("save-every");
+    command.options.flood = parser.isSet("flood");
     command.hangUpAfterMs = number("hangup-after") * 1000;
     command.part = parser.isSet("part");
     if (parser.isSet("fault")) {

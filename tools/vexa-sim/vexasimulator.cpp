@@ -78,6 +78,7 @@ bool VexaSimulator::start() {
     }
     m_devicePath = name;
     planSaveKeys(m_options.saveKeyIntervalMs);
+    m_flood = m_options.flood;
     m_thread = std::thread(&VexaSimulator::serve, this);
     return true;
 }
@@ -124,6 +125,14 @@ void VexaSimulator::setSaveKeyInterval(int ms) {
     {
         Lock lock(m_lock);
         planSaveKeys(ms);
+    }
+    wake();
+}
+
+void VexaSimulator::setSaveKeyFlood(bool on) {
+    {
+        Lock lock(m_lock);
+        m_flood = on;
     }
     wake();
 }
@@ -208,7 +217,13 @@ void VexaSimulator::serve() {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
             timeout = {time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
         }
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        short lineEvents = POLLIN;
+        {
+            Lock lock(m_lock);
+            if (m_waitWritable)
+                lineEvents |= POLLOUT;
+        }
+        pollfd fds[2] = {{m_master, lineEvents, 0}, {m_wake[0], POLLIN, 0}};
         if (ppoll(fds, 2, due ? &timeout : nullptr, nullptr) < 0 && errno != EINTR)
             break;
         if (fds[1].revents & POLLIN) {
@@ -217,6 +232,8 @@ void VexaSimulator::serve() {
             }
         }
         Lock lock(m_lock);
+        if (fds[0].revents & POLLOUT)
+            m_waitWritable = false;
         if (fds[0].revents & POLLIN)
             receive(Clock::now());
         runDue(Clock::now());
@@ -232,9 +249,9 @@ std::optional<VexaSimulator::Clock::time_point> VexaSimulator::nextDue() const {
     };
     if (!m_commands.empty())
         earlier(m_commands.front().first);
-    if (!m_output.empty())
+    if (!m_output.empty() && !m_waitWritable)
         earlier(m_output.front().first);
-    if (m_saveKeyPressed)
+    if (m_saveKeyPressed || (m_flood && m_output.empty()))
         earlier(Clock::now());
     return due;
 }
@@ -274,6 +291,10 @@ void VexaSimulator::runDue(Clock::time_point now) {
     if (m_nextSaveKey && *m_nextSaveKey <= now) {
         m_nextSaveKey = std::max(*m_nextSaveKey + m_saveKeyInterval, now);
         queueSaveKeyReport(now);
+    }
+    if (m_flood && m_output.empty()) {
+        queueSaveKeyReport(now);
+        m_floodOnItsWay = true;
     }
 }
 
@@ -356,14 +377,27 @@ void VexaSimulator::queue(const QByteArray& bytes, Clock::time_point at) {
 }
 
 // Bytes that no one takes (the program has the line closed and its input
-// queue is full) are lost, as they would be on a real line.
+// queue is full) are lost, as they would be on a real line; during a flood
+// they wait until the line takes them, also once it has stopped, so that
+// each report counted arrives.
 void VexaSimulator::sendDue(Clock::time_point now) {
+    if (m_waitWritable)
+        return;
     QByteArray chunk;
     while (!m_output.empty() && m_output.front().first <= now) {
         chunk.append(m_output.front().second);
         m_output.pop_front();
     }
-    if (!chunk.isEmpty()) {
-        [[maybe_unused]] const auto ignored = ::write(m_master, chunk.constData(), chunk.size());
+    if (chunk.isEmpty())
+        return;
+    const ssize_t result = ::write(m_master, chunk.constData(), chunk.size());
+    const bool lineFull = result >= 0 || errno == EAGAIN;
+    const qsizetype written = std::max<ssize_t>(result, 0);
+    if (m_floodOnItsWay && lineFull && written < chunk.size()) {
+        for (qsizetype i = chunk.size() - 1; i >= written; --i)
+            m_output.emplace_front(now, chunk[i]);
+        m_waitWritable = true;
+    } else if (m_output.empty()) {
+        m_floodOnItsWay = false;
     }
 }

@@ -35,6 +35,7 @@ class VexaSimulator {
         qint32 baudRate = 0;       // paces both directions at 10 bits a byte; 0 = no pacing
         bool moving = false;       // the axes drift slowly, each at its own speed
         int saveKeyIntervalMs = 0; // sends a save-key report this often; 0 = never
+        bool flood = false;        // sends save-key reports back to back; see setSaveKeyFlood
     };
 
     explicit VexaSimulator(const Options& options);
@@ -56,6 +57,10 @@ class VexaSimulator {
     void pressSaveKey();
     // Presses the save key every `ms` from now on; 0 stops.
     void setSaveKeyInterval(int ms);
+    // Sends save-key reports back to back, unpaced, as fast as the line
+    // takes them: the next one goes once the one before is wholly written.
+    // No byte of a flood is lost, so every report counted arrives whole.
+    void setSaveKeyFlood(bool on);
     // Save-key reports sent so far.
     qint64 saveKeyReports() const;
     // Sends the bytes as they stand, after those already on their way, as a
@@ -115,6 +120,9 @@ class VexaSimulator {
     std::array<Axis, 4> m_axes;
     Fault m_fault = Fault::None;
     bool m_saveKeyPressed = false;
+    bool m_flood = false;
+    bool m_floodOnItsWay = false; // bytes of a flood are queued: they wait for the line
+    bool m_waitWritable = false;  // the line took only part of the last bytes
     std::chrono::milliseconds m_saveKeyInterval{0};
     std::optional<Clock::time_point> m_nextSaveKey;
     QByteArray m_line;                                               // command being received

@@ -121,6 +121,11 @@ inline constexpr Bilingual journalFailed{
     "Nicht gesicherte Werte sind nicht vor Abstürzen geschützt: %1 kann nicht geschrieben werden.",
     "Unsaved points are not protected against a crash: %1 cannot be written."};
 
+// The take command without a controller that answers: the port and its
+// state as the connection indicator shows it, such as "not present".
+inline constexpr Bilingual takeNoConnection{"Kein Punkt übernommen, %1: %2",
+                                            "No point taken, %1: %2"};
+
 // Status-bar notes on value texts that are no number; the axes with their
 // texts follow, such as X "12.3a".
 inline constexpr Bilingual takeRefused{"Kein Punkt übernommen, keine Zahl: %1",

@@ -40,7 +40,7 @@ bool Acquisition::start() {
     m_thread = new VexaThread(m_state, m_settings, this);
     // Queued: the thread never waits for this one.
     connect(m_thread, &VexaThread::readoutTextChanged, this, &Acquisition::readoutTextChanged);
-    connect(m_thread, &VexaThread::savePointReported, this, &Acquisition::savePointReported);
+    connect(m_thread, &VexaThread::savePointsWaiting, this, &Acquisition::deliverSavePoints);
     connect(m_thread, &VexaThread::connectionChanged, this,
             [this](const ConnectionInfo& connection) {
                 m_connection = connection;
@@ -58,6 +58,14 @@ void Acquisition::stop() {
     if (m_thread)
         m_thread->wait(QDeadlineTimer(threadStopWaitMs));
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+// A notice from a thread that a later start replaced finds nothing: its
+// points were delivered when it was stopped.
+void Acquisition::deliverSavePoints() {
+    const QList<AxisTexts> points = m_thread ? m_thread->takeSavePoints() : QList<AxisTexts>();
+    if (!points.isEmpty())
+        emit savePointsReported(points);
 }
 
 void Acquisition::requestZero(int axis) {

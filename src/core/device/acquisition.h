@@ -28,7 +28,8 @@ class Acquisition : public QObject {
     // thread could not start.
     bool start();
     // Stops the thread, waits (bounded) for its end, which closes its port,
-    // and then delivers what it reported before it ended.
+    // and then delivers what it reported before it ended, save-key points
+    // included.
     void stop();
 
     // Asks the controller to zero an axis: X and Y always, Z and W only
@@ -49,13 +50,18 @@ class Acquisition : public QObject {
   signals:
     // An axis' display text changed (its readout text and two blanks).
     void readoutTextChanged(int axis, const QByteArray& text);
-    // The controller's save key: the value texts X, Y, Z, W of a new point.
-    void savePointReported(const AxisTexts& valueTexts);
+    // The controller's save key: the value texts X, Y, Z, W of each new
+    // point, oldest first, one for each report. The points that came since
+    // the last turn of the event loop arrive together, so that a flood of
+    // reports keeps one signal at a time on its way.
+    void savePointsReported(const QList<AxisTexts>& points);
     // The line's port or state changed; connection() holds it.
     void connectionChanged(const ConnectionInfo& connection);
 
   private:
     friend class AcquisitionTestAccess;
+
+    void deliverSavePoints();
 
     AcquisitionState m_state;
     const Settings& m_settings;

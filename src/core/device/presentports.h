@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -16,3 +17,7 @@ using PortLister = std::function<QList<PresentPort>()>;
 
 // The ports Qt Serial Port finds on the machine, in its order.
 QList<PresentPort> listPresentPorts();
+
+// Whether the device of the configured port `portName` is missing: it is
+// none of the `present` ports and nothing is at its path.
+bool portAbsent(const QByteArray& portName, const QList<PresentPort>& present);

@@ -4,19 +4,18 @@
 #include "core/device/clock.h"
 #include "core/device/seriallink.h"
 
-namespace {
+#include <utility>
 
-// Hands the cycle's results on as the thread's signals; the connections are
-// queued, so the thread never waits for the window.
+// Hands the cycle's results on as the thread's signals and its list of
+// save-key points; the connections are queued, so the thread never waits for
+// the window.
 class SignalOutput final : public AcquisitionOutput {
   public:
     explicit SignalOutput(VexaThread& thread) : m_thread(thread) {}
     void showReadout(int axis, const QByteArray& text) override {
         emit m_thread.readoutTextChanged(axis, text);
     }
-    void takePoint(const AxisTexts& valueTexts) override {
-        emit m_thread.savePointReported(valueTexts);
-    }
+    void takePoint(const AxisTexts& valueTexts) override { m_thread.addSavePoint(valueTexts); }
     void showConnection(const ConnectionInfo& connection) override {
         emit m_thread.connectionChanged(connection);
     }
@@ -25,12 +24,26 @@ class SignalOutput final : public AcquisitionOutput {
     VexaThread& m_thread;
 };
 
-} // namespace
-
 VexaThread::VexaThread(AcquisitionState& state, const Settings& settings, QObject* parent)
     : QThread(parent), m_state(state), m_settings(settings) {
     qRegisterMetaType<AxisTexts>("AxisTexts");
     qRegisterMetaType<ConnectionInfo>();
+}
+
+QList<AxisTexts> VexaThread::takeSavePoints() {
+    const QMutexLocker locker(&m_savePointsLock);
+    return std::exchange(m_savePoints, {});
+}
+
+void VexaThread::addSavePoint(const AxisTexts& valueTexts) {
+    bool first = false;
+    {
+        const QMutexLocker locker(&m_savePointsLock);
+        first = m_savePoints.isEmpty();
+        m_savePoints.append(valueTexts);
+    }
+    if (first)
+        emit savePointsWaiting();
 }
 
 // The port is made here so that it lives in this thread.

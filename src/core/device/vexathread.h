@@ -4,6 +4,8 @@
 #include "core/device/connection.h"
 #include "core/settings/settings.h"
 
+#include <QList>
+#include <QMutex>
 #include <QThread>
 
 // The acquisition thread: polls the controller and reports what the window
@@ -13,11 +15,17 @@ class VexaThread : public QThread {
   public:
     VexaThread(AcquisitionState& state, const Settings& settings, QObject* parent = nullptr);
 
+    // The save-key points reported since the last call, oldest first: the
+    // value texts X, Y, Z, W of each. Safe from any thread.
+    QList<AxisTexts> takeSavePoints();
+
   signals:
     // An axis' display text changed (its readout text and two blanks).
     void readoutTextChanged(int axis, const QByteArray& text);
-    // The controller's save key: the value texts X, Y, Z, W of the new point.
-    void savePointReported(const AxisTexts& valueTexts);
+    // Save-key points wait in takeSavePoints(). Emitted only when the first
+    // of them comes to an empty list: however fast the controller reports,
+    // one notice at a time is on its way, and the taker gets them all.
+    void savePointsWaiting();
     // The line's port or state changed.
     void connectionChanged(const ConnectionInfo& connection);
 
@@ -25,6 +33,11 @@ class VexaThread : public QThread {
     void run() override;
 
   private:
+    friend class SignalOutput;
+    void addSavePoint(const AxisTexts& valueTexts);
+
     AcquisitionState& m_state;
     const Settings& m_settings;
+    QMutex m_savePointsLock;
+    QList<AxisTexts> m_savePoints;
 };

@@ -85,8 +85,7 @@ class PointDocument::CommandScope {
     }
     ~CommandScope() {
         if (--m_document.m_commandDepth == 0)
-            for (const AxisTexts& texts : std::exchange(m_document.m_pendingPoints, {}))
-                m_document.storeSaveKeyPoint(texts);
+            m_document.storeSaveKeyPoints(std::exchange(m_document.m_pendingPoints, {}));
     }
 
   private:
@@ -178,28 +177,39 @@ void PointDocument::addPoint(const AxisTexts& valueTexts) {
             Text::takeRefused.in(m_settings.language).arg(describeTexts(valueTexts, unreadable)));
         return;
     }
-    appendPoint(valueTexts);
+    appendPoints({valueTexts});
 }
 
 // A save-key point is never dropped: a value text that is no number is
-// stored as 0, as a status text is, and the status bar says so.
-void PointDocument::storeSaveKeyPoint(const AxisTexts& valueTexts) {
-    appendPoint(valueTexts);
-    const QList<int> unreadable = unreadableAxes(valueTexts, m_settings.axisCount);
-    if (!unreadable.isEmpty())
-        emit statusNote(Text::savedAsZero.in(m_settings.language)
-                            .arg(m_points.size())
-                            .arg(describeTexts(valueTexts, unreadable)));
+// stored as 0, as a status text is, and the status bar says so. The bar
+// shows one note at a time: that of the latest such point.
+void PointDocument::storeSaveKeyPoints(const QList<AxisTexts>& points) {
+    if (points.isEmpty())
+        return;
+    const qsizetype first = m_points.size();
+    appendPoints(points);
+    for (qsizetype i = points.size() - 1; i >= 0; --i) {
+        const QList<int> unreadable = unreadableAxes(points[i], m_settings.axisCount);
+        if (!unreadable.isEmpty()) {
+            emit statusNote(Text::savedAsZero.in(m_settings.language)
+                                .arg(first + i + 1)
+                                .arg(describeTexts(points[i], unreadable)));
+            return;
+        }
+    }
 }
 
-void PointDocument::appendPoint(const AxisTexts& valueTexts) {
-    const int before = int(m_points.size());
-    const QByteArray line = makePointLine(valueTexts, m_settings.axisCount);
-    m_journal.recordAdd(m_points, line);
-    m_points.append(line);
+void PointDocument::appendPoints(const QList<AxisTexts>& points) {
+    QList<QByteArray> lines;
+    lines.reserve(points.size());
+    for (const AxisTexts& texts : points)
+        lines.append(makePointLine(texts, m_settings.axisCount));
+    m_journal.recordAdds(m_points, lines);
+    for (const QByteArray& line : lines)
+        m_points.append(line);
     retryJournal();
     setModified(true);
-    emit pointAdded(before);
+    emit pointAdded(int(m_points.size()) - 1);
 }
 
 void PointDocument::deleteLastPoint() {
@@ -212,11 +222,11 @@ void PointDocument::deleteLastPoint() {
     emit lastPointDeleted();
 }
 
-void PointDocument::addSaveKeyPoint(const AxisTexts& valueTexts) {
+void PointDocument::addSaveKeyPoints(const QList<AxisTexts>& points) {
     if (m_commandDepth > 0)
-        m_pendingPoints.append(valueTexts);
+        m_pendingPoints.append(points);
     else
-        storeSaveKeyPoint(valueTexts);
+        storeSaveKeyPoints(points);
 }
 
 bool PointDocument::confirmDiscard() {
@@ -379,8 +389,15 @@ void PointDocument::journalPlan(const QByteArray& planJson) {
 }
 
 void PointDocument::end() {
-    for (const AxisTexts& texts : std::exchange(m_pendingPoints, {}))
-        storeSaveKeyPoint(texts);
+    // With the restore question still open the journal holds the points it
+    // offers, and writes nothing until they are settled: they become the
+    // list again (empty while the question is open, as it is asked first),
+    // so that the journal keeps the save-key points that waited with them.
+    if (m_journal.recovery() && !m_pendingPoints.isEmpty()) {
+        m_points = m_journal.recovery()->points;
+        m_journal.resume();
+    }
+    storeSaveKeyPoints(std::exchange(m_pendingPoints, {}));
     static NoPrompts noPrompts;
     m_prompts = &noPrompts;
     m_journalRetry.stop();

@@ -51,11 +51,13 @@ class PointDocument : public QObject {
     // and their texts, when a value text in use is no number.
     void addPoint(const AxisTexts& valueTexts);
     void deleteLastPoint();
-    // A point from the controller's save key. While a file command runs (its
-    // questions and dialogs let queued calls through) it waits for the
-    // command's end, so that a command that replaces the list cannot drop it.
-    // A value text that is no number is stored as 0, with a status note.
-    void addSaveKeyPoint(const AxisTexts& valueTexts);
+    // Points from the controller's save key, one for each report, oldest
+    // first: one journal write and one pointAdded for all of them. While a
+    // file command runs (its questions and dialogs let queued calls through)
+    // they wait for the command's end, so that a command that replaces the
+    // list cannot drop them. A value text that is no number is stored as 0,
+    // with a status note.
+    void addSaveKeyPoints(const QList<AxisTexts>& points);
 
     void newList();
     void open();
@@ -75,7 +77,8 @@ class PointDocument : public QObject {
     void journalPlan(const QByteArray& planJson);
     // The program ends without questions (a termination signal): save-key
     // points waiting for a command's end join the list, and the journal keeps
-    // the unsaved points for the next start. A question or dialog open now
+    // the unsaved points for the next start, those a restore question still
+    // open offers included. A question or dialog open now
     // may still return into a command: from here on nothing is asked, no
     // file is written and the journal is neither written nor removed.
     void end();
@@ -86,7 +89,8 @@ class PointDocument : public QObject {
     bool writePointFile();
 
   signals:
-    // A point was appended to a list of `countBefore` points.
+    // Points were appended; the last of them to a list of `countBefore`
+    // points. Told once for the save-key points that came together.
     void pointAdded(int countBefore);
     void lastPointDeleted();
     // The operator restored a journal that held an unsaved plan: its text,
@@ -115,8 +119,8 @@ class PointDocument : public QObject {
     void rememberRecentFile(const QString& path);
     void showMessage(const Bilingual& text, UserPrompts::Icon icon);
     void showMessage(const QString& text, UserPrompts::Icon icon);
-    void appendPoint(const AxisTexts& valueTexts);
-    void storeSaveKeyPoint(const AxisTexts& valueTexts);
+    void appendPoints(const QList<AxisTexts>& points);
+    void storeSaveKeyPoints(const QList<AxisTexts>& points);
     bool writePointFile(const QString& path);
     bool readPointFile(const QString& path);
     bool mayOverwrite(const QString& path);

@@ -241,12 +241,18 @@ bool PointJournal::recordPath(const QString& path) {
     return !m_hasBase || (append(pathRecord, path.toUtf8()) && flush());
 }
 
-bool PointJournal::recordAdd(const PointList& before, QByteArrayView line) {
+bool PointJournal::recordAdds(const PointList& before, const QList<QByteArray>& lines) {
     if (m_recovery)
         return true;
-    const bool started = startGeneration(before);
-    return started &&
-           (!writing() || (append(addRecord, timeBytes() + line.toByteArray()) && flush()));
+    if (!startGeneration(before))
+        return false;
+    if (!writing())
+        return true;
+    const QByteArray time = timeBytes();
+    for (const QByteArray& line : lines)
+        if (!append(addRecord, time + line))
+            return false;
+    return flush();
 }
 
 bool PointJournal::recordDelete(const PointList& before) {

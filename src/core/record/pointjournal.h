@@ -67,8 +67,9 @@ class PointJournal {
     // written; it is then unprotected and they write nothing until retry().
     bool startAfresh(const QString& path);
     bool recordPath(const QString& path);
-    // `before` is the list before the change.
-    bool recordAdd(const PointList& before, QByteArrayView line);
+    // `before` is the list before the change. Points added together reach
+    // the disk with one flush.
+    bool recordAdds(const PointList& before, const QList<QByteArray>& lines);
     bool recordDelete(const PointList& before);
     // The plan's text; empty once nothing of it is unsaved.
     bool recordPlan(const QByteArray& plan);

@@ -5,7 +5,7 @@
 
 namespace {
 
-Bilingual stateText(Connection state, bool again) {
+Bilingual stateName(Connection state, bool again) {
     switch (state) {
     case Connection::Closed:
         return Text::connectionClosed;
@@ -62,8 +62,12 @@ void ConnectionPane::showConnection(const ConnectionInfo& connection) {
     updateText();
 }
 
+QString ConnectionPane::stateText() const {
+    return stateName(m_connection.state, m_again).in(m_language);
+}
+
 void ConnectionPane::updateText() {
-    const QString state = stateText(m_connection.state, m_again).in(m_language);
+    const QString state = stateText();
     if (m_connection.portName.isEmpty()) {
         setText(state);
         return;

@@ -15,6 +15,8 @@ class ConnectionPane : public QLabel {
 
     void setLanguage(Language language);
     void showConnection(const ConnectionInfo& connection);
+    // How the line stands, as the pane shows it after the port: "not present".
+    QString stateText() const;
 
   private:
     void updateText();

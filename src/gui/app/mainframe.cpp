@@ -2,7 +2,6 @@
 
 #include "core/common/texts.h"
 #include "core/common/userstore.h"
-#include "core/device/seriallink.h"
 #include "core/settings/settingchoices.h"
 #include "core/settings/settingsfile.h"
 #include "gui/app/commandactions.h"
@@ -243,7 +242,7 @@ void MainFrame::fillPresentPorts(QMenu* menu) {
         if (action->property("presentPort").toBool())
             delete action;
     m_presentPorts = m_listPorts().mid(0, Cmd::PresentPortLast - Cmd::PresentPortFirst + 1);
-    const bool configuredAbsent = configuredPortAbsent();
+    const bool configuredAbsent = portAbsent(m_settings.portName(), m_presentPorts);
     if (m_presentPorts.isEmpty() && !configuredAbsent)
         return;
     menu->addSeparator()->setProperty("presentPort", true);
@@ -263,15 +262,6 @@ void MainFrame::fillPresentPorts(QMenu* menu) {
                 [this, id = Cmd::PresentPortFirst + i] { runCommand(id); });
         updateCommandState(action);
     }
-}
-
-// The configured port's device is missing and no present port stands for it.
-bool MainFrame::configuredPortAbsent() const {
-    const QByteArray name = m_settings.portName();
-    for (const PresentPort& port : m_presentPorts)
-        if (QFile::encodeName(port.device) == name)
-            return false;
-    return !name.isEmpty() && !QFile::exists(SerialLink::deviceName(name));
 }
 
 // Shows the configured port although it is missing, checked and marked so;
@@ -317,8 +307,8 @@ void MainFrame::wireParts() {
             [this](const QString& text) { statusBar()->showMessage(text); });
     connect(m_view, &PointListView::counted, m_readoutBar, &ReadoutBar::setCounter);
     connect(&m_acquisition, &Acquisition::readoutTextChanged, this, &MainFrame::showAxisReadout);
-    connect(&m_acquisition, &Acquisition::savePointReported, &m_document,
-            &PointDocument::addSaveKeyPoint);
+    connect(&m_acquisition, &Acquisition::savePointsReported, &m_document,
+            &PointDocument::addSaveKeyPoints);
 }
 
 void MainFrame::captureStartDir() {

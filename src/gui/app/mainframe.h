@@ -93,7 +93,6 @@ class MainFrame : public QMainWindow {
 
     // Menus
     void fillPresentPorts(QMenu* menu);
-    bool configuredPortAbsent() const;
     void addAbsentPortItem(QMenu* menu);
     void retranslate(Language language);
 

@@ -194,11 +194,17 @@ void MainFrame::setReadoutActive(bool active) {
     m_largeReadout->setAxisCount(m_settings.axisCount);
 }
 
+// Without a controller that answers no point is taken, and the status bar
+// says so with the port and its state as the connection indicator shows it.
 void MainFrame::takePoint() {
-    if (m_acquisition.readyForPoint())
+    if (m_acquisition.readyForPoint()) {
         m_document.addPoint(m_acquisition.state().valueTexts());
-    else
-        m_view->relayoutRows();
+        return;
+    }
+    m_view->relayoutRows();
+    statusBar()->showMessage(
+        Text::takeNoConnection.in(m_settings.language)
+            .arg(QFile::decodeName(m_settings.portName()), m_connectionPane->stateText()));
 }
 
 // A port present on the machine is stored by its device path.

@@ -1,5 +1,6 @@
 #include "gui/setup/setupdialog.h"
 
+#include "core/common/texts.h"
 #include "core/common/userprompts.h"
 #include "core/settings/settingchoices.h"
 #include "gui/common/dialogunits.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -165,28 +167,40 @@ void SetupDialog::createControls(const QList<PresentPort>& presentPorts) {
         widget->setGeometry(rect);
         keep(t.id, widget);
     }
-    // Each entry carries the name the settings store.
+    // Each entry carries the name the settings store. As in the Setup menu,
+    // a configured port whose device is missing is shown below COM1 to COM8,
+    // marked so, and chosen: OK keeps it.
     QComboBox* ports = m_portList;
     for (const PortChoice& c : portChoices())
         ports->addItem(c.name, QString(c.name));
-    if (!presentPorts.isEmpty())
+    const bool absent = portAbsent(m_settings.portName(), presentPorts);
+    if (absent || !presentPorts.isEmpty())
         ports->insertSeparator(ports->count());
-    for (const PresentPort& p : presentPorts)
+    QStringList shownWhole;
+    if (absent) {
+        const QString name = QFile::decodeName(m_settings.portName());
+        m_absentPortIndex = ports->count();
+        shownWhole.append(Text::portNotPresent.in(m_settings.language).arg(name));
+        ports->addItem(shownWhole.last(), name);
+    }
+    for (const PresentPort& p : presentPorts) {
         ports->addItem(p.description.isEmpty() ? p.device : p.device + "  " + p.description,
                        p.device);
-    widenForDevicePaths(presentPorts);
+        shownWhole.append(p.device);
+    }
+    widenPortList(shownWhole);
 }
 
-// A present port's device path is shown whole in the port list: the list
-// and its frame grow by what the longest path needs, and the controls right
-// of them and the dialog move out by as much. The dropped list shows each
-// entry whole, description included.
-void SetupDialog::widenForDevicePaths(const QList<PresentPort>& presentPorts) {
+// A present port's device path and the marked missing port are shown whole
+// in the port list: the list and its frame grow by what the longest needs,
+// and the controls right of them and the dialog move out by as much. The
+// dropped list shows each entry whole, description included.
+void SetupDialog::widenPortList(const QStringList& texts) {
     QComboBox* ports = m_portList;
     const QFontMetrics metrics(ports->lineEdit()->font());
     int needed = 0;
-    for (const PresentPort& p : presentPorts)
-        needed = std::max(needed, metrics.horizontalAdvance(p.device));
+    for (const QString& text : texts)
+        needed = std::max(needed, metrics.horizontalAdvance(text));
     // The line edit's own margins and its cursor.
     needed += 2 * 2 + 2;
     QStyleOptionComboBox option;
@@ -229,8 +243,10 @@ void SetupDialog::showSettings() {
 
     baud->setCurrentIndex(baudIndex(m_settings.baudRate));
     port->setCurrentIndex(
-        std::max(0, port->findData(QFile::decodeName(m_settings.portName()), Qt::UserRole,
-                                   Qt::MatchExactly | Qt::MatchCaseSensitive)));
+        m_absentPortIndex >= 0
+            ? m_absentPortIndex
+            : std::max(0, port->findData(QFile::decodeName(m_settings.portName()), Qt::UserRole,
+                                         Qt::MatchExactly | Qt::MatchCaseSensitive)));
     format->setCurrentIndex(int(m_settings.outputFormat));
     axes->setCurrentIndex(m_settings.axisCount - 1);
 

@@ -41,7 +41,7 @@ class SetupDialog : public QDialog {
 
   private:
     void createControls(const QList<PresentPort>& presentPorts);
-    void widenForDevicePaths(const QList<PresentPort>& presentPorts);
+    void widenPortList(const QStringList& texts);
     void showSettings();
     void storeChoices();
     void showInfo();
@@ -56,6 +56,8 @@ class SetupDialog : public QDialog {
     QComboBox* m_baudList = nullptr;
     QComboBox* m_axesList = nullptr;
     QComboBox* m_formatList = nullptr;
+    // The entry of the configured port whose device is missing, or -1.
+    int m_absentPortIndex = -1;
     // Every control by its id, for lookups from outside.
     QHash<int, QWidget*> m_controls;
 };

@@ -3,6 +3,8 @@
 #include "core/device/acquisition.h"
 #include "core/settings/settings.h"
 #include "plainsettings.h"
+#include "savepointwatch.h"
+#include "vexasimulator.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,11 +22,11 @@ class TestAcquisition : public QObject {
     Settings m_settings;
 
   private slots:
-    void initTestCase() {
-        // COM1 names no device, so a released thread opens nothing real.
-        qputenv("KELVOT_COM1", QFile::encodeName(m_dir.filePath("no-port")));
-        m_settings.assign(plainSettings());
-    }
+    void initTestCase() { m_settings.assign(plainSettings()); }
+
+    // COM1 names no device unless a test sets it, so a released thread
+    // opens nothing real.
+    void init() { qputenv("KELVOT_COM1", QFile::encodeName(m_dir.filePath("no-port"))); }
 
     void holdsUntilTheStartTimerRunsOut() {
         Acquisition acquisition(m_settings);
@@ -79,25 +81,32 @@ class TestAcquisition : public QObject {
         QVERIFY(acquisition.state().reopenRequested);
     }
 
-    // The end waits for the thread and then delivers what it reported
-    // before it ended, so that no save-key point is lost.
+    // The end waits for the thread and then delivers the save-key point it
+    // reported before it ended, which the event loop had not yet brought.
     void endDeliversWhatWasReported() {
+        VexaSimulator sim;
+        QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+        sim.setPosition(AxisX, 7000);
+        sim.setPosition(AxisY, -8500);
+        qputenv("KELVOT_COM1", sim.devicePath());
         Acquisition acquisition(m_settings);
-        QSignalSpy points(&acquisition, &Acquisition::savePointReported);
+        QSignalSpy points(&acquisition, &Acquisition::savePointsReported);
+        acquisition.reopen();
         QVERIFY(acquisition.start());
-        QMetaObject::invokeMethod(
-            &acquisition,
-            [&] {
-                emit acquisition.savePointReported({"7", "8", "", ""});
-            },
-            Qt::QueuedConnection);
+        QTRY_COMPARE_WITH_TIMEOUT(acquisition.connection().state, Connection::Answering, 10000);
+        const SavePointWatch watch(acquisition);
 
+        sim.pressSaveKey();
+        QVERIFY(watch.waitWithoutEvents());
+        QCOMPARE(points.size(), 0);
         acquisition.stop();
 
         QCOMPARE(runningThreads(acquisition), 0);
         QVERIFY(acquisition.state().stopRequested);
         QVERIFY(!acquisition.state().holdRequested);
         QCOMPARE(points.size(), 1);
+        QCOMPARE(points[0][0].value<QList<AxisTexts>>(),
+                 (QList<AxisTexts>{{"7.000", "-8.500", "0.000", "0.000"}}));
     }
 
     // A point is taken only once the port was opened and the controller answers.

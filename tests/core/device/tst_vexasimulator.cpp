@@ -2,8 +2,12 @@
 #include "core/device/seriallink.h"
 #include "vexasimulator.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
+
+#include <utility>
 
 using Fault = VexaSimulator::Fault;
 
@@ -113,6 +117,32 @@ class TestVexaSimulator : public QObject {
         const qint64 reports = sim.saveKeyReports();
         const QByteArray bytes = readUntilQuiet(link);
         QCOMPARE(qint64(bytes.count('>')), reports);
+        QCOMPARE(sim.saveKeyReports(), reports);
+    }
+
+    // A flood sends reports back to back as fast as the line takes them:
+    // a line that no one reads holds it up, and every report counted
+    // arrives whole once the line is read.
+    void floodLosesNoReport() {
+        VexaSimulator sim;
+        QVERIFY(sim.start());
+        sim.setPosition(AxisY, 2500);
+        SerialLink link;
+        QVERIFY(openLink(link, sim));
+        sim.setSaveKeyFlood(true);
+        // Without the event loop, which would read the line into the port's buffer.
+        qint64 seen = 0;
+        for (const QDeadlineTimer deadline(10000); !deadline.hasExpired();) {
+            QThread::msleep(100);
+            if (std::exchange(seen, sim.saveKeyReports()) == seen && seen > 0)
+                break;
+        }
+        sim.setSaveKeyFlood(false);
+        const qint64 reports = sim.saveKeyReports();
+        QCOMPARE(reports, seen); // held up by the full line
+        const QByteArray report(
+            ">X      0.000\r\n Y      2.500\r\n Z      0.000\r\n W      0.000\r\n");
+        QCOMPARE(readUntilQuiet(link), report.repeated(reports));
         QCOMPARE(sim.saveKeyReports(), reports);
     }
 

@@ -41,8 +41,8 @@ class TestVexaThreadLine : public QObject {
         thread = std::make_unique<VexaThread>(state, settings);
         connect(thread.get(), &VexaThread::readoutTextChanged, this,
                 [this](int axis, const QByteArray& text) { shown[axis] = text; });
-        connect(thread.get(), &VexaThread::savePointReported, this,
-                [this](const AxisTexts& texts) { points.append(texts); });
+        connect(thread.get(), &VexaThread::savePointsWaiting, this,
+                [this] { points.append(thread->takeSavePoints()); });
         thread->start();
     }
 

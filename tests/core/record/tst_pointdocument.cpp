@@ -605,7 +605,7 @@ class TestPointDocument : public QObject {
         d.prompts.answers = {Answer::No}; // drop the unsaved points
         d.prompts.openAnswers = {d.path("run1.txt")};
         d.prompts.duringPrompt = [&] {
-            d.document.addSaveKeyPoint({"7", "8", "", ""});
+            d.document.addSaveKeyPoints({{"7", "8", "", ""}});
             d.prompts.duringPrompt = nullptr;
         };
         if (open)
@@ -644,6 +644,23 @@ class TestPointDocument : public QObject {
         d.document.deleteLastPoint(); // nothing to delete
         QCOMPARE(deleted.size(), 1);
         QVERIFY(!d.document.modified());
+    }
+
+    // Save-key points that came together are added in order, one for each
+    // report, and told once, with the count before the last of them. A text
+    // that is no number is stored as 0 and noted with its point's number.
+    void saveKeyPointsComeTogether() {
+        Document d;
+        QSignalSpy added(&d.document, &PointDocument::pointAdded);
+        QSignalSpy notes(&d.document, &PointDocument::statusNote);
+        d.document.addSaveKeyPoints(
+            {{"7", "8", "", ""}, {"9", "1x", "", ""}, {"10", "11", "", ""}});
+
+        QCOMPARE(d.document.points(), (PointList{"1.5 -2", "3 4", "7 8", "9 0", "10 11"}));
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added[0][0].toInt(), 4);
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes[0][0].toString(), QString("Point 4 stored with 0, not a number: Y \"1x\""));
     }
 };
 

@@ -230,7 +230,7 @@ class TestPointJournal : public QObject {
         run.prompts.saveAnswers = {path("saved.txt")};
         run.prompts.duringPrompt = [&run] {
             run.prompts.duringPrompt = nullptr;
-            run.document.addSaveKeyPoint({"3", "-3", "", ""});
+            run.document.addSaveKeyPoints({{"3", "-3", "", ""}});
             run.document.end();
         };
         run.document.offerSaveOnClose();
@@ -244,6 +244,38 @@ class TestPointJournal : public QObject {
         next.prompts.answers = {Answer::Yes};
         next.document.offerRecovery();
         QCOMPARE(next.document.points(), pointsFrom(1, 3));
+    }
+
+    // A termination signal while the restore question is open: the points
+    // offered stay unsaved in the journal for the next start, and the
+    // save-key points that waited for the answer join them there.
+    void endDuringTheRestoreQuestion_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("Yes") << Answer::Yes;
+        QTest::newRow("No") << Answer::No;
+    }
+
+    void endDuringTheRestoreQuestion() {
+        QFETCH(Answer, answer);
+        {
+            Run killed(dir());
+            killed.take(1, 2);
+        }
+        {
+            Run run(dir());
+            run.prompts.answers = {answer};
+            run.prompts.duringPrompt = [&run] {
+                run.document.addSaveKeyPoints({{"3", "-3", "", ""}, {"4", "-4", "", ""}});
+                run.document.end();
+            };
+            run.document.offerRecovery();
+        }
+        Run next(dir());
+        next.prompts.answers = {Answer::Yes};
+        next.document.offerRecovery();
+        QCOMPARE(next.prompts.messages.size(), 1);
+        QVERIFY(next.prompts.messages[0].text.contains("Unsaved points found: 4 "));
+        QCOMPARE(next.document.points(), pointsFrom(1, 4));
     }
 
     // A second Kelvot in the same directory keeps a journal of its own and
@@ -428,7 +460,7 @@ class TestPointJournal : public QObject {
             PointJournal journal;
             QVERIFY(journal.open(dir()));
             QVERIFY(journal.startAfresh("/d/run1.txt"));
-            QVERIFY(journal.recordAdd(PointList{"1 -1", "22 -22", "333 -333"}, "4 -4"));
+            QVERIFY(journal.recordAdds(PointList{"1 -1", "22 -22", "333 -333"}, {"4 -4"}));
         }
         const QByteArray written = readFile(path("Kelvot.journal"));
         QCOMPARE(written.mid(12 + 8 + 11, 33), bytes.mid(12 + 8 + 11, 33)); // the base record
@@ -443,12 +475,12 @@ class TestPointJournal : public QObject {
             PointList points;
             QVERIFY(journal.startAfresh("/data/run1.txt"));
             for (const QByteArray line : {"1 -1", "2 -2", "3 -3"}) {
-                QVERIFY(journal.recordAdd(points, line));
+                QVERIFY(journal.recordAdds(points, {line}));
                 points.append(line);
             }
             QVERIFY(journal.recordDelete(points));
             QVERIFY(journal.recordPath("/data/run2.txt"));
-            QVERIFY(journal.recordAdd(points, "4 -4"));
+            QVERIFY(journal.recordAdds(points, {"4 -4"}));
         }
         const QByteArray bytes = readFile(path("Kelvot.journal"));
         const JournalReplay whole = replayJournal(bytes);

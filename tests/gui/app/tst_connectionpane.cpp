@@ -49,7 +49,9 @@ class TestConnectionPane : public QObject {
         QTest::newRow("held") << QByteArray("held") << 'E' << "held by another program";
     }
 
-    // Each state stays shown beside "Ready" while it lasts.
+    // Each state stays shown beside "Ready" while it lasts. Enter takes a
+    // point only from a controller that answers; otherwise the status bar
+    // says that no point was taken, and why.
     void states() {
         QFETCH(QByteArray, line);
         QFETCH(char, language);
@@ -67,8 +69,18 @@ class TestConnectionPane : public QObject {
         useLink();
         QVERIFY(fixture.start(settingsFileBytes(2, "COM1", 9600, 0, language)));
         const char* rate = language == 'D' ? "9600 Baud" : "9600 baud";
-        QTRY_COMPARE_WITH_TIMEOUT(paneText(*fixture.frame), expected(rate, qPrintable(state)),
-                                  10000);
+        MainFrame& frame = *fixture.frame;
+        QTRY_COMPARE_WITH_TIMEOUT(paneText(frame), expected(rate, qPrintable(state)), 10000);
+
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        pressKey(&frame, Qt::Key_Return);
+        const bool answering = line == "answering";
+        QCOMPARE(frame.document().points().size(), answering ? 1 : 0);
+        const QString refused =
+            language == 'D' ? "Kein Punkt übernommen, COM1: " : "No point taken, COM1: ";
+        QCOMPARE(frame.statusBar()->currentMessage(), answering ? QString() : refused + state);
+        fixture.prompts.answers = {UserPrompts::Answer::No};
         fixture.close();
     }
 
@@ -87,6 +99,9 @@ class TestConnectionPane : public QObject {
 
         sim->hangUp();
         sim.reset();
+        // Its device goes with it; the freed pseudo-terminal's name may be
+        // taken by another test's meanwhile.
+        QFile::remove(link());
         QTRY_VERIFY_WITH_TIMEOUT(paneText(frame) == expected("9600 baud", "not present") ||
                                      paneText(frame) == expected("9600 baud", "connection lost"),
                                  10000);

@@ -21,8 +21,8 @@ class TestJournalPane : public QObject {
     }
     static void addPoints(MainFrame& frame, int from, int to) {
         for (int n = from; n <= to; ++n)
-            frame.document().addSaveKeyPoint(
-                {QByteArray::number(n) + ".125", QByteArray::number(-n) + ".5", "", ""});
+            frame.document().addSaveKeyPoints(
+                {{QByteArray::number(n) + ".125", QByteArray::number(-n) + ".5", "", ""}});
     }
 
   private slots:

@@ -139,7 +139,8 @@ class TestPresentPorts : public QObject {
         QCOMPARE(f.frame->settings().portName(), QByteArray("/dev/ttyUSB0"));
     }
 
-    // The setup dialog offers them too, below COM1 to COM8.
+    // The setup dialog offers them too, below COM1 to COM8 and the
+    // configured COM1, which names no device here and is marked so.
     void offeredByTheSetupDialog() {
         FrameFixture f;
         f.presentPorts = usbAndAcm;
@@ -155,9 +156,9 @@ class TestPresentPorts : public QObject {
             return dialog.result();
         };
         QVERIFY(f.start(QByteArray()));
-        QCOMPARE(entries,
-                 (QStringList{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "",
-                              "/dev/ttyUSB0  FT232R USB UART", "/dev/ttyACM0"}));
+        QCOMPARE(entries, (QStringList{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+                                       "COM8", "", "COM1 (not present)",
+                                       "/dev/ttyUSB0  FT232R USB UART", "/dev/ttyACM0"}));
         QCOMPARE(f.frame->settings().portName(), QByteArray("/dev/ttyACM0"));
     }
 };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The first-run setup dialog at start-up without a settings file: what OK
@@ -20,6 +21,8 @@ class TestKelvotSetup : public QObject {
     void otherWaysOutEndStartUp();
     void presentPortShownWhole_data();
     void presentPortShownWhole();
+    void configuredPortMarkedWhenAbsent_data();
+    void configuredPortMarkedWhenAbsent();
 };
 
 namespace {
@@ -66,8 +69,8 @@ void TestKelvotSetup::okUntouchedStoresDefaults() {
     QCOMPARE(f.dialogs.dialogs, QStringList{"SetupDialog"});
     QVERIFY(ownedByFrame);
     QVERIFY(!windowSeen);
-    QCOMPARE(shown,
-             (QStringList{"COM1", "9.600 (RS232 Vexa)", "2", "Text file with decimal point"}));
+    QCOMPARE(shown, (QStringList{"COM1 (not present)", "9.600 (RS232 Vexa)", "2",
+                                 "Text file with decimal point"}));
     QVERIFY(f.frame->acquisition().state().holdRequested); // the thread has not run yet
     QVERIFY(f.frame->acquisition().state().reopenRequested);
     const SettingsValues defaults{
@@ -232,6 +235,49 @@ void TestKelvotSetup::presentPortShownWhole() {
     for (int id : {SetupDialog::OkButton, SetupDialog::CancelButton, SetupDialog::InfoButton,
                    SetupDialog::AxesList})
         QVERIFY(setup.rect().contains(setup.control(id)->geometry()));
+}
+
+void TestKelvotSetup::configuredPortMarkedWhenAbsent_data() {
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("missing") << false << Language::English << "COM1 (not present)";
+    QTest::newRow("missing, German") << false << Language::German << "COM1 (nicht vorhanden)";
+    QTest::newRow("present") << true << Language::English << "COM1";
+}
+
+// As in the Setup menu, the configured port is shown marked when its device
+// is missing, whole, with the present ports below it; OK keeps it.
+void TestKelvotSetup::configuredPortMarkedWhenAbsent() {
+    QFETCH(bool, present);
+    QFETCH(Language, language);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString device = dir.filePath("ttyS0");
+    if (present) {
+        QFile file(device);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    qputenv("KELVOT_COM1", QFile::encodeName(device));
+    Settings settings;
+    settings.assign(SettingsValues{});
+    settings.language = language;
+    ScriptedPrompts prompts;
+    SetupDialog setup(settings, prompts, {{"/dev/ttyUSB0", "FT232R USB UART"}});
+    setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+
+    QComboBox* ports = list(setup, SetupDialog::PortList);
+    QCOMPARE(ports->currentText(), shown);
+    QCOMPARE(ports->currentData().toString(), QString("COM1"));
+    QCOMPARE(ports->itemData(ports->count() - 1).toString(), QString("/dev/ttyUSB0"));
+    const QLineEdit* field = ports->lineEdit();
+    QVERIFY2(field->fontMetrics().horizontalAdvance(shown) <= field->width(),
+             qPrintable(QString("field %1 px wide").arg(field->width())));
+    QTest::mouseClick(setup.control(SetupDialog::OkButton), Qt::LeftButton);
+    QCOMPARE(setup.result(), int(QDialog::Accepted));
+    QCOMPARE(settings.portName(), QByteArray("COM1"));
+    qunsetenv("KELVOT_COM1");
 }
 
 QTEST_MAIN(TestKelvotSetup)

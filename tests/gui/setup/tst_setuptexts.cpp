@@ -114,9 +114,14 @@ void TestSetupTexts::texts_data() {
                                   << "Textdatei mit Dezimalpunkt"
                                   << "Text file with decimal point";
     QTest::newRow("baud entries") << "1019" << baud << baud;
-    QTest::newRow("port entries") << "1026"
-                                  << "COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8"
-                                  << "COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8";
+    // The fixture's COM1 names no device: the configured port is marked so.
+    QTest::newRow("port entries")
+        << "1026"
+        << "COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8||COM1 (nicht vorhanden)"
+        << "COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8||COM1 (not present)";
+    QTest::newRow("port shown") << "1026 shows"
+                                << "COM1 (nicht vorhanden)"
+                                << "COM1 (not present)";
     QTest::newRow("axes entries") << "1027"
                                   << "1|2|3|4"
                                   << "1|2|3|4";
