@@ -104,6 +104,14 @@ inline constexpr Bilingual recover{
     "Nicht gesicherte Werte gefunden: %1 (letzte Änderung %2).\n\nWiederherstellen ?",
     "Kelvot was not ended properly.\n\n"
     "Unsaved points found: %1 (last change %2).\n\nRestore them ?"};
+// The same when the journal holds an unsaved measuring plan as well.
+inline constexpr Bilingual recoverWithPlan{
+    "Kelvot wurde nicht ordnungsgemäß beendet.\n\n"
+    "Nicht gesicherte Werte gefunden: %1, dazu ein nicht gesicherter Messplan "
+    "(letzte Änderung %2).\n\nWiederherstellen ?",
+    "Kelvot was not ended properly.\n\n"
+    "Unsaved points found: %1, and an unsaved measuring plan (last change %2).\n\n"
+    "Restore them ?"};
 // The state of unprotected points: the journal's file and the reason.
 inline constexpr Bilingual journalUnprotected{
     "Nicht gesicherte Werte sind nicht vor Abstürzen geschützt: %1 kann nicht geschrieben "

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/measure/alignment.h"
 #include "core/measure/feature.h"
 #include "core/record/pointlist.h"
 
+#include <QHash>
 #include <QObject>
+
+#include <array>
+#include <unordered_map>
+#include <vector>
 
 // The features of one part, kept up to date with the point list. Probed
 // features name their points by index, so that a plan measures the next part
@@ -77,4 +83,57 @@ class Inspection : public QObject {
     void featuresReset();
     // Anything a plan holds changed: the journal keeps plan().
     void planChanged();
+
+  private:
+    struct Slot {
+        FeatureDefinition definition;
+        FeatureResult result;
+        Distance distance;        // a distance's components in the machine's coordinates
+        qsizetype unreadable = 0; // probed points with no number in the plane
+        qsizetype lastPoint = -1; // probed: the highest point index it names
+    };
+    // The part's coordinates while a datum is in force and computed; otherwise
+    // the state and refusal every value waits for.
+    struct Frame {
+        Alignment alignment;
+        FeatureState state = FeatureState::Measured;
+        std::optional<Refusal> refusal;
+    };
+    using Changes = std::vector<bool>;
+    using IndexMap = std::unordered_map<qsizetype, std::vector<qsizetype>>;
+
+    qsizetype listSize() const;
+    bool hasPoints(const Slot& slot) const;
+    QString nextName(FeatureKind kind);
+    qsizetype addSlot(FeatureDefinition definition);
+    std::vector<qsizetype> withDependants(qsizetype index) const;
+    void dropSlots(const std::vector<qsizetype>& indexes);
+    void closeOpen();
+    void rebuildIndexes();
+    void computeAll();
+    void loadPoints(Slot& slot);
+    void fit(qsizetype index);
+    void computeConstruction(qsizetype index);
+    void compute(qsizetype index);
+    void updateFrame();
+    void updateValues(Slot& slot);
+    void settle(Changes& changed);
+    void emitChanges(const Changes& changed);
+    void changePlan();
+
+    const PointList* m_points = nullptr;
+    qsizetype m_knownSize = 0;
+    AxisPlane m_plane;
+    std::vector<Slot> m_slots;
+    std::optional<Datum> m_datum;
+    Frame m_frame;
+    std::optional<qsizetype> m_open;
+    QHash<QString, qsizetype> m_byName;
+    // The probed features naming each point, by the point's index.
+    IndexMap m_pointOwners;
+    // Probed features waiting for their last point, by that point's index.
+    IndexMap m_waiting;
+    // The last number given to each kind's names.
+    std::array<int, 8> m_lastNumber{};
+    bool m_planModified = false;
 };

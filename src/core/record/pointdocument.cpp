@@ -5,6 +5,7 @@
 #include "core/common/userstore.h"
 #include "core/record/filefilter.h"
 #include "core/record/pointfile.h"
+#include "core/record/safewrite.h"
 #include "core/settings/settings.h"
 
 #include <QFile>
@@ -33,19 +34,11 @@ QString withFormatExtension(QString path, OutputFormat outputFormat) {
     return path + pointFileExtension(outputFormat);
 }
 
-// Writes the points through a temporary file beside the target, which
-// replaces the target only once every byte is written and the file is
-// closed; any failure leaves the old file as it was, and the temporary file
-// is gone when this returns. Only where no file can be made beside it (a
-// writable file in a locked folder) it is written in place.
 bool savePoints(const QString& path, const PointList& points, OutputFormat outputFormat,
                 int axisCount) {
-    if (QFileInfo(path).isDir())
-        return false;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    return file.open(QIODevice::WriteOnly) &&
-           writePointLines(file, points, outputFormat, axisCount) && file.commit();
+    return writeFileSafely(path, [&](QIODevice& file) {
+        return writePointLines(file, points, outputFormat, axisCount);
+    });
 }
 
 // The axes with their value texts for a status note, such as X "12.3a";
@@ -348,7 +341,8 @@ void PointDocument::offerRecovery() {
     const Language language = m_settings.language;
     const QString when = QLocale(language == Language::German ? QLocale::German : QLocale::English)
                              .toString(found.lastChange, QLocale::ShortFormat);
-    const QString question = Text::recover.in(language).arg(found.unsaved).arg(when);
+    const Bilingual& text = found.plan.isEmpty() ? Text::recover : Text::recoverWithPlan;
+    const QString question = text.in(language).arg(found.unsaved).arg(when);
     if (m_prompts->message(question, Product::name, UserPrompts::Buttons::YesNo,
                            UserPrompts::Icon::Question) != UserPrompts::Answer::Yes) {
         m_journal.dropRecovery();
@@ -361,8 +355,18 @@ void PointDocument::offerRecovery() {
     m_points = std::move(found.points);
     retryJournal();
     setCurrentPath(found.path.isEmpty() ? unnamedPath() : found.path);
-    setModified(true);
+    // A journal kept only for its plan holds the list as it was saved.
+    setModified(found.unsaved > 0);
     emit listReplaced();
+    if (!found.plan.isEmpty())
+        emit planRecovered(found.plan);
+}
+
+void PointDocument::journalPlan(const QByteArray& planJson) {
+    if (m_ended)
+        return;
+    m_journal.recordPlan(planJson);
+    retryJournal();
 }
 
 void PointDocument::end() {

@@ -66,9 +66,13 @@ class PointDocument : public QObject {
     // False when the operator cancels: the program goes on as it was. The
     // journal goes once the points are saved or given up.
     bool offerSaveOnClose();
-    // After a start: offers the unsaved points that a run which did not end
-    // properly left in the journal.
+    // After a start: offers the unsaved points and plan that a run which did
+    // not end properly left in the journal.
     void offerRecovery();
+    // The measuring plan's text for the journal, at each change of the plan;
+    // empty once nothing of it is unsaved (saved, or no plan). It stays in
+    // the journal while the list is saved or replaced.
+    void journalPlan(const QByteArray& planJson);
     // The program ends without questions (a termination signal): save-key
     // points waiting for a command's end join the list, and the journal keeps
     // the unsaved points for the next start. A question or dialog open now
@@ -85,6 +89,9 @@ class PointDocument : public QObject {
     // A point was appended to a list of `countBefore` points.
     void pointAdded(int countBefore);
     void lastPointDeleted();
+    // The operator restored a journal that held an unsaved plan: its text,
+    // after listReplaced().
+    void planRecovered(const QByteArray& planJson);
     // The list was replaced: it is shown from its first point.
     void listReplaced();
     // The list is the same and is shown again.

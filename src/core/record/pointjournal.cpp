@@ -20,6 +20,7 @@ constexpr char pathRecord = 'P';   // path
 constexpr char baseRecord = 'B';   // point lines, each ended by a line feed
 constexpr char addRecord = 'A';    // time, point line
 constexpr char deleteRecord = 'D'; // time
+constexpr char planRecord = 'L';   // time, the plan's text (none: nothing of it unsaved)
 // A base is written in records of about this size.
 constexpr qsizetype baseChunk = 1 << 20;
 // How many Kelvot may keep a journal in one directory at once.
@@ -54,7 +55,8 @@ JournalReplay readJournal(const QString& name) {
 class Replayer {
   public:
     bool apply(char type, QByteArrayView payload) {
-        const bool timed = type == startRecord || type == addRecord || type == deleteRecord;
+        const bool timed = type == startRecord || type == addRecord || type == deleteRecord ||
+                           type == planRecord;
         if (timed && payload.size() < 8)
             return false;
         switch (type) {
@@ -72,6 +74,9 @@ class Replayer {
         case addRecord:
             m_state.points.append(payload.sliced(8));
             m_added.push_back(true);
+            break;
+        case planRecord:
+            m_state.plan = payload.sliced(8).toByteArray();
             break;
         case deleteRecord:
             if (!m_state.points.isEmpty()) {
@@ -170,7 +175,7 @@ bool PointJournal::takeSlot(bool adoptRecovery) {
         if (!lock->tryLock(0))
             continue;
         JournalReplay replay = readJournal(name);
-        const bool recoverable = replay.state.unsaved > 0;
+        const bool recoverable = replay.state.unsaved > 0 || !replay.state.plan.isEmpty();
         if (recoverable && !adoptRecovery)
             continue;
         if (recoverable || !m_lock) {
@@ -183,7 +188,7 @@ bool PointJournal::takeSlot(bool adoptRecovery) {
     }
     if (!m_lock)
         return false;
-    if (found.state.unsaved > 0) {
+    if (found.state.unsaved > 0 || !found.state.plan.isEmpty()) {
         m_recovery = std::move(found.state);
         m_recoveredSize = found.validSize;
     }
@@ -209,6 +214,7 @@ bool PointJournal::resume() {
         return true;
     m_hasBase = true;
     m_baseCount = m_recovery->points.size() - m_recovery->unsaved;
+    m_plan = m_recovery->plan;
     m_recovery.reset();
     // A record cut off at the end goes; new records follow the whole ones.
     return (openFile() && m_file.resize(m_recoveredSize) && syncFile(m_file)) ||
@@ -220,9 +226,10 @@ bool PointJournal::startAfresh(const QString& path) {
         return true;
     m_path = path;
     m_hasBase = false;
-    if (!writing() || !m_file.exists())
+    if (!writing() || (!m_file.exists() && m_plan.isEmpty()))
         return isProtected();
-    return (openFile() && m_file.resize(0) && syncFile(m_file)) || fail(m_file.errorString());
+    return (openFile() && m_file.resize(0) && writePlan() && syncFile(m_file)) ||
+           fail(m_file.errorString());
 }
 
 bool PointJournal::recordPath(const QString& path) {
@@ -250,9 +257,19 @@ bool PointJournal::recordDelete(const PointList& before) {
     return started && (!writing() || (append(deleteRecord, timeBytes()) && flush()));
 }
 
+bool PointJournal::recordPlan(const QByteArray& plan) {
+    m_plan = plan;
+    if (m_recovery)
+        return true;
+    if (!writing())
+        return isProtected();
+    return append(planRecord, timeBytes() + plan) && flush();
+}
+
 void PointJournal::remove() {
     if (m_released)
         return;
+    m_plan.clear();
     m_file.close();
     if (m_lock)
         m_file.remove();
@@ -277,7 +294,7 @@ bool PointJournal::startGeneration(const PointList& before) {
 // The journal afresh, as the records since the generation's start would
 // have left it: its start, the points it began with, the later ones added.
 bool PointJournal::writeGeneration(const PointList& points) {
-    if (!openFile() || !m_file.resize(0))
+    if (!openFile() || !m_file.resize(0) || !writePlan())
         return fail(m_file.errorString());
     if (m_hasBase) {
         const qsizetype base = std::min(m_baseCount, points.size());
@@ -307,6 +324,11 @@ bool PointJournal::writeBase(const PointList& points, qsizetype count) {
         }
     }
     return chunk.isEmpty() || append(baseRecord, chunk);
+}
+
+// The plan, when something of it is unsaved, at the head of a journal written afresh.
+bool PointJournal::writePlan() {
+    return m_plan.isEmpty() || append(planRecord, timeBytes() + m_plan);
 }
 
 // Writes a record; flush() makes it durable.

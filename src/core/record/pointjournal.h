@@ -15,6 +15,7 @@ struct JournalRecovery {
     PointList points;
     QString path;
     int unsaved = 0; // points taken since the list was last saved or replaced
+    QByteArray plan; // the measuring plan's text when it held unsaved changes
     QDateTime lastChange;
 };
 
@@ -25,6 +26,10 @@ struct JournalRecovery {
 // whole list as it was before it, so that the records alone rebuild the list.
 // Records carry a checksum: a record cut off by a crash ends the journal, and
 // every whole record before it counts.
+//
+// The measuring plan is kept beside the points: its latest text wins, and it
+// stays through the list's generations until it is recorded as empty, so a
+// plan not yet saved survives a saved list.
 //
 // Each running Kelvot holds its own journal file under a lock, so a second
 // one started in the same directory takes another and never touches the
@@ -49,7 +54,7 @@ class PointJournal {
     // when its name is now a folder) and writes `points`, the list as it is,
     // with what is unsaved of it. True when protected afterwards.
     bool retry(const PointList& points);
-    // The unsaved points found by open(). Nothing is written until resume()
+    // The unsaved points, and the plan, found by open(). Nothing is written until resume()
     // or dropRecovery() settles them, so that they survive until then.
     const std::optional<JournalRecovery>& recovery() const { return m_recovery; }
     // The recovered points are the list again: records go on from them.
@@ -65,6 +70,8 @@ class PointJournal {
     // `before` is the list before the change.
     bool recordAdd(const PointList& before, QByteArrayView line);
     bool recordDelete(const PointList& before);
+    // The plan's text; empty once nothing of it is unsaved.
+    bool recordPlan(const QByteArray& plan);
     // The list is safe (saved, or given up by the operator): the journal goes.
     void remove();
     // The program ends without the close sequence: the file is closed and
@@ -80,6 +87,7 @@ class PointJournal {
     bool startGeneration(const PointList& before);
     bool writeGeneration(const PointList& points);
     bool writeBase(const PointList& points, qsizetype count);
+    bool writePlan();
     bool append(char type, QByteArrayView payload);
     bool flush();
     bool openFile();
@@ -95,6 +103,7 @@ class PointJournal {
     // first points it holds from its start: the points after them are unsaved.
     bool m_hasBase = false;
     qsizetype m_baseCount = 0;
+    QByteArray m_plan;
     QString m_problem; // empty while protected
     bool m_released = false;
 };
