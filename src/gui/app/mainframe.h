@@ -132,6 +132,8 @@ class MainFrame : public QMainWindow {
     qsizetype currentFeature() const;
     void savePlan();
     void openPlan();
+    bool planUnsaved() const;
+    void journalPlan();
     // The question before an unsaved plan is dropped; false on Cancel.
     bool offerSavePlan();
 
@@ -155,6 +157,8 @@ class MainFrame : public QMainWindow {
     QDockWidget* m_featuresDock = nullptr;
     // The plan file last saved or opened.
     QString m_planPath;
+    // The plan came back from the journal and has not been saved since.
+    bool m_planRecovered = false;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};
     ConnectionPane* m_connectionPane = nullptr;

@@ -1,5 +1,6 @@
 #include "core/common/commandids.h"
 #include "core/common/product.h"
+#include "core/measure/featurekinds.h"
 #include "core/measure/planfile.h"
 #include "core/record/filefilter.h"
 #include "gui/app/commandactions.h"
@@ -34,23 +35,6 @@ std::optional<FitMethod> fitMethodOf(int id) {
     return std::nullopt;
 }
 
-bool methodFits(FeatureKind kind, FitMethod method) {
-    switch (kind) {
-    case FeatureKind::Line:
-        return method == FitMethod::LeastSquares || method == FitMethod::MinimumZone;
-    case FeatureKind::Circle:
-        return true;
-    default:
-        return method == FitMethod::LeastSquares;
-    }
-}
-
-bool isPointLike(FeatureKind kind) {
-    return kind == FeatureKind::Point || kind == FeatureKind::Circle ||
-           kind == FeatureKind::Intersection || kind == FeatureKind::Midpoint ||
-           kind == FeatureKind::BoltCircle;
-}
-
 } // namespace
 
 // The features table in a dock below the list, hidden until the Display menu,
@@ -66,11 +50,11 @@ void MainFrame::createFeatures() {
     m_featuresDock->hide();
     FeatureTableView* table = m_features->table();
     connect(table, &FeatureTableView::escapePressed, this, [this] { m_view->setFocus(); });
-    connect(table, &FeatureTableView::currentFeatureChanged, m_plot, &PlotView::setSelectedFeature);
-    connect(m_plot, &PlotView::featureClicked, this, [this](qsizetype feature) {
-        showFeatures(true);
-        m_features->table()->selectFeature(feature);
-    });
+//VIEWS    connect(table, &FeatureTableView::currentFeatureChanged, m_plot, &PlotView::setSelectedFeature);
+//VIEWS    connect(m_plot, &PlotView::featureClicked, this, [this](qsizetype feature) {
+//VIEWS        showFeatures(true);
+//VIEWS        m_features->table()->selectFeature(feature);
+//VIEWS    });
 }
 
 // The features follow the list; the list names each point's features, the
@@ -81,15 +65,17 @@ void MainFrame::wireInspection() {
     connect(&m_document, &PointDocument::lastPointDeleted, &m_inspection,
             &Inspection::lastPointRemoved);
     connect(&m_document, &PointDocument::listReplaced, &m_inspection, &Inspection::listReplaced);
-    m_view->setPointNotes([this](qsizetype point) { return m_inspection.featuresOfPoint(point); });
-    connect(&m_inspection, &Inspection::featuresReset, m_view, &PointListView::notesChanged);
-    connect(&m_inspection, &Inspection::featureChanged, m_view, &PointListView::notesChanged);
-    m_plot->setInspection(&m_inspection);
-    connect(&m_inspection, &Inspection::planChanged, this,
-            [this] { m_document.journalPlan(planToJson(m_inspection.plan())); });
+//VIEWS    m_view->setPointNotes([this](qsizetype point) { return m_inspection.featuresOfPoint(point); });
+//VIEWS    connect(&m_inspection, &Inspection::featuresReset, m_view, &PointListView::notesChanged);
+//VIEWS    connect(&m_inspection, &Inspection::featureChanged, m_view, &PointListView::notesChanged);
+//VIEWS    m_plot->setInspection(&m_inspection);
+    connect(&m_inspection, &Inspection::planChanged, this, &MainFrame::journalPlan);
+    // A restored plan is in no file: it stays unsaved until it is saved.
     connect(&m_document, &PointDocument::planRecovered, this, [this](const QByteArray& json) {
-        if (const PlanRead read = readPlanJson(json); read.plan)
+        if (const PlanReading read = planFromJson(json); read.plan) {
+            m_planRecovered = true;
             m_inspection.setPlan(*read.plan);
+        }
     });
 }
 
@@ -160,7 +146,7 @@ void MainFrame::updateMeasureCommandState(QAction* action) {
     const qsizetype current = currentFeature();
     if (const std::optional<FitMethod> method = fitMethodOf(id)) {
         const bool fits =
-            current >= 0 && methodFits(m_inspection.definition(current).kind, *method);
+            current >= 0 && hasMethod(m_inspection.definition(current).kind, *method);
         action->setEnabled(fits);
         action->setChecked(fits && m_inspection.definition(current).method == *method);
         return;
@@ -200,7 +186,7 @@ QStringList MainFrame::selectedFeatureNames() const {
 void MainFrame::startFeature(FeatureKind kind) {
     const Language language = m_settings.language;
     showFeatures(true);
-    const std::vector<qsizetype> points = m_view->selectedPoints();
+    const std::vector<qsizetype> points; //VIEWS = m_view->selectedPoints();
     if (points.empty()) {
         selectNewFeature(m_inspection.startProbing(kind));
         statusBar()->showMessage(MeasureText::probingStarted.in(language).arg(
@@ -247,7 +233,7 @@ void MainFrame::construct(FeatureKind kind) {
         selectNewFeature(made.value());
     else
         statusBar()->showMessage(MeasureText::notMade.in(language).arg(
-            kindName(kind, language), refusalText(made.refusal(), language)));
+            kindText(kind, language), refusalText(made.refusal(), language)));
 }
 
 // The datum of the selected line and point-like feature, in either order.
@@ -311,13 +297,25 @@ void MainFrame::savePlan() {
                                qtFileFilter(MeasureText::planFilter.in(language)), initial);
     if (path.isEmpty())
         return;
-    if (!savePlanFile(path, m_inspection.plan())) {
-        m_prompts.message(MeasureText::planNotSaved.in(language), Product::name,
+    if (const std::optional<QString> problem = savePlanFile(path, m_inspection.plan())) {
+        m_prompts.message(MeasureText::planNotSaved.in(language) + "\n\n" + *problem,
+                          Product::name,
                           UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
         return;
     }
     m_planPath = path;
     m_inspection.setPlanSaved();
+    m_planRecovered = false;
+    journalPlan();
+}
+
+bool MainFrame::planUnsaved() const {
+    return (m_inspection.planModified() || m_planRecovered) && m_inspection.count() > 0;
+}
+
+// The journal keeps the plan while it is in no file.
+void MainFrame::journalPlan() {
+    m_document.journalPlan(planUnsaved() ? planToJson(m_inspection.plan()) : QByteArray());
 }
 
 // A plan that cannot be read changes nothing and says what is wrong with it.
@@ -330,20 +328,20 @@ void MainFrame::openPlan() {
         m_planPath.isEmpty() ? m_startDir : QFileInfo(m_planPath).path() + '/');
     if (path.isEmpty())
         return;
-    const PlanRead read = readPlanFile(path);
+    const PlanReading read = readPlanFile(path);
     if (!read.plan) {
-        m_prompts.message(MeasureText::planRefused.in(language).arg(read.error.in(language)),
+        m_prompts.message(MeasureText::planRefused.in(language).arg(read.error),
                           Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
         return;
     }
+    m_planRecovered = false;
     m_inspection.setPlan(*read.plan);
-    m_inspection.setPlanSaved();
     m_planPath = path;
     showFeatures(true);
 }
 
 bool MainFrame::offerSavePlan() {
-    if (!m_inspection.planModified() || m_inspection.count() == 0)
+    if (!planUnsaved())
         return true;
     const Language language = m_settings.language;
     const UserPrompts::Answer answer =
@@ -354,5 +352,5 @@ bool MainFrame::offerSavePlan() {
     if (answer == UserPrompts::Answer::Cancel)
         return false;
     savePlan();
-    return !m_inspection.planModified();
+    return !planUnsaved();
 }

@@ -1,5 +1,6 @@
 #include "gui/measure/featuretablemodel.h"
 
+#include "core/measure/featurekinds.h"
 #include "core/measure/inspection.h"
 #include "gui/measure/measuretexts.h"
 
@@ -50,25 +51,6 @@ std::optional<double> parseNumber(QString text) {
 }
 
 } // namespace
-
-std::vector<Quantity> quantitiesOf(FeatureKind kind) {
-    switch (kind) {
-    case FeatureKind::Point:
-    case FeatureKind::Intersection:
-    case FeatureKind::Midpoint:
-        return {Quantity::X, Quantity::Y};
-    case FeatureKind::Line:
-        return {Quantity::Angle, Quantity::Straightness};
-    case FeatureKind::Circle:
-    case FeatureKind::BoltCircle:
-        return {Quantity::X, Quantity::Y, Quantity::Diameter, Quantity::Roundness};
-    case FeatureKind::Distance:
-        return {Quantity::DX, Quantity::DY, Quantity::Length};
-    case FeatureKind::Angle:
-        return {Quantity::Angle};
-    }
-    return {};
-}
 
 QString formatValue(double value, int decimals, char decimalMark) {
     QString text = QString::number(value, 'f', decimals);
@@ -183,17 +165,17 @@ QString FeatureTableModel::text(const Row& row, int column) const {
     case Name:
         return row.first ? def.name : QString();
     case Kind:
-        return row.first ? kindName(def.kind, m_language) : QString();
+        return row.first ? kindText(def.kind, m_language) : QString();
     case Points:
         if (!row.first)
             return {};
         return def.inputs.isEmpty() ? QString::number(result.pointsUsed) : def.inputs.join(", ");
     case Method:
         return row.first && (def.kind == FeatureKind::Line || def.kind == FeatureKind::Circle)
-                   ? methodName(def.method, m_language)
+                   ? methodText(def.method, m_language)
                    : QString();
     case QuantityColumn:
-        return quantityName(row.quantity, m_language);
+        return quantityText(row.quantity, m_language);
     case Value:
         if (v)
             return formatValue(v->value, decimalsFor(row.quantity, result), result.decimalMark);

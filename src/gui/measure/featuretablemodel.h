@@ -67,7 +67,5 @@ class FeatureTableModel : public QAbstractTableModel {
     std::vector<Row> m_rows;
 };
 
-// The values a kind gives, in the order the table shows them.
-std::vector<Quantity> quantitiesOf(FeatureKind kind);
 // A value with the decimals and decimal mark given; a negative zero loses its sign.
 QString formatValue(double value, int decimals, char decimalMark);

@@ -73,15 +73,15 @@ constexpr Named<FeatureKind> tooFew[] = {
 
 } // namespace
 
-QString kindName(FeatureKind kind, Language language) {
+QString kindText(FeatureKind kind, Language language) {
     return lookUp(kinds, kind, language);
 }
 
-QString quantityName(Quantity quantity, Language language) {
+QString quantityText(Quantity quantity, Language language) {
     return lookUp(quantities, quantity, language);
 }
 
-QString methodName(FitMethod method, Language language) {
+QString methodText(FitMethod method, Language language) {
     return lookUp(methods, method, language);
 }
 

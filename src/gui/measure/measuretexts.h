@@ -48,9 +48,9 @@ inline constexpr Bilingual planUnsaved{
 } // namespace MeasureText
 
 // Names in the language given.
-QString kindName(FeatureKind kind, Language language);
-QString quantityName(Quantity quantity, Language language);
-QString methodName(FitMethod method, Language language);
+QString kindText(FeatureKind kind, Language language);
+QString quantityText(Quantity quantity, Language language);
+QString methodText(FitMethod method, Language language);
 QString refusalText(Refusal refusal, Language language);
 // "Too few points: a line needs 2" for a probed feature's kind.
 QString tooFewPointsText(FeatureKind kind, Language language);
