@@ -21,6 +21,16 @@ enum : int {
     PageUp = 32780,
     PageDown = 32781,
 
+    // Choosing points in the list: Shift with the list keys, and copying the
+    // chosen rows. Ours: ids apart from the others.
+    SelectLineDown = 33400,
+    SelectLineUp = 33401,
+    SelectPageDown = 33402,
+    SelectPageUp = 33403,
+    SelectFirst = 33404,
+    SelectLast = 33405,
+    CopySelection = 33406,
+
     // File menu
     FileNew = 32793,
     FileOpen = 32794,

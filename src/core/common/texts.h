@@ -173,5 +173,8 @@ inline constexpr Bilingual svgFilter{"SVG-Bild (*.svg) |*.svg||", "SVG image (*.
 inline constexpr Bilingual notSaved{
     "Grafik nicht gespeichert!\n\nDatenträger voll oder Schreibgeschützt.",
     "Plot not saved!\n\nStorage device full or write protected."};
+inline constexpr Bilingual residuals{"Abweichungen ×%1", "Residuals ×%1"};
+inline constexpr Bilingual otherPlane{"Merkmale der Ebene %1 hier nicht gezeigt",
+                                      "Features of the %1 plane not shown here"};
 
 } // namespace PlotText

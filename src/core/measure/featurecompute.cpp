@@ -83,8 +83,8 @@ void constructDistance(FeatureResult& result, Distance& distance, const Construc
             return;
         }
         distance = between.value();
-        result.dimension = DimensionLine{a.result->line->point,
-                                         a.result->line->point + distance.components};
+        result.dimension =
+            DimensionLine{a.result->line->point, a.result->line->point + distance.components};
     } else if (aLine || bLine) {
         const Vec2 point = *positionOf(*(aLine ? b.result : a.result));
         distance = distanceToLine(point, *(aLine ? a.result : b.result)->line);
@@ -221,8 +221,8 @@ void construct(FeatureResult& result, Distance& distance, FeatureKind kind,
     }
 }
 
-void setValues(FeatureResult& result, const FeatureDefinition& definition,
-               const Distance& distance, const Alignment& alignment) {
+void setValues(FeatureResult& result, const FeatureDefinition& definition, const Distance& distance,
+               const Alignment& alignment) {
     std::vector<double> values;
     if (result.circle) {
         const CircleFit circle = alignment.circle(*result.circle);

@@ -42,5 +42,5 @@ void construct(FeatureResult& result, Distance& distance, FeatureKind kind,
 
 // The values of a result with geometry, in the part's coordinates, each
 // checked against its tolerance.
-void setValues(FeatureResult& result, const FeatureDefinition& definition,
-               const Distance& distance, const Alignment& alignment);
+void setValues(FeatureResult& result, const FeatureDefinition& definition, const Distance& distance,
+               const Alignment& alignment);

@@ -22,8 +22,8 @@ constexpr std::array<KindInfo, 8> kinds{{
     {FeatureKind::BoltCircle, 'B', "bolt-circle"},
 }};
 
-constexpr std::array<const char*, 4> methodNames{
-    "least-squares", "minimum-zone", "maximum-inscribed", "minimum-circumscribed"};
+constexpr std::array<const char*, 4> methodNames{"least-squares", "minimum-zone",
+                                                 "maximum-inscribed", "minimum-circumscribed"};
 
 constexpr std::array<const char*, 9> quantityNames{
     "x", "y", "diameter", "roundness", "angle", "straightness", "dx", "dy", "length"};
@@ -50,8 +50,7 @@ bool isProbed(FeatureKind kind) {
 }
 
 bool isPointLike(FeatureKind kind) {
-    return kind != FeatureKind::Line && kind != FeatureKind::Distance &&
-           kind != FeatureKind::Angle;
+    return kind != FeatureKind::Line && kind != FeatureKind::Distance && kind != FeatureKind::Angle;
 }
 
 qsizetype pointsNeeded(FeatureKind kind) {

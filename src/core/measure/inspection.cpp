@@ -190,7 +190,8 @@ Result<qsizetype> Inspection::addFromPoints(FeatureKind kind,
             return Refusal::WrongInputs;
         seen.insert(point);
     }
-    const qsizetype index = addSlot({kind, nextName(kind), FitMethod::LeastSquares, points, {}, {}});
+    const qsizetype index =
+        addSlot({kind, nextName(kind), FitMethod::LeastSquares, points, {}, {}});
     loadPoints(m_slots[std::size_t(index)]);
     fit(index);
     updateValues(m_slots[std::size_t(index)]);
@@ -209,7 +210,8 @@ Result<qsizetype> Inspection::addConstruction(FeatureKind kind, const QStringLis
     }
     if (!inputsMake(kind, kinds))
         return Refusal::WrongInputs;
-    const qsizetype index = addSlot({kind, nextName(kind), FitMethod::LeastSquares, {}, inputs, {}});
+    const qsizetype index =
+        addSlot({kind, nextName(kind), FitMethod::LeastSquares, {}, inputs, {}});
     computeConstruction(index);
     updateValues(m_slots[std::size_t(index)]);
     emit featuresReset();
@@ -266,10 +268,7 @@ void Inspection::setTolerance(qsizetype index, Quantity quantity,
         return;
     std::map<Quantity, Tolerance>& tolerances = slot.definition.tolerances;
     const auto old = tolerances.find(quantity);
-    if (old == tolerances.end() ? !tolerance
-                                : tolerance && tolerance->nominal == old->second.nominal &&
-                                      tolerance->upper == old->second.upper &&
-                                      tolerance->lower == old->second.lower)
+    if (old == tolerances.end() ? !tolerance : tolerance == old->second)
         return;
     if (tolerance)
         tolerances[quantity] = *tolerance;
@@ -311,7 +310,7 @@ void Inspection::setPlan(const Plan& plan) {
 }
 
 void Inspection::setPlane(AxisPlane plane) {
-    if (plane.first == m_plane.first && plane.second == m_plane.second)
+    if (plane == m_plane)
         return;
     m_plane = plane;
     computeAll();
@@ -520,8 +519,8 @@ void Inspection::updateFrame() {
     const FeatureResult* missing = lineResult && lineResult->line ? originResult : lineResult;
     if (!missing || missing->state == FeatureState::Refused) {
         m_frame.state = FeatureState::Refused;
-        m_frame.refusal = missing ? missing->refusal.value_or(Refusal::NoSolution)
-                                  : Refusal::WrongInputs;
+        m_frame.refusal =
+            missing ? missing->refusal.value_or(Refusal::NoSolution) : Refusal::WrongInputs;
     } else {
         m_frame.state = FeatureState::Waiting;
     }
@@ -558,8 +557,12 @@ void Inspection::settle(Changes& changed) {
         if (changed[std::size_t(index)] || current.inputs.isEmpty())
             continue;
         if (std::any_of(current.inputs.begin(), current.inputs.end(), isChanged)) {
+            const FeatureResult& constructed = result(index);
+            const bool waited = constructed.state == FeatureState::Waiting;
             computeConstruction(index);
-            changed[std::size_t(index)] = true;
+            // One that waited and still waits for another input has not changed.
+            changed[std::size_t(index)] =
+                !waited || constructed.state != FeatureState::Waiting || hasGeometry(constructed);
         }
     }
     if (m_datum && (isChanged(m_datum->line) || isChanged(m_datum->origin))) {

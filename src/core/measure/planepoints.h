@@ -11,6 +11,8 @@
 struct AxisPlane {
     AxisId first = AxisX;
     AxisId second = AxisY;
+
+    friend bool operator==(const AxisPlane&, const AxisPlane&) = default;
 };
 
 // The points of a list in a plane, in list order, and how many points were

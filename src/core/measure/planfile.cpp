@@ -43,6 +43,12 @@ QJsonObject featureObject(const FeatureDefinition& feature) {
     return object;
 }
 
+// "a line", "an angle".
+QString aKind(FeatureKind kind) {
+    const QString name = kindName(kind);
+    return (QStringLiteral("aeiou").contains(name.front()) ? "an " : "a ") + name;
+}
+
 // Reading stops at the first fault; `error` names it.
 class PlanReader {
   public:
@@ -179,12 +185,13 @@ bool PlanReader::readFeature(const QJsonValue& value, qsizetype number) {
             return false;
         const std::optional<FitMethod> fitMethod = methodNamed(method.toString());
         if (!fitMethod || !hasMethod(feature.kind, *fitMethod))
-            return fail(m_where + QString("\"%1\" is no method for a %2")
-                                      .arg(method.toString(), kindName(feature.kind)));
+            return fail(
+                m_where +
+                QString("\"%1\" is no method for %2").arg(method.toString(), aKind(feature.kind)));
         feature.method = *fitMethod;
     }
-    const bool read = isProbed(feature.kind) ? readPoints(object, feature)
-                                             : readInputs(object, feature);
+    const bool read =
+        isProbed(feature.kind) ? readPoints(object, feature) : readInputs(object, feature);
     if (!read || !readTolerances(object, feature))
         return false;
     m_names.insert(feature.name);
@@ -207,8 +214,8 @@ bool PlanReader::readPoints(const QJsonObject& object, FeatureDefinition& featur
         feature.points.push_back(qsizetype(number) - 1);
     }
     if (std::ssize(feature.points) < pointsNeeded(feature.kind))
-        return fail(m_where + QString("a %1 needs at least %2 points")
-                                  .arg(kindName(feature.kind))
+        return fail(m_where + QString("%1 needs at least %2 points")
+                                  .arg(aKind(feature.kind))
                                   .arg(pointsNeeded(feature.kind)));
     return true;
 }
@@ -221,16 +228,17 @@ bool PlanReader::readInputs(const QJsonObject& object, FeatureDefinition& featur
     for (const QJsonValue& input : inputs.toArray()) {
         const FeatureDefinition* source = named(input.toString());
         if (!source)
-            return fail(m_where + QString("\"%1\" is not a feature defined before it")
-                                      .arg(input.toString()));
+            return fail(m_where +
+                        QString("\"%1\" is not a feature defined before it").arg(input.toString()));
         if (feature.inputs.contains(source->name))
             return fail(m_where + QString("\"%1\" is named twice").arg(source->name));
         feature.inputs.append(source->name);
         kinds.push_back(source->kind);
     }
     if (!inputsMake(feature.kind, kinds))
-        return fail(m_where + QString("%1 do not make a %2")
-                                  .arg(feature.inputs.join(", "), kindName(feature.kind)));
+        return fail(
+            m_where +
+            QString("%1 do not make %2").arg(feature.inputs.join(", "), aKind(feature.kind)));
     return true;
 }
 
@@ -244,8 +252,8 @@ bool PlanReader::readTolerances(const QJsonObject& object, FeatureDefinition& fe
     for (auto entry = all.begin(); entry != all.end(); ++entry) {
         const std::optional<Quantity> quantity = quantityNamed(entry.key());
         if (!quantity || !hasQuantity(feature.kind, *quantity))
-            return fail(m_where + QString("a %1 has no value \"%2\" to tolerate")
-                                      .arg(kindName(feature.kind), entry.key()));
+            return fail(m_where + QString("%1 has no value \"%2\" to tolerate")
+                                      .arg(aKind(feature.kind), entry.key()));
         const QString where = m_where;
         m_where += QString("tolerance \"%1\": ").arg(entry.key());
         QJsonValue nominal, upper, lower;

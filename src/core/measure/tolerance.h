@@ -8,6 +8,8 @@ struct Tolerance {
     double nominal = 0.0;
     double upper = 0.0;
     double lower = 0.0;
+
+    friend bool operator==(const Tolerance&, const Tolerance&) = default;
 };
 
 struct ToleranceCheck {

@@ -55,8 +55,8 @@ JournalReplay readJournal(const QString& name) {
 class Replayer {
   public:
     bool apply(char type, QByteArrayView payload) {
-        const bool timed = type == startRecord || type == addRecord || type == deleteRecord ||
-                           type == planRecord;
+        const bool timed =
+            type == startRecord || type == addRecord || type == deleteRecord || type == planRecord;
         if (timed && payload.size() < 8)
             return false;
         switch (type) {

@@ -78,6 +78,17 @@ void MainFrame::runOwnCommand(int id) {
     case Cmd::PageUp:
         m_view->navigate(id);
         break;
+    case Cmd::SelectLineDown:
+    case Cmd::SelectLineUp:
+    case Cmd::SelectPageDown:
+    case Cmd::SelectPageUp:
+    case Cmd::SelectFirst:
+    case Cmd::SelectLast:
+        m_view->extendSelection(id);
+        break;
+    case Cmd::CopySelection:
+        m_view->copySelection();
+        break;
     case Cmd::FileNew:
         m_document.newList();
         break;

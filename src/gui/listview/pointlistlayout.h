@@ -9,10 +9,11 @@ struct PointListLayout {
     int numberWidth = 0; // the cell with "n: "
     int columnWidth = 0; // each axis cell
     int columns = 0;     // axes shown
+    int noteWidth = 0;   // the notes at the right end; 0 without notes
     int pageSpan = 0;    // whole rows that fit, minus one
 };
 
-// The layout of a list area of the given size, for rows of the given height
-// and a number cell of the given width.
+// The layout of a list area of the given size, for rows of the given height,
+// a number cell and a note cell of the given widths.
 PointListLayout layoutPointList(int areaWidth, int areaHeight, int rowHeight, int numberWidth,
-                                int axisCount);
+                                int noteWidth, int axisCount);

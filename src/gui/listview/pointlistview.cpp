@@ -6,8 +6,18 @@
 #include "gui/common/windows1252.h"
 
 #include <QAbstractSlider>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+
+namespace {
+
+// Wide enough for "L12, C3"; longer notes are cut short.
+constexpr int noteChars = 8;
+
+} // namespace
 
 PointListView::PointListView(const PointList& points, const Settings& settings, QWidget* parent)
     : QWidget(parent), m_points(points), m_settings(settings),
@@ -31,8 +41,9 @@ void PointListView::relayoutRows() {
     // they would lose their first digit.
     const int numberWidth =
         std::max(5 * fm.averageCharWidth(), fm.horizontalAdvance(QString::number(count) + ": "));
+    const int noteWidth = m_notes ? noteChars * fm.averageCharWidth() : 0;
     m_layout = layoutPointList(width() - m_scrollBar->width(), height(), fm.height() + fm.leading(),
-                               numberWidth, m_settings.axisCount);
+                               numberWidth, noteWidth, m_settings.axisCount);
     // The rows only: the scroll bar draws itself when its thumb moves.
     update(0, 0, width() - m_scrollBar->width(), height());
     if (count == 0)
@@ -112,10 +123,15 @@ void PointListView::showNewPoint(int countBefore) {
 void PointListView::showAfterDelete() {
     const int count = int(m_points.size());
     m_cachedCount = count;
+    const qsizetype chosen = m_selection.count();
+    m_selection.truncate(count);
+    if (m_selection.count() != chosen)
+        emit selectionChanged();
     scrollTo(count > m_layout.pageSpan ? count - m_layout.pageSpan : 0);
 }
 
 void PointListView::showFromTop() {
+    clearSelection();
     m_topRow = 0;
     relayoutRows();
 }
@@ -131,10 +147,14 @@ std::optional<PointListView::RowCells> PointListView::rowCells(int row) const {
     const qsizetype p = qsizetype(m_topRow) + row;
     if (row < 0 || row > m_layout.pageSpan || p >= m_points.size())
         return std::nullopt;
+    return pointCells(p, m_layout.columns);
+}
+
+PointListView::RowCells PointListView::pointCells(qsizetype index, int columns) const {
     RowCells cells;
-    cells.number = QByteArray::number(p + 1) + ": ";
-    const Words words = splitWords(m_points.at(p), m_layout.columns, shownWordMax);
-    cells.columns = m_layout.columns;
+    cells.number = QByteArray::number(index + 1) + ": ";
+    const Words words = splitWords(m_points.at(index), columns, shownWordMax);
+    cells.columns = columns;
     for (int k = 0; k < cells.columns; ++k)
         cells.axes[k] = k < words.count ? words.words[k] : QByteArrayView("0");
     return cells;
@@ -159,6 +179,11 @@ QRect PointListView::cellRect(int row, int cell) const {
     return QRect(x, y, l.columnWidth, l.rowHeight);
 }
 
+QRect PointListView::noteRect(int row) const {
+    const PointListLayout& l = m_layout;
+    return QRect(l.right - l.noteWidth, l.top + row * l.rowHeight, l.noteWidth, l.rowHeight);
+}
+
 const CellPainter& PointListView::cellPainter() {
     if (!m_cellPainter || m_cellPainter->font() != font())
         m_cellPainter.emplace(font());
@@ -171,13 +196,15 @@ void PointListView::paintEvent(QPaintEvent*) {
     if (!texts)
         return;
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Text));
     const CellPainter& cells = cellPainter();
     const QColor lineColor(128, 128, 128);
     for (int row = 0; texts; texts = rowCells(++row)) {
+        paintRowBackground(painter, row);
         cells.draw(painter, cellRect(row, 0), texts->number);
         for (int k = 0; k < texts->columns; ++k)
             cells.draw(painter, cellRect(row, k + 1), texts->axes[k]);
+        if (m_notes)
+            paintNote(painter, row);
         // The separator from left to right, both included, as a rectangle
         // one pixel high: filled at a fraction of the cost of a line.
         const int bottom = m_layout.top + (row + 1) * m_layout.rowHeight;
@@ -190,4 +217,128 @@ void PointListView::resizeEvent(QResizeEvent* event) {
     const int barWidth = m_scrollBar->sizeHint().width();
     m_scrollBar->setGeometry(width() - barWidth, 0, barWidth, height());
     redrawIfPoints();
+}
+
+// A chosen row is filled in the highlight colour between its separators.
+void PointListView::paintRowBackground(QPainter& painter, int row) {
+    const bool chosen = m_selection.isSelected(qsizetype(m_topRow) + row);
+    if (chosen) {
+        const int top = m_layout.top + row * m_layout.rowHeight + 1;
+        painter.fillRect(m_layout.left, top, m_layout.right - m_layout.left + 1,
+                         m_layout.rowHeight - 1, palette().color(QPalette::Highlight));
+    }
+    painter.setPen(palette().color(chosen ? QPalette::HighlightedText : QPalette::Text));
+}
+
+void PointListView::paintNote(QPainter& painter, int row) {
+    const QString note = m_notes(qsizetype(m_topRow) + row);
+    if (note.isEmpty())
+        return;
+    const QRect cell = noteRect(row).adjusted(fontMetrics().averageCharWidth(), 0, 0, 0);
+    painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(note, Qt::ElideRight, cell.width()));
+}
+
+void PointListView::setPointNotes(std::function<QString(qsizetype)> notes) {
+    m_notes = std::move(notes);
+    relayoutRows();
+}
+
+void PointListView::notesChanged() {
+    update();
+}
+
+qsizetype PointListView::pointAtY(int y) const {
+    if (y < m_layout.top)
+        return -1;
+    const int row = (y - m_layout.top) / m_layout.rowHeight;
+    const qsizetype p = qsizetype(m_topRow) + row;
+    return row <= m_layout.pageSpan && p < m_points.size() ? p : -1;
+}
+
+void PointListView::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const qsizetype p = pointAtY(event->position().toPoint().y());
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (p < 0) {
+        if (!(mods & (Qt::ShiftModifier | Qt::ControlModifier)))
+            clearSelection();
+        return;
+    }
+    if (mods & Qt::ShiftModifier)
+        m_selection.extendTo(p);
+    else if (mods & Qt::ControlModifier)
+        m_selection.toggle(p);
+    else
+        m_selection.selectOnly(p);
+    update();
+    emit selectionChanged();
+}
+
+void PointListView::clearSelection() {
+    const bool had = !m_selection.isEmpty();
+    m_selection.clear();
+    if (had) {
+        update();
+        emit selectionChanged();
+    }
+}
+
+void PointListView::extendSelection(int command) {
+    const qsizetype count = m_points.size();
+    if (count == 0)
+        return;
+    if (!m_selection.hasAnchor())
+        m_selection.setAnchor(count - 1);
+    const qsizetype from = m_selection.current();
+    const qsizetype page = std::max(1, m_layout.pageSpan - 1);
+    qsizetype to = from;
+    switch (command) {
+    case Cmd::SelectLineDown:
+        to = from + 1;
+        break;
+    case Cmd::SelectLineUp:
+        to = from - 1;
+        break;
+    case Cmd::SelectPageDown:
+        to = from + page;
+        break;
+    case Cmd::SelectPageUp:
+        to = from - page;
+        break;
+    case Cmd::SelectFirst:
+        to = 0;
+        break;
+    case Cmd::SelectLast:
+        to = count - 1;
+        break;
+    default:
+        return;
+    }
+    m_selection.extendTo(std::clamp(to, qsizetype(0), count - 1));
+    scrollToPoint(int(m_selection.current()));
+    update();
+    emit selectionChanged();
+}
+
+QString PointListView::selectionText() const {
+    QString text;
+    for (const qsizetype p : m_selection.points()) {
+        if (p >= m_points.size())
+            break;
+        const RowCells cells = pointCells(p, m_settings.axisCount);
+        text += QString::number(p + 1);
+        for (int k = 0; k < cells.columns; ++k)
+            text += '\t' + decodeWindows1252(cells.axes[k]);
+        text += '\n';
+    }
+    return text;
+}
+
+void PointListView::copySelection() const {
+    const QString text = selectionText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
 }

@@ -5,18 +5,23 @@
 #include "gui/listview/cellpainter.h"
 #include "gui/listview/listscrollbar.h"
 #include "gui/listview/pointlistlayout.h"
+#include "gui/listview/pointselection.h"
 
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class Settings;
 
 // The central widget: the numbered point rows left of the readout bar, with
 // the list's vertical scroll bar at its right edge. It holds the scroll
 // state (the first row shown, the page, the point count of the last
-// drawing) and paints only the rows on the page.
+// drawing) and the points chosen, and paints only the rows on the page.
+// A click chooses a point, Shift+click the points from the anchor to it,
+// Ctrl+click adds or removes one; the Shift keys arrive as commands.
 class PointListView : public QWidget {
     Q_OBJECT
   public:
@@ -51,13 +56,35 @@ class PointListView : public QWidget {
     QRect cellRect(int row, int cell) const;
     QScrollBar* scrollBar() const { return m_scrollBar; }
 
+    // The points chosen, 0-based and sorted.
+    std::vector<qsizetype> selectedPoints() const { return m_selection.points(); }
+    void clearSelection();
+    // Shift with Down, Up, Page Down, Page Up, Home or End: the points from
+    // the anchor to the one the key moves to. Without an anchor it starts at
+    // the last point, the one just taken.
+    void extendSelection(int command);
+    // The chosen rows to the clipboard, one line a row: the number and the
+    // fields as the list shows them, separated by tabs. Nothing chosen
+    // leaves the clipboard as it is.
+    void copySelection() const;
+    QString selectionText() const;
+
+    // A short text beside each point, such as the features it belongs to;
+    // the column is there while notes are set. notesChanged() draws them again.
+    void setPointNotes(std::function<QString(qsizetype)> notes);
+    void notesChanged();
+    // The note cell of a row.
+    QRect noteRect(int row) const;
+
   signals:
     // The number of points at each drawing, for the counter.
     void counted(int count);
+    void selectionChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     // The bytes of a row's cells: the number cell and one per axis.
@@ -67,6 +94,11 @@ class PointListView : public QWidget {
         int columns = 0;
     };
     std::optional<RowCells> rowCells(int row) const;
+    RowCells pointCells(qsizetype index, int columns) const;
+    void paintRowBackground(QPainter& painter, int row);
+    void paintNote(QPainter& painter, int row);
+    // The point shown in the row at `y`; -1 below the last.
+    qsizetype pointAtY(int y) const;
     const CellPainter& cellPainter();
     void scrollByAction(int action);
     void scrollTo(int row);
@@ -75,6 +107,8 @@ class PointListView : public QWidget {
     const Settings& m_settings;
     ListScrollBar* m_scrollBar;
     std::optional<CellPainter> m_cellPainter;
+    PointSelection m_selection;
+    std::function<QString(qsizetype)> m_notes;
     int m_topRow = 0;
     int m_cachedCount = 0;
     PointListLayout m_layout;

@@ -13,6 +13,8 @@ struct PlotStyle {
     QColor marker{0, 70, 170};
     QColor newest{220, 60, 0};
     QColor crossHair{0, 150, 60};
+    QColor feature{120, 50, 170};
+    QColor featureOut{200, 0, 0}; // a verdict out of tolerance
     QFont font;
     QFont labelFont;
 

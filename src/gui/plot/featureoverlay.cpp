@@ -1,0 +1,271 @@
+#include "gui/plot/featureoverlay.h"
+
+#include "gui/plot/plotticks.h"
+
+#include <QLineF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// The share of the plot area's smaller side the largest whisker takes.
+constexpr double whiskerShare = 0.1;
+constexpr qreal crossReach = 5;
+constexpr qreal arrowLength = 8;
+constexpr qreal arrowHalfWidth = 3;
+constexpr qreal arcRadius = 30;
+constexpr qreal normalWidth = 1.5;
+constexpr qreal selectedWidth = 3;
+
+struct Arc {
+    QPointF centre;
+    qreal startDegrees = 0; // counterclockwise on the screen, from the right
+    qreal spanDegrees = 0;
+};
+
+struct Circle {
+    QPointF centre;
+    qreal radius = 0;
+};
+
+// A feature's drawing in widget pixels: what is drawn and what a click hits.
+struct Shape {
+    std::vector<QLineF> lines;
+    std::vector<Circle> circles;
+    std::optional<Arc> arc;
+    std::optional<QPointF> cross;
+    std::optional<QPointF> label; // where the name goes
+};
+
+QPointF toPixel(const PlotViewport& viewport, Vec2 v) {
+    return viewport.toPixel(QPointF(v.x, v.y));
+}
+
+bool hasValues(const OverlayFeature& f) {
+    return f.result &&
+           (f.result->state == FeatureState::Measured || f.result->state == FeatureState::Open);
+}
+
+qreal screenDegrees(Vec2 direction) {
+    return std::atan2(direction.y, direction.x) * 180 / std::numbers::pi;
+}
+
+// The two strokes of an arrowhead whose tip is `tip`, pointing away from `from`.
+void addArrowhead(std::vector<QLineF>& lines, QPointF from, QPointF tip) {
+    const QLineF shaft(tip, from);
+    if (shaft.length() == 0)
+        return;
+    const QPointF along = (from - tip) / shaft.length() * arrowLength;
+    const QPointF across = QPointF(-along.y(), along.x()) * (arrowHalfWidth / arrowLength);
+    lines.emplace_back(tip, tip + along + across);
+    lines.emplace_back(tip, tip + along - across);
+}
+
+Shape shapeOf(const FeatureResult& r, const PlotViewport& viewport) {
+    Shape shape;
+    const auto labelAt = [&shape](QPointF at) {
+        if (!shape.label)
+            shape.label = at;
+    };
+    if (r.circle) {
+        const QPointF centre = toPixel(viewport, r.circle->center);
+        const qreal radius = r.circle->radius * viewport.scaleX();
+        shape.circles.push_back({centre, radius});
+        labelAt(centre + QPointF(radius, -radius) * std::numbers::sqrt2 / 2 + QPointF(3, -3));
+    }
+    if (r.line) {
+        const Vec2 from = r.line->point + r.lineFrom * r.line->direction;
+        const Vec2 to = r.line->point + r.lineTo * r.line->direction;
+        shape.lines.emplace_back(toPixel(viewport, from), toPixel(viewport, to));
+        labelAt(toPixel(viewport, to) + QPointF(4, -4));
+    }
+    if (r.dimension) {
+        const QPointF from = toPixel(viewport, r.dimension->from);
+        const QPointF to = toPixel(viewport, r.dimension->to);
+        shape.lines.emplace_back(from, to);
+        addArrowhead(shape.lines, from, to);
+        addArrowhead(shape.lines, to, from);
+        labelAt((from + to) / 2 + QPointF(4, -4));
+    }
+    if (r.angle) {
+        const qreal start = screenDegrees(r.angle->from);
+        const qreal span = std::fmod(screenDegrees(r.angle->to) - start + 720, 360);
+        const QPointF vertex = toPixel(viewport, r.angle->vertex);
+        shape.arc = Arc{vertex, start, span};
+        const qreal middle = (start + span / 2) * std::numbers::pi / 180;
+        labelAt(vertex + QPointF(std::cos(middle), -std::sin(middle)) * (arcRadius + 4));
+    }
+    if (r.point) {
+        shape.cross = toPixel(viewport, *r.point);
+        labelAt(*shape.cross + QPointF(crossReach + 2, -crossReach - 2));
+    }
+    return shape;
+}
+
+// The unit direction each residual of a fitted line or circle points in, in values.
+std::optional<Vec2> residualDirection(const FeatureResult& r, Vec2 fitted) {
+    if (r.circle) {
+        const Vec2 out = fitted - r.circle->center;
+        const double l = length(out);
+        return l > 0 ? std::optional<Vec2>((1 / l) * out) : std::nullopt;
+    }
+    if (r.line)
+        return Vec2{-r.line->direction.y, r.line->direction.x};
+    return std::nullopt;
+}
+
+void drawWhiskers(QPainter& painter, const PlotViewport& viewport, const FeatureResult& r,
+                  double factor) {
+    if (r.residuals.size() != r.fitted.size())
+        return;
+    QList<QLineF> whiskers;
+    whiskers.reserve(qsizetype(r.fitted.size()));
+    for (size_t i = 0; i < r.fitted.size(); ++i) {
+        const std::optional<Vec2> direction = residualDirection(r, r.fitted[i]);
+        if (!direction || r.residuals[i] == 0)
+            continue;
+        const Vec2 end = r.fitted[i] + (r.residuals[i] * factor) * *direction;
+        whiskers << QLineF(toPixel(viewport, r.fitted[i]), toPixel(viewport, end));
+    }
+    painter.drawLines(whiskers);
+}
+
+// The zone's bounds: the fitted form moved by the smallest and the largest
+// residual, enlarged as the whiskers are, so that the extreme whiskers end on them.
+void drawZone(QPainter& painter, const PlotViewport& viewport, const FeatureResult& r,
+              double factor) {
+    if (r.residuals.empty())
+        return;
+    const auto [low, high] = std::minmax_element(r.residuals.begin(), r.residuals.end());
+    for (const double offset : {*low * factor, *high * factor}) {
+        if (r.circle) {
+            const qreal radius = std::max(0.0, r.circle->radius + offset) * viewport.scaleX();
+            const QPointF centre = toPixel(viewport, r.circle->center);
+            painter.drawEllipse(centre, radius, radius);
+        } else if (r.line) {
+            const Vec2 normal{-r.line->direction.y, r.line->direction.x};
+            const Vec2 base = r.line->point + offset * normal;
+            painter.drawLine(toPixel(viewport, base + r.lineFrom * r.line->direction),
+                             toPixel(viewport, base + r.lineTo * r.line->direction));
+        }
+    }
+}
+
+void drawShape(QPainter& painter, const Shape& shape) {
+    for (const QLineF& line : shape.lines)
+        painter.drawLine(line);
+    for (const Circle& c : shape.circles)
+        painter.drawEllipse(c.centre, c.radius, c.radius);
+    if (shape.arc) {
+        const QRectF box(shape.arc->centre - QPointF(arcRadius, arcRadius),
+                         QSizeF(2 * arcRadius, 2 * arcRadius));
+        painter.drawArc(box, qRound(shape.arc->startDegrees * 16),
+                        qRound(shape.arc->spanDegrees * 16));
+    }
+    if (shape.cross) {
+        const QPointF c = *shape.cross;
+        painter.drawLine(c - QPointF(crossReach, crossReach), c + QPointF(crossReach, crossReach));
+        painter.drawLine(c - QPointF(crossReach, -crossReach),
+                         c + QPointF(crossReach, -crossReach));
+    }
+}
+
+qreal distanceToSegment(QPointF p, const QLineF& segment) {
+    const QPointF d = segment.p2() - segment.p1();
+    const qreal squared = QPointF::dotProduct(d, d);
+    const qreal t =
+        squared > 0 ? std::clamp(QPointF::dotProduct(p - segment.p1(), d) / squared, 0.0, 1.0) : 0;
+    return QLineF(p, segment.p1() + t * d).length();
+}
+
+qreal distanceToShape(const Shape& shape, QPointF p) {
+    qreal nearest = std::numeric_limits<qreal>::infinity();
+    for (const QLineF& line : shape.lines)
+        nearest = std::min(nearest, distanceToSegment(p, line));
+    for (const Circle& c : shape.circles)
+        nearest = std::min(nearest, std::abs(QLineF(c.centre, p).length() - c.radius));
+    if (shape.arc) {
+        const QLineF ray(shape.arc->centre, p);
+        const qreal along = std::fmod(ray.angle() - shape.arc->startDegrees + 720, 360);
+        if (along <= shape.arc->spanDegrees)
+            nearest = std::min(nearest, std::abs(ray.length() - arcRadius));
+    }
+    if (shape.cross)
+        nearest = std::min(nearest, QLineF(*shape.cross, p).length());
+    return nearest;
+}
+
+} // namespace
+
+std::optional<double> residualFactor(std::span<const OverlayFeature> features,
+                                     const PlotViewport& viewport) {
+    double largest = 0;
+    for (const OverlayFeature& f : features)
+        if (hasValues(f))
+            for (const double r : f.result->residuals)
+                largest = std::max(largest, std::abs(r));
+    if (!(largest > 0))
+        return std::nullopt;
+    const QRectF area = viewport.area();
+    const double wanted =
+        whiskerShare * std::min(area.width(), area.height()) / (largest * viewport.scaleX());
+    // The step of 1, 2 or 5 at or below the factor wanted.
+    double factor = niceStep(wanted);
+    if (factor > wanted * (1 + 1e-9)) {
+        const double power = std::pow(10.0, std::floor(std::log10(factor) + 1e-9));
+        const double mantissa = std::round(factor / power);
+        factor = mantissa == 1 ? 0.5 * power : mantissa == 2 ? power : 2 * power;
+    }
+    return std::max(1.0, factor);
+}
+
+void drawFeatures(QPainter& painter, const PlotViewport& viewport,
+                  std::span<const OverlayFeature> features, std::optional<double> factor,
+                  const PlotStyle& style) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(style.labelFont);
+    for (const OverlayFeature& f : features) {
+        if (!hasValues(f))
+            continue;
+        const QColor colour = f.out ? style.featureOut : style.feature;
+        const FeatureResult& r = *f.result;
+        if (factor) {
+            painter.setPen(QPen(colour, 1));
+            drawWhiskers(painter, viewport, r, *factor);
+            if (f.zone) {
+                painter.setPen(QPen(colour, 1, Qt::DashLine));
+                drawZone(painter, viewport, r, *factor);
+            }
+        }
+        painter.setPen(QPen(colour, f.selected ? selectedWidth : normalWidth));
+        const Shape shape = shapeOf(r, viewport);
+        drawShape(painter, shape);
+        if (shape.label)
+            painter.drawText(*shape.label, f.name);
+    }
+    painter.restore();
+}
+
+std::optional<qsizetype> featureNear(std::span<const OverlayFeature> features,
+                                     const PlotViewport& viewport, QPointF pixel, qreal reach) {
+    std::optional<qsizetype> nearest;
+    qreal best = reach;
+    for (size_t i = 0; i < features.size(); ++i) {
+        if (!hasValues(features[i]))
+            continue;
+        const qreal d = distanceToShape(shapeOf(*features[i].result, viewport), pixel);
+        if (d <= best) {
+            best = d;
+            nearest = qsizetype(i);
+        }
+    }
+    return nearest;
+}
