@@ -65,9 +65,9 @@ void MainFrame::wireInspection() {
     connect(&m_document, &PointDocument::lastPointDeleted, &m_inspection,
             &Inspection::lastPointRemoved);
     connect(&m_document, &PointDocument::listReplaced, &m_inspection, &Inspection::listReplaced);
-//VIEWS    m_view->setPointNotes([this](qsizetype point) { return m_inspection.featuresOfPoint(point); });
-//VIEWS    connect(&m_inspection, &Inspection::featuresReset, m_view, &PointListView::notesChanged);
-//VIEWS    connect(&m_inspection, &Inspection::featureChanged, m_view, &PointListView::notesChanged);
+    m_view->setPointNotes([this](qsizetype point) { return m_inspection.featuresOfPoint(point); });
+    connect(&m_inspection, &Inspection::featuresReset, m_view, &PointListView::notesChanged);
+    connect(&m_inspection, &Inspection::featureChanged, m_view, &PointListView::notesChanged);
 //VIEWS    m_plot->setInspection(&m_inspection);
     connect(&m_inspection, &Inspection::planChanged, this, &MainFrame::journalPlan);
     // A restored plan is in no file: it stays unsaved until it is saved.
@@ -186,7 +186,7 @@ QStringList MainFrame::selectedFeatureNames() const {
 void MainFrame::startFeature(FeatureKind kind) {
     const Language language = m_settings.language;
     showFeatures(true);
-    const std::vector<qsizetype> points; //VIEWS = m_view->selectedPoints();
+    const std::vector<qsizetype> points = m_view->selectedPoints();
     if (points.empty()) {
         selectNewFeature(m_inspection.startProbing(kind));
         statusBar()->showMessage(MeasureText::probingStarted.in(language).arg(
@@ -194,8 +194,10 @@ void MainFrame::startFeature(FeatureKind kind) {
         return;
     }
     const Result<qsizetype> made = m_inspection.addFromPoints(kind, points);
-    if (made.ok())
+    if (made.ok()) {
+        m_view->clearSelection(); // used: the next such command probes
         selectNewFeature(made.value());
+    }
     else
         statusBar()->showMessage(made.refusal() == Refusal::TooFewPoints
                                      ? tooFewPointsText(kind, language)

@@ -25,7 +25,7 @@ inline constexpr Bilingual probingStarted{"%1 antasten: Punkte übernehmen, F8 s
 inline constexpr Bilingual finished{"%1 abgeschlossen", "%1 finished"};
 inline constexpr Bilingual nothingOpen{"Kein Merkmal wird angetastet",
                                        "No feature is being probed"};
-inline constexpr Bilingual notMade{"%1 nicht gebildet: %2", "%1 not made: %2"};
+inline constexpr Bilingual notMade{"Nicht gebildet (%1): %2", "Not made (%1): %2"};
 inline constexpr Bilingual selectFeatures{"Erst die Merkmale in der Tabelle wählen",
                                           "Select the features in the table first"};
 inline constexpr Bilingual alignNeeds{
