@@ -50,11 +50,10 @@ void MainFrame::createFeatures() {
     m_featuresDock->hide();
     FeatureTableView* table = m_features->table();
     connect(table, &FeatureTableView::escapePressed, this, [this] { m_view->setFocus(); });
-//VIEWS    connect(table, &FeatureTableView::currentFeatureChanged, m_plot, &PlotView::setSelectedFeature);
-//VIEWS    connect(m_plot, &PlotView::featureClicked, this, [this](qsizetype feature) {
-//VIEWS        showFeatures(true);
-//VIEWS        m_features->table()->selectFeature(feature);
-//VIEWS    });
+    // VIEWS    connect(table, &FeatureTableView::currentFeatureChanged, m_plot,
+    // &PlotView::setSelectedFeature); VIEWS    connect(m_plot, &PlotView::featureClicked, this,
+    // [this](qsizetype feature) { VIEWS        showFeatures(true); VIEWS
+    // m_features->table()->selectFeature(feature); VIEWS    });
 }
 
 // The features follow the list; the list names each point's features, the
@@ -68,7 +67,7 @@ void MainFrame::wireInspection() {
     m_view->setPointNotes([this](qsizetype point) { return m_inspection.featuresOfPoint(point); });
     connect(&m_inspection, &Inspection::featuresReset, m_view, &PointListView::notesChanged);
     connect(&m_inspection, &Inspection::featureChanged, m_view, &PointListView::notesChanged);
-//VIEWS    m_plot->setInspection(&m_inspection);
+    // VIEWS    m_plot->setInspection(&m_inspection);
     connect(&m_inspection, &Inspection::planChanged, this, &MainFrame::journalPlan);
     // A restored plan is in no file: it stays unsaved until it is saved.
     connect(&m_document, &PointDocument::planRecovered, this, [this](const QByteArray& json) {
@@ -145,8 +144,7 @@ void MainFrame::updateMeasureCommandState(QAction* action) {
     const int id = action->data().toInt();
     const qsizetype current = currentFeature();
     if (const std::optional<FitMethod> method = fitMethodOf(id)) {
-        const bool fits =
-            current >= 0 && hasMethod(m_inspection.definition(current).kind, *method);
+        const bool fits = current >= 0 && hasMethod(m_inspection.definition(current).kind, *method);
         action->setEnabled(fits);
         action->setChecked(fits && m_inspection.definition(current).method == *method);
         return;
@@ -197,8 +195,7 @@ void MainFrame::startFeature(FeatureKind kind) {
     if (made.ok()) {
         m_view->clearSelection(); // used: the next such command probes
         selectNewFeature(made.value());
-    }
-    else
+    } else
         statusBar()->showMessage(made.refusal() == Refusal::TooFewPoints
                                      ? tooFewPointsText(kind, language)
                                      : refusalText(made.refusal(), language));
@@ -300,8 +297,7 @@ void MainFrame::savePlan() {
     if (path.isEmpty())
         return;
     if (const std::optional<QString> problem = savePlanFile(path, m_inspection.plan())) {
-        m_prompts.message(MeasureText::planNotSaved.in(language) + "\n\n" + *problem,
-                          Product::name,
+        m_prompts.message(MeasureText::planNotSaved.in(language) + "\n\n" + *problem, Product::name,
                           UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
         return;
     }
@@ -332,8 +328,8 @@ void MainFrame::openPlan() {
         return;
     const PlanReading read = readPlanFile(path);
     if (!read.plan) {
-        m_prompts.message(MeasureText::planRefused.in(language).arg(read.error),
-                          Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
+        m_prompts.message(MeasureText::planRefused.in(language).arg(read.error), Product::name,
+                          UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
         return;
     }
     m_planRecovered = false;

@@ -60,8 +60,7 @@ double valueOf(const FeatureResult& result, Quantity quantity) {
 void TestMeasureWindow::measureMenuBetweenDisplayAndHelp_data() {
     QTest::addColumn<char>("language");
     QTest::addColumn<QStringList>("titles");
-    QTest::newRow("English") << 'E'
-                             << QStringList{"&File", "&Setup", "&Display", "&Measure", "&?"};
+    QTest::newRow("English") << 'E' << QStringList{"&File", "&Setup", "&Display", "&Measure", "&?"};
     QTest::newRow("German") << 'D'
                             << QStringList{"&Datei", "&Einstellungen", "&Ansicht", "&Messen", "&?"};
 }
@@ -201,12 +200,10 @@ void TestMeasureWindow::construction_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("message");
     const auto q = [](Quantity quantity) { return int(quantity); };
-    QTest::newRow("distance of centres")
-        << int(Cmd::MeasureDistance) << QStringList{"C1", "C2"} << q(Quantity::Length) << 30.0
-        << "";
-    QTest::newRow("distance point to line")
-        << int(Cmd::MeasureDistance) << QStringList{"P1", "L1"} << q(Quantity::Length) << 15.0
-        << "";
+    QTest::newRow("distance of centres") << int(Cmd::MeasureDistance) << QStringList{"C1", "C2"}
+                                         << q(Quantity::Length) << 30.0 << "";
+    QTest::newRow("distance point to line") << int(Cmd::MeasureDistance) << QStringList{"P1", "L1"}
+                                            << q(Quantity::Length) << 15.0 << "";
     QTest::newRow("angle in selection order")
         << int(Cmd::MeasureAngle) << QStringList{"L1", "L2"} << q(Quantity::Angle) << 30.0 << "";
     QTest::newRow("angle the other way")
@@ -217,9 +214,8 @@ void TestMeasureWindow::construction_data() {
                               << q(Quantity::X) << 15.0 << "";
     QTest::newRow("bolt circle") << int(Cmd::MeasureBoltCircle) << QStringList{"C1", "C2", "C3"}
                                  << q(Quantity::Diameter) << 31.25 << "";
-    QTest::newRow("angle of circles")
-        << int(Cmd::MeasureAngle) << QStringList{"C1", "C2"} << 0 << 0.0
-        << "Not made (angle): features of the wrong kind";
+    QTest::newRow("angle of circles") << int(Cmd::MeasureAngle) << QStringList{"C1", "C2"} << 0
+                                      << 0.0 << "Not made (angle): features of the wrong kind";
     QTest::newRow("nothing selected") << int(Cmd::MeasureDistance) << QStringList{} << 0 << 0.0
                                       << "Select the features in the table first";
 }
@@ -335,11 +331,16 @@ void TestMeasureWindow::toleranceVerdictAtLimits_data() {
     QTest::addColumn<double>("radius");
     QTest::addColumn<QString>("deviation");
     QTest::addColumn<QString>("verdict");
-    QTest::newRow("nominal") << 5.0 << "+0.0000" << "in";
-    QTest::newRow("on the upper limit") << 5.01 << "+0.0200" << "in";
-    QTest::newRow("above the upper limit") << 5.0101 << "+0.0202" << "OUT";
-    QTest::newRow("on the lower limit") << 4.995 << "-0.0100" << "in";
-    QTest::newRow("below the lower limit") << 4.9949 << "-0.0102" << "OUT";
+    QTest::newRow("nominal") << 5.0 << "+0.0000"
+                             << "in";
+    QTest::newRow("on the upper limit") << 5.01 << "+0.0200"
+                                        << "in";
+    QTest::newRow("above the upper limit") << 5.0101 << "+0.0202"
+                                           << "OUT";
+    QTest::newRow("on the lower limit") << 4.995 << "-0.0100"
+                                        << "in";
+    QTest::newRow("below the lower limit") << 4.9949 << "-0.0102"
+                                           << "OUT";
 }
 
 // 10 +0.02/-0.01 typed into the table, the limits belong to the tolerance.
