@@ -14,6 +14,8 @@
 
 namespace {
 
+// Names go below and right of what they name; point numbers go above.
+constexpr QPointF nameOffset(4, 14);
 // The share of the plot area's smaller side the largest whisker takes.
 constexpr double whiskerShare = 0.1;
 constexpr qreal crossReach = 5;
@@ -52,6 +54,11 @@ bool hasValues(const OverlayFeature& f) {
            (f.result->state == FeatureState::Measured || f.result->state == FeatureState::Open);
 }
 
+// A fitted line or circle with a residual for each of its points.
+bool hasWhiskers(const FeatureResult& r) {
+    return (r.line || r.circle) && !r.residuals.empty() && r.residuals.size() == r.fitted.size();
+}
+
 qreal screenDegrees(Vec2 direction) {
     return std::atan2(direction.y, direction.x) * 180 / std::numbers::pi;
 }
@@ -77,13 +84,13 @@ Shape shapeOf(const FeatureResult& r, const PlotViewport& viewport) {
         const QPointF centre = toPixel(viewport, r.circle->center);
         const qreal radius = r.circle->radius * viewport.scaleX();
         shape.circles.push_back({centre, radius});
-        labelAt(centre + QPointF(radius, -radius) * std::numbers::sqrt2 / 2 + QPointF(3, -3));
+        labelAt(centre + QPointF(radius, radius) * std::numbers::sqrt2 / 2 + nameOffset);
     }
     if (r.line) {
         const Vec2 from = r.line->point + r.lineFrom * r.line->direction;
         const Vec2 to = r.line->point + r.lineTo * r.line->direction;
         shape.lines.emplace_back(toPixel(viewport, from), toPixel(viewport, to));
-        labelAt(toPixel(viewport, to) + QPointF(4, -4));
+        labelAt(toPixel(viewport, to) + nameOffset);
     }
     if (r.dimension) {
         const QPointF from = toPixel(viewport, r.dimension->from);
@@ -91,7 +98,7 @@ Shape shapeOf(const FeatureResult& r, const PlotViewport& viewport) {
         shape.lines.emplace_back(from, to);
         addArrowhead(shape.lines, from, to);
         addArrowhead(shape.lines, to, from);
-        labelAt((from + to) / 2 + QPointF(4, -4));
+        labelAt((from + to) / 2 + nameOffset);
     }
     if (r.angle) {
         const qreal start = screenDegrees(r.angle->from);
@@ -103,7 +110,7 @@ Shape shapeOf(const FeatureResult& r, const PlotViewport& viewport) {
     }
     if (r.point) {
         shape.cross = toPixel(viewport, *r.point);
-        labelAt(*shape.cross + QPointF(crossReach + 2, -crossReach - 2));
+        labelAt(*shape.cross + nameOffset + QPointF(crossReach, 0));
     }
     return shape;
 }
@@ -122,7 +129,7 @@ std::optional<Vec2> residualDirection(const FeatureResult& r, Vec2 fitted) {
 
 void drawWhiskers(QPainter& painter, const PlotViewport& viewport, const FeatureResult& r,
                   double factor) {
-    if (r.residuals.size() != r.fitted.size())
+    if (!hasWhiskers(r))
         return;
     QList<QLineF> whiskers;
     whiskers.reserve(qsizetype(r.fitted.size()));
@@ -207,7 +214,7 @@ std::optional<double> residualFactor(std::span<const OverlayFeature> features,
                                      const PlotViewport& viewport) {
     double largest = 0;
     for (const OverlayFeature& f : features)
-        if (hasValues(f))
+        if (hasValues(f) && hasWhiskers(*f.result))
             for (const double r : f.result->residuals)
                 largest = std::max(largest, std::abs(r));
     if (!(largest > 0))

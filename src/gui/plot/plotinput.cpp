@@ -142,9 +142,15 @@ void PlotView::mouseReleaseEvent(QMouseEvent* event) {
     unsetCursor();
     if (!click)
         return;
+    // A marker keeps the click; the features drawn over the markers take
+    // only what misses them.
     const qsizetype index = pointAt(event->position());
-    if (index >= 0)
+    if (index >= 0) {
         emit pointClicked(int(index));
+    } else if (const std::optional<qsizetype> feature = featureAt(event->position())) {
+        setSelectedFeature(feature);
+        emit featureClicked(*feature);
+    }
 }
 
 void PlotView::mouseDoubleClickEvent(QMouseEvent* event) {

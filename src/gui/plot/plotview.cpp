@@ -1,6 +1,7 @@
 #include "gui/plot/plotview.h"
 
 #include "core/common/texts.h"
+#include "core/measure/inspection.h"
 #include "core/record/pointvalue.h"
 
 #include <QEvent>
@@ -213,6 +214,7 @@ void PlotView::paintPlot(QPainter& painter, bool vectors, bool live) {
 
     painter.save();
     painter.setClipRect(area);
+    paintFeatures(painter);
     if (const std::optional<QPointF> newest = pointPosition(m_model.size() - 1)) {
         painter.setRenderHint(QPainter::Antialiasing);
         drawNewest(painter, *newest, m_style);
@@ -238,10 +240,16 @@ std::optional<QPointF> PlotView::livePosition() const {
 }
 
 QString PlotView::noteText() const {
+    QStringList notes;
     const qsizetype count = m_model.leftOut();
-    if (count == 0)
-        return {};
     if (count == 1)
-        return PlotText::oneLeftOut.in(m_language);
-    return PlotText::leftOut.in(m_language).arg(count);
+        notes << PlotText::oneLeftOut.in(m_language);
+    else if (count > 1)
+        notes << PlotText::leftOut.in(m_language).arg(count);
+    if (m_inspection && m_inspection->count() > 0 && !showsFeaturePlane()) {
+        const AxisPlane plane = m_inspection->plane();
+        notes << PlotText::otherPlane.in(m_language)
+                     .arg(pairName({plane.first, plane.second}, m_language));
+    }
+    return notes.join(QStringLiteral("; "));
 }

@@ -4,6 +4,7 @@
 #include "core/common/language.h"
 #include "core/record/pointlist.h"
 #include "gui/plot/axispair.h"
+#include "gui/plot/featureoverlay.h"
 #include "gui/plot/plotmodel.h"
 #include "gui/plot/plotpainting.h"
 #include "gui/plot/plotstyle.h"
@@ -13,7 +14,10 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
+#include <vector>
 
+class Inspection;
 class QIODevice;
 class QMenu;
 
@@ -23,6 +27,8 @@ class QMenu;
 // click fits all points in; with the focus, which a frame shows, the arrow
 // keys pan and + and - zoom. A click on a marker reports the point. The
 // context menu chooses the axes, fits, and asks for the picture to be saved.
+// The features of an inspection are drawn over the points while the plot
+// shows their plane; a click near one that hits no marker chooses it.
 class PlotView : public QWidget {
     Q_OBJECT
   public:
@@ -42,6 +48,17 @@ class PlotView : public QWidget {
     // Writes the picture as PNG or SVG, chosen by the file name's extension.
     bool saveImage(const QString& path);
 
+    // The features to draw; null draws none. It stays valid while it is set.
+    void setInspection(const Inspection* inspection);
+    // Features came, went or changed: they are drawn again over the same points.
+    void featuresChanged();
+    void featureChanged(qsizetype index);
+    // The feature drawn emphasised; none for nothing.
+    void setSelectedFeature(std::optional<qsizetype> index);
+    std::optional<qsizetype> selectedFeature() const { return m_selectedFeature; }
+    // The factor the residuals are drawn enlarged by; none without whiskers.
+    std::optional<double> residualFactor() const;
+
     // False when `pair` is not offered with the number of axes set.
     bool setAxisPair(AxisPair pair);
     AxisPair axisPair() const { return m_model.pair(); }
@@ -58,6 +75,7 @@ class PlotView : public QWidget {
 
   signals:
     void pointClicked(int index);
+    void featureClicked(qsizetype index);
     // "png" or "svg"
     void saveImageRequested(const QString& format);
 
@@ -91,6 +109,11 @@ class PlotView : public QWidget {
     qsizetype pointAt(QPointF pos);
     QString toolTipFor(qsizetype index) const;
     QString noteText() const;
+    // The features as they are drawn; none while the plot shows another plane.
+    std::vector<OverlayFeature> overlayFeatures() const;
+    bool showsFeaturePlane() const;
+    void paintFeatures(QPainter& painter);
+    std::optional<qsizetype> featureAt(QPointF pos) const;
     void buildMenu();
     bool writePng(QIODevice& device);
     bool writeSvg(QIODevice& device);
@@ -109,6 +132,8 @@ class PlotView : public QWidget {
     std::array<double, AxisCount> m_live;
     Language m_language = Language::English;
     QMenu* m_menu;
+    const Inspection* m_inspection = nullptr;
+    std::optional<qsizetype> m_selectedFeature;
 
     bool m_pressed = false;
     bool m_dragging = false;

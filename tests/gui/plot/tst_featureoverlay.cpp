@@ -125,9 +125,9 @@ void TestFeatureOverlay::lineOverTheExtentOfItsPoints() {
     // Not beyond its points.
     QVERIFY(!inked(image, at({1, 5}), style.feature));
     QVERIFY(!inked(image, at({9.5, 5}), style.feature));
-    // The name beside its end.
-    QVERIFY(countInked(image.copy(QRect(at({8, 5}) + QPoint(3, -20), QSize(30, 18))),
-                       style.feature) > 0);
+    // The name below its end.
+    QVERIFY(countInked(image.copy(QRect(at({8, 5}) + QPoint(3, 3), QSize(30, 14))), style.feature) >
+            0);
 }
 
 void TestFeatureOverlay::circleWithWhiskersAndZone() {
@@ -239,8 +239,14 @@ void TestFeatureOverlay::whiskerFactor() {
     line.residuals = {largest / 2, -largest, 0};
     FeatureResult circle = circleResult();
     circle.residuals = {0, 0, 0, 0};
-    const std::optional<double> found =
-        residualFactor(std::vector<OverlayFeature>{{"L1", &line}, {"C1", &circle}}, m_viewport);
+    // A point's scatter is drawn as no whisker and sets no factor.
+    FeatureResult point;
+    point.state = FeatureState::Measured;
+    point.point = Vec2{5, 5};
+    point.fitted = {{4, 5}, {6, 5}};
+    point.residuals = {1, 1};
+    const std::optional<double> found = residualFactor(
+        std::vector<OverlayFeature>{{"L1", &line}, {"C1", &circle}, {"P1", &point}}, m_viewport);
     QCOMPARE(found.has_value(), factor.has_value());
     if (factor)
         QCOMPARE(*found, *factor);
