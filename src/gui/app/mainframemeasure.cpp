@@ -50,10 +50,13 @@ void MainFrame::createFeatures() {
     m_featuresDock->hide();
     FeatureTableView* table = m_features->table();
     connect(table, &FeatureTableView::escapePressed, this, [this] { m_view->setFocus(); });
-    // VIEWS    connect(table, &FeatureTableView::currentFeatureChanged, m_plot,
-    // &PlotView::setSelectedFeature); VIEWS    connect(m_plot, &PlotView::featureClicked, this,
-    // [this](qsizetype feature) { VIEWS        showFeatures(true); VIEWS
-    // m_features->table()->selectFeature(feature); VIEWS    });
+    connect(table, &FeatureTableView::currentFeatureChanged, m_plot, [this](qsizetype feature) {
+        m_plot->setSelectedFeature(feature < 0 ? std::nullopt : std::optional(feature));
+    });
+    connect(m_plot, &PlotView::featureClicked, this, [this](qsizetype feature) {
+        showFeatures(true);
+        m_features->table()->selectFeature(feature);
+    });
 }
 
 // The features follow the list; the list names each point's features, the
@@ -67,7 +70,9 @@ void MainFrame::wireInspection() {
     m_view->setPointNotes([this](qsizetype point) { return m_inspection.featuresOfPoint(point); });
     connect(&m_inspection, &Inspection::featuresReset, m_view, &PointListView::notesChanged);
     connect(&m_inspection, &Inspection::featureChanged, m_view, &PointListView::notesChanged);
-    // VIEWS    m_plot->setInspection(&m_inspection);
+    m_plot->setInspection(&m_inspection);
+    connect(&m_inspection, &Inspection::featuresReset, m_plot, &PlotView::featuresChanged);
+    connect(&m_inspection, &Inspection::featureChanged, m_plot, &PlotView::featureChanged);
     connect(&m_inspection, &Inspection::planChanged, this, &MainFrame::journalPlan);
     // A restored plan is in no file: it stays unsaved until it is saved.
     connect(&m_document, &PointDocument::planRecovered, this, [this](const QByteArray& json) {

@@ -51,6 +51,7 @@ FeatureTableView::FeatureTableView(FeatureTableModel* model, QWidget* parent)
 // The selected features are kept in the order they were first selected;
 // features selected together come in the table's order.
 void FeatureTableView::followSelection() {
+    const qsizetype before = m_order.isEmpty() ? -1 : m_order.last();
     std::set<qsizetype> selected;
     QList<qsizetype> added;
     for (const QModelIndex& index : selectionModel()->selectedRows()) {
@@ -60,7 +61,6 @@ void FeatureTableView::followSelection() {
     }
     m_order.removeIf([&](qsizetype f) { return !selected.contains(f); });
     std::sort(added.begin(), added.end());
-    const qsizetype before = m_order.isEmpty() ? -1 : m_order.last();
     m_order.append(added);
     const qsizetype now = m_order.isEmpty() ? -1 : m_order.last();
     if (now != before)

@@ -1,4 +1,5 @@
 #include "gui/listview/pointlistview.h"
+#include "gui/plot/plotview.h"
 #include "measurewindow.h"
 
 #include <QLineEdit>
@@ -26,6 +27,7 @@ class TestMeasureWindow : public QObject {
     void toleranceVerdictAtLimits();
     void enterWhileEditingCommitsAndTakesNoPoint();
     void escapeReturnsToTheList();
+    void tableAndPlotSelectTogether();
 };
 
 namespace {
@@ -428,6 +430,22 @@ void TestMeasureWindow::escapeReturnsToTheList() {
     QCOMPARE(table(f)->currentIndex().row(), 1);
     pressKey(f.frame.get(), Qt::Key_Escape);
     QCOMPARE(QApplication::focusWidget(), f.frame->view());
+}
+
+// A row chosen in the table is the plot's feature; a feature clicked in the
+// plot is chosen in the table.
+void TestMeasureWindow::tableAndPlotSelectTogether() {
+    FrameFixture f;
+    QVERIFY(startHeld(f, 2));
+    probePart(f);
+    f.frame->commandAction(Cmd::ViewPlot)->trigger();
+    ctrlClickFeatures(f, {"C2"});
+    QCOMPARE(f.frame->plot()->selectedFeature(), std::optional<qsizetype>(1));
+    emit f.frame->plot()->featureClicked(3);
+    QCOMPARE(table(f)->selectedFeatures(), QList<qsizetype>{3});
+    QCOMPARE(f.frame->plot()->selectedFeature(), std::optional<qsizetype>(3));
+    ctrlClickFeatures(f, {});
+    QVERIFY(!f.frame->plot()->selectedFeature());
 }
 
 QTEST_MAIN(TestMeasureWindow)
