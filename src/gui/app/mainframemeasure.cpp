@@ -16,7 +16,9 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 
 namespace {
 
@@ -278,8 +280,24 @@ void MainFrame::selectNewFeature(qsizetype index) {
     m_features->table()->selectFeature(index);
 }
 
+// A docked table heightens the window by its height, so that the list keeps
+// its rows; hiding it gives the height back.
 void MainFrame::showFeatures(bool show) {
+    if (show == !m_featuresDock->isHidden())
+        return;
+    const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+    const int added = m_featuresDock->isFloating() ? 0
+                      : show                       ? m_featuresDock->sizeHint().height() + separator
+                                                   : -(m_featuresDock->height() + separator);
     m_featuresDock->setVisible(show);
+    if (!added)
+        return;
+    const QRect screen = this->screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int height = std::min(frame.height() + added, screen.height());
+    const int top = std::clamp(frame.y(), screen.top(), screen.bottom() + 1 - height);
+    resize(width(), height - (frame.height() - geometry().height()));
+    move(frame.x(), top);
 }
 
 // F4: the keyboard goes into the table, at its first row when none is current.
