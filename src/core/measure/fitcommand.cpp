@@ -1,6 +1,7 @@
 #include "core/measure/fitcommand.h"
 
 #include "core/common/words.h"
+#include "core/measure/featurekinds.h"
 #include "core/measure/fit.h"
 #include "core/measure/jsonobject.h"
 #include "core/measure/planepoints.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 const char fitCommandUsage[] =
@@ -24,18 +24,6 @@ const char fitCommandUsage[] =
 namespace {
 
 constexpr int refusedExit = 2;
-
-struct MethodName {
-    FitMethod method;
-    const char* name;
-};
-
-constexpr std::array<MethodName, 4> methodNames{{
-    {FitMethod::LeastSquares, "least-squares"},
-    {FitMethod::MinimumZone, "minimum-zone"},
-    {FitMethod::MaximumInscribed, "maximum-inscribed"},
-    {FitMethod::MinimumCircumscribed, "minimum-circumscribed"},
-}};
 
 // What the command was asked for.
 struct FitRequest {
@@ -51,20 +39,11 @@ struct ParsedArguments {
     QString error;
 };
 
-std::optional<FitMethod> methodNamed(const QString& name, bool circle) {
-    // A line has the first two methods only.
-    const std::size_t methods = circle ? methodNames.size() : 2;
-    for (std::size_t i = 0; i < methods; ++i)
-        if (name == QLatin1String(methodNames[i].name))
-            return methodNames[i].method;
-    return std::nullopt;
-}
-
-const char* nameOf(FitMethod method) {
-    for (const MethodName& entry : methodNames)
-        if (entry.method == method)
-            return entry.name;
-    return "";
+std::optional<FitMethod> methodFor(const QString& name, bool circle) {
+    const std::optional<FitMethod> method = methodNamed(name);
+    if (!method || !hasMethod(circle ? FeatureKind::Circle : FeatureKind::Line, *method))
+        return std::nullopt;
+    return method;
 }
 
 std::optional<AxisId> axisNamed(const QString& name) {
@@ -103,7 +82,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     request.path = positional[1];
     if (parser.isSet(methodOption)) {
         const std::optional<FitMethod> method =
-            methodNamed(parser.value(methodOption), request.circle);
+            methodFor(parser.value(methodOption), request.circle);
         if (!method)
             return {std::nullopt, QString("unknown method '%1' for a %2")
                                       .arg(parser.value(methodOption), positional[0])};
@@ -188,7 +167,7 @@ CommandOutput printed(const JsonObject& json) {
 
 void addCommon(JsonObject& json, const FitRequest& request, const PlanePoints& plane) {
     json.add("feature", request.circle ? "circle" : "line");
-    json.add("method", nameOf(request.method));
+    json.add("method", methodName(request.method).data());
     json.add("points", qsizetype(plane.points.size()));
     json.add("left_out", plane.leftOut);
 }

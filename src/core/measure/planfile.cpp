@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,15 +24,32 @@ QJsonObject toleranceObject(const Tolerance& tolerance) {
     return {{"nominal", tolerance.nominal}, {"upper", tolerance.upper}, {"lower", tolerance.lower}};
 }
 
+// The point numbers from 1, each ascending run of three or more consecutive
+// numbers as [first, last]: while a feature is probed the plan goes to the
+// journal at every take, and its points are mostly such runs.
+QJsonArray pointsArray(const std::vector<qsizetype>& points) {
+    QJsonArray array;
+    for (std::size_t first = 0; first < points.size();) {
+        std::size_t last = first;
+        while (last + 1 < points.size() && points[last + 1] == points[last] + 1)
+            ++last;
+        if (last - first >= 2) {
+            array.append(QJsonArray{double(points[first] + 1), double(points[last] + 1)});
+        } else {
+            for (std::size_t i = first; i <= last; ++i)
+                array.append(double(points[i] + 1));
+        }
+        first = last + 1;
+    }
+    return array;
+}
+
 QJsonObject featureObject(const FeatureDefinition& feature) {
     QJsonObject object{{"name", feature.name},
                        {"kind", QString(kindName(feature.kind))},
                        {"method", QString(methodName(feature.method))}};
     if (isProbed(feature.kind)) {
-        QJsonArray points;
-        for (qsizetype point : feature.points)
-            points.append(double(point + 1));
-        object.insert("points", points);
+        object.insert("points", pointsArray(feature.points));
     } else {
         object.insert("inputs", QJsonArray::fromStringList(feature.inputs));
     }
@@ -64,6 +82,7 @@ class PlanReader {
     bool readPlane(const QJsonObject& root);
     bool readFeature(const QJsonValue& value, qsizetype number);
     bool readPoints(const QJsonObject& object, FeatureDefinition& feature);
+    bool readPointEntry(const QJsonValue& entry, std::vector<qsizetype>& points);
     bool readInputs(const QJsonObject& object, FeatureDefinition& feature);
     bool readTolerances(const QJsonObject& object, FeatureDefinition& feature);
     bool readDatum(const QJsonObject& root);
@@ -75,7 +94,20 @@ class PlanReader {
     Plan m_plan;
     QString m_where; // the feature being read, for the messages
     QSet<QString> m_names;
+    qsizetype m_pointCount = 0; // in all features read so far
 };
+
+// Far more points than any part has: a plan beyond it is damaged, and its
+// runs are not expanded.
+constexpr qsizetype mostPoints = 10'000'000;
+
+// A whole number from 1 as a point number counted from 0, or nothing.
+std::optional<qsizetype> pointNumber(const QJsonValue& value) {
+    const double number = value.toDouble(0.0);
+    if (!value.isDouble() || number != std::floor(number) || number < 1 || number > 1e15)
+        return std::nullopt;
+    return qsizetype(number) - 1;
+}
 
 QString typeName(QJsonValue::Type type) {
     switch (type) {
@@ -203,20 +235,43 @@ bool PlanReader::readPoints(const QJsonObject& object, FeatureDefinition& featur
     QJsonValue points;
     if (!take(object, "points", QJsonValue::Array, points))
         return false;
-    QSet<qsizetype> seen;
-    for (const QJsonValue& point : points.toArray()) {
-        const double number = point.toDouble(0.0);
-        if (!point.isDouble() || number != std::floor(number) || number < 1 || number > 1e15)
-            return fail(m_where + "\"points\" holds something other than a point number from 1");
-        if (seen.contains(qsizetype(number)))
-            return fail(m_where + QString("point %1 is named twice").arg(number));
-        seen.insert(qsizetype(number));
-        feature.points.push_back(qsizetype(number) - 1);
-    }
+    for (const QJsonValue& entry : points.toArray())
+        if (!readPointEntry(entry, feature.points))
+            return false;
+    std::vector<qsizetype> sorted = feature.points;
+    std::sort(sorted.begin(), sorted.end());
+    const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+    if (twice != sorted.end())
+        return fail(m_where + QString("point %1 is named twice").arg(*twice + 1));
     if (std::ssize(feature.points) < pointsNeeded(feature.kind))
         return fail(m_where + QString("%1 needs at least %2 points")
                                   .arg(aKind(feature.kind))
                                   .arg(pointsNeeded(feature.kind)));
+    return true;
+}
+
+// A point number, or a run [first, last] of consecutive ones.
+bool PlanReader::readPointEntry(const QJsonValue& entry, std::vector<qsizetype>& points) {
+    const QString notAPoint = "\"points\" holds something other than a point number from 1 or a "
+                              "run [first, last] of them";
+    const QJsonArray run = entry.toArray();
+    if (entry.isArray() && run.size() != 2)
+        return fail(m_where + notAPoint);
+    const std::optional<qsizetype> first = pointNumber(entry.isArray() ? run[0] : entry);
+    const std::optional<qsizetype> last = entry.isArray() ? pointNumber(run[1]) : first;
+    if (!first || !last)
+        return fail(m_where + notAPoint);
+    if (*first > *last)
+        return fail(m_where + QString("\"points\" holds the run [%1, %2], whose first number "
+                                      "lies above its last")
+                                  .arg(*first + 1)
+                                  .arg(*last + 1));
+    m_pointCount += *last - *first + 1;
+    if (m_pointCount > mostPoints)
+        return fail(m_where +
+                    QString("\"points\" makes the plan name more than %1 points").arg(mostPoints));
+    for (qsizetype point = *first; point <= *last; ++point)
+        points.push_back(point);
     return true;
 }
 

@@ -350,13 +350,22 @@ void PointDocument::offerRecovery() {
         retryJournal();
         return;
     }
+    if (found.unsaved == 0) {
+        // Only the plan was unsaved: the list stays as it is, and the journal
+        // goes on with the plan alone.
+        m_journal.dropRecovery();
+        m_journal.recordPlan(found.plan);
+        m_journal.startAfresh(m_currentPath);
+        retryJournal();
+        emit planRecovered(found.plan);
+        return;
+    }
     m_journal.resume();
     // The list first: a journal tried again writes the list as it is.
     m_points = std::move(found.points);
     retryJournal();
     setCurrentPath(found.path.isEmpty() ? unnamedPath() : found.path);
-    // A journal kept only for its plan holds the list as it was saved.
-    setModified(found.unsaved > 0);
+    setModified(true);
     emit listReplaced();
     if (!found.plan.isEmpty())
         emit planRecovered(found.plan);

@@ -2,6 +2,9 @@
 #include "testfiles.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +15,10 @@ class TestPlanFile : public QObject {
   private slots:
     void roundTrip();
     void pointNumbersCountFromOne();
+    void pointRuns_data();
+    void pointRuns();
+    void runsRead_data();
+    void runsRead();
     void savedWholeOrNotAtAll();
     void refused_data();
     void refused();
@@ -76,6 +83,93 @@ void TestPlanFile::pointNumbersCountFromOne() {
     QVERIFY2(json.simplified().contains("\"points\": [ 1, 10 ]"), json);
     QVERIFY(json.contains("\"format\": \"kelvot-plan\""));
     QVERIFY(json.contains("\"version\": 1"));
+}
+
+namespace {
+
+using Points = std::vector<qsizetype>;
+
+// Numbers from 1 as the list shows them, stored counted from 0.
+Points fromOne(std::initializer_list<qsizetype> numbers) {
+    Points points;
+    for (qsizetype number : numbers)
+        points.push_back(number - 1);
+    return points;
+}
+
+Points fromOneRange(qsizetype first, qsizetype last) {
+    Points points;
+    for (qsizetype number = first; number <= last; ++number)
+        points.push_back(number - 1);
+    return points;
+}
+
+Points joined(std::initializer_list<Points> parts) {
+    Points points;
+    for (const Points& part : parts)
+        points.insert(points.end(), part.begin(), part.end());
+    return points;
+}
+
+QByteArray circleWithPoints(const QByteArray& points) {
+    return R"({"format": "kelvot-plan", "version": 1, "plane": ["X", "Y"], "features": [)"
+           R"({"name": "C1", "kind": "circle", "points": )" +
+           points + "}]}";
+}
+
+} // namespace
+
+void TestPlanFile::pointRuns_data() {
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addRow("one run") << fromOneRange(1, 1000) << QByteArray("[[1, 1000]]");
+    QTest::addRow("three make a run") << fromOne({4, 5, 6}) << QByteArray("[[4, 6]]");
+    QTest::addRow("two stay numbers") << fromOne({1, 2, 7}) << QByteArray("[1, 2, 7]");
+    QTest::addRow("mixed") << joined({fromOne({1}), fromOneRange(3, 10), fromOne({12})})
+                           << QByteArray("[1, [3, 10], 12]");
+    QTest::addRow("descending stays numbers")
+        << fromOne({10, 9, 8, 7}) << QByteArray("[10, 9, 8, 7]");
+    QTest::addRow("runs in any order")
+        << joined({fromOneRange(11, 13), fromOneRange(1, 3)}) << QByteArray("[[11, 13], [1, 3]]");
+    QTest::addRow("a step back ends a run")
+        << fromOne({5, 6, 7, 3, 4, 9}) << QByteArray("[[5, 7], 3, 4, 9]");
+    QTest::addRow("gaps stay numbers") << fromOne({1, 3, 5, 7}) << QByteArray("[1, 3, 5, 7]");
+}
+
+// Runs shorten the text, and the points read back in their very order.
+void TestPlanFile::pointRuns() {
+    QFETCH(Points, points);
+    QFETCH(QByteArray, written);
+    Plan plan;
+    plan.features.push_back({FeatureKind::Circle, "C1", FitMethod::LeastSquares, points, {}, {}});
+    plan.features.push_back({FeatureKind::Point, "P1", FitMethod::LeastSquares, {2000}, {}, {}});
+    const QByteArray json = planToJson(plan);
+    const QJsonArray features = QJsonDocument::fromJson(json).object().value("features").toArray();
+    QCOMPARE(features[0].toObject().value("points").toArray(),
+             QJsonDocument::fromJson(written).array());
+    const PlanReading read = planFromJson(json);
+    QVERIFY2(read.plan, qPrintable(read.error));
+    QCOMPARE(*read.plan, plan);
+}
+
+void TestPlanFile::runsRead_data() {
+    QTest::addColumn<QByteArray>("points");
+    QTest::addColumn<Points>("read");
+    QTest::addRow("numbers only, as before") << QByteArray("[3, 1, 2]") << fromOne({3, 1, 2});
+    QTest::addRow("mixed") << QByteArray("[1, [3, 6], 12]")
+                           << joined({fromOne({1}), fromOneRange(3, 6), fromOne({12})});
+    QTest::addRow("short runs") << QByteArray("[[2, 2], [3, 4]]") << fromOne({2, 3, 4});
+    QTest::addRow("a run after a later number")
+        << QByteArray("[7, [1, 3]]") << joined({fromOne({7}), fromOneRange(1, 3)});
+}
+
+// What other writers may write: runs of any length, beside numbers in any order.
+void TestPlanFile::runsRead() {
+    QFETCH(QByteArray, points);
+    QFETCH(Points, read);
+    const PlanReading reading = planFromJson(circleWithPoints(points));
+    QVERIFY2(reading.plan, qPrintable(reading.error));
+    QCOMPARE(reading.plan->features.at(0).points, read);
 }
 
 void TestPlanFile::savedWholeOrNotAtAll() {
@@ -146,6 +240,32 @@ void TestPlanFile::refused_data() {
     QTest::addRow("point named twice")
         << withFeatures(R"({"name": "L1", "kind": "line", "points": [2, 2]})")
         << "point 2 is named twice";
+    const QString notAPoint = "feature 1 (C1): \"points\" holds something other than a point "
+                              "number from 1 or a run [first, last] of them";
+    QTest::addRow("number not whole") << circleWithPoints("[1, 2.5, 3]") << notAPoint;
+    QTest::addRow("number as text") << circleWithPoints(R"([1, 2, "3"])") << notAPoint;
+    QTest::addRow("run of one number") << circleWithPoints("[[1], 2, 3]") << notAPoint;
+    QTest::addRow("run of three numbers") << circleWithPoints("[[1, 2, 3]]") << notAPoint;
+    QTest::addRow("empty run") << circleWithPoints("[[], 1, 2, 3]") << notAPoint;
+    QTest::addRow("run from 0") << circleWithPoints("[[0, 3]]") << notAPoint;
+    QTest::addRow("run to a number not whole") << circleWithPoints("[[1, 3.5]]") << notAPoint;
+    QTest::addRow("run of texts") << circleWithPoints(R"([["1", "3"]])") << notAPoint;
+    QTest::addRow("run in a run") << circleWithPoints("[[[1, 2], 3]]") << notAPoint;
+    QTest::addRow("run reversed")
+        << circleWithPoints("[1, [5, 3]]")
+        << "feature 1 (C1): \"points\" holds the run [5, 3], whose first number lies above its "
+           "last";
+    QTest::addRow("runs overlapping")
+        << circleWithPoints("[[1, 5], [4, 8]]") << "feature 1 (C1): point 4 is named twice";
+    QTest::addRow("number inside a run")
+        << circleWithPoints("[[1, 5], 3]") << "point 3 is named twice";
+    const QString tooMany = "\"points\" makes the plan name more than 10000000 points";
+    QTest::addRow("run beyond any part")
+        << circleWithPoints("[[1, 1e15]]") << "feature 1 (C1): " + tooMany;
+    QTest::addRow("runs beyond any part together")
+        << withFeatures(R"({"name": "C1", "kind": "circle", "points": [[1, 5000000]]},
+                           {"name": "C2", "kind": "circle", "points": [[5000001, 10000001]]})")
+        << "feature 2 (C2): " + tooMany;
     QTest::addRow("too few points")
         << withFeatures(R"({"name": "C1", "kind": "circle", "points": [1, 2]})")
         << "a circle needs at least 3 points";
