@@ -2,10 +2,15 @@
 // four axis values a row) drawn into an image of the window's size, once by
 // the cell painter from its glyphs and once by QPainter::drawText with the
 // same alignment, in the same run; and what making the cell painter costs,
-// which the first paint of a list pays. Each figure is the median of many pages.
+// which the first paint of a list pays. Then the list view itself at the end
+// of 1,000,000 points: a page with no point chosen, with all chosen and with
+// a note beside each. Each figure is the median of many pages.
 
+#include "core/common/commandids.h"
+#include "core/settings/settings.h"
 #include "gui/common/windows1252.h"
 #include "gui/listview/cellpainter.h"
+#include "gui/listview/pointlistview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -66,6 +71,46 @@ double medianPageUs(QImage& image, const Page& page,
     return us[us.size() / 2];
 }
 
+// The median time of painting the view's page in microseconds.
+double medianViewUs(PointListView& view) {
+    std::vector<double> us;
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer clock;
+    for (int i = 0; i < pages; ++i) {
+        clock.start();
+        view.render(&image);
+        us.push_back(double(clock.nsecsElapsed()) / 1e3);
+    }
+    std::sort(us.begin(), us.end());
+    return us[us.size() / 2];
+}
+
+void timeListView() {
+    PointList points;
+    for (int n = 0; n < 1'000'000; ++n)
+        points.append(QByteArray::number(n * 0.001 - 500.0, 'f', 3) + ' ' +
+                      QByteArray::number(n % 997 * 0.25, 'f', 3) + " 0.000 1.000");
+    Settings settings;
+    settings.axisCount = 4;
+    PointListView view(points, settings);
+    view.resize(numberWidth + 4 * columnWidth + 40, rows * QFontMetrics(view.font()).height());
+    view.show();
+    QCoreApplication::processEvents();
+    view.showNewPoint(int(points.size()) - 1);
+    const double plainUs = medianViewUs(view);
+    view.extendSelection(Cmd::SelectFirst);
+    const double chosenUs = medianViewUs(view);
+    view.clearSelection();
+    view.setPointNotes([](qsizetype p) { return p % 3 ? QStringLiteral("L1, C2") : QString(); });
+    const double notesUs = medianViewUs(view);
+    std::printf("the list view at the end of %lld points, %d rows a page\n",
+                qlonglong(points.size()), view.pageSpan() + 1);
+    std::printf("  nothing chosen               %7.1f us\n", plainUs);
+    std::printf("  all chosen (highlighted)     %7.1f us = %.2fx (bound 1.5x)\n", chosenUs,
+                chosenUs / plainUs);
+    std::printf("  notes beside the points      %7.1f us = %.2fx\n", notesUs, notesUs / plainUs);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -98,5 +143,6 @@ int main(int argc, char** argv) {
     std::printf("  QPainter::drawText           %7.1f us = %.1fx the cell painter\n", drawTextUs,
                 drawTextUs / glyphsUs);
     std::printf("  making the cell painter      %7.1f us, once per font\n", makeUs);
+    timeListView();
     return 0;
 }

@@ -1,8 +1,10 @@
 // Times the plot at 1,000,000 points: adding one point, a redraw after a
 // zoom and after a pan, a move of the cross-hair, a fit and a delete, each
-// with the paint that follows. Prints the median and the slowest run next to
-// the bounds, and what reading the list costs in time and memory.
+// with the paint that follows; and the same paints with fitted features drawn
+// over the points. Prints the median and the slowest run next to the bounds,
+// and what reading the list costs in time and memory.
 
+#include "core/measure/inspection.h"
 #include "gui/plot/plotview.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -34,6 +37,22 @@ QByteArray pointLine(int i) {
     const double y = -40 + ring * std::sin(angle) * 0.6 + (i % 7) * 0.003;
     return QByteArray::number(x, 'f', 3) + ' ' + QByteArray::number(y, 'f', 3) + " 0.000 " +
            QByteArray::number(i % 360, 'f', 3);
+}
+
+// Point k of a probed feature: a line (even features) or a circle (odd) of
+// radius 4 among the rings, a few micrometres off its form.
+QByteArray featurePoint(int feature, int k) {
+    const double scatter = ((k * 7919) % 11 - 5) * 0.001;
+    const double cx = 100 + (feature % 10) * 8;
+    const double cy = -60 + (feature / 10) * 4;
+    double x = cx + k * 0.006;
+    double y = cy + scatter;
+    if (feature % 2) {
+        const double a = k * 0.00628;
+        x = cx + (4 + scatter) * std::cos(a);
+        y = cy + (4 + scatter) * std::sin(a);
+    }
+    return QByteArray::number(x, 'f', 4) + ' ' + QByteArray::number(y, 'f', 4) + " 0.000 0.000";
 }
 
 // Bytes the C library's heap has handed out, large blocks included; 0 where it cannot tell.
@@ -139,6 +158,41 @@ int main(int argc, char** argv) {
     });
 
     timeSteps("redraw after zoom to fit", "50 ms", view, [&](int) { view.zoomToFit(); });
+
+    // Features of 1,000 points each, lines and circles in turn, probed with a
+    // few micrometres of scatter among the points; drawn with their whiskers
+    // over the point layer, which they leave as it is.
+    Inspection inspection;
+    inspection.setPoints(&points);
+    view.setInspection(&inspection);
+    for (const int features : {20, 100}) {
+        while (inspection.count() < features) {
+            std::vector<qsizetype> members;
+            for (int k = 0; k < 1000; ++k) {
+                members.push_back(points.size());
+                points.append(featurePoint(int(inspection.count()), k));
+                view.pointAdded();
+                inspection.pointAppended();
+            }
+            inspection.addFromPoints(
+                inspection.count() % 2 ? FeatureKind::Circle : FeatureKind::Line, members);
+        }
+        view.featuresChanged();
+        view.repaint();
+        const QByteArray name = QByteArray::number(features);
+        timeSteps(("cross-hair move, " + name + " features drawn").constData(), "16 ms", view,
+                  [&](int i) {
+                      view.setReadout(AxisX, QByteArray::number(100 + i * 0.37, 'f', 3));
+                      view.setReadout(AxisY, QByteArray::number(-50 + i * 0.21, 'f', 3));
+                  });
+        // The features are drawn again, all of them: a plan's worth within a frame.
+        timeSteps(("one of " + name + " features changed").constData(),
+                  features <= 20 ? "16 ms" : "200 ms", view, [&](int i) {
+                      view.setSelectedFeature(i % features);
+                      view.featureChanged(i % features);
+                  });
+    }
+    view.setInspection(nullptr);
     timeSteps("delete the last point (fit, redraw)", "none", view, [&](int) {
         points.removeLast();
         view.lastPointRemoved();

@@ -7,20 +7,46 @@
 void PlotView::setInspection(const Inspection* inspection) {
     m_inspection = inspection;
     m_selectedFeature.reset();
-    update();
+    invalidateFeatures();
 }
 
 void PlotView::featuresChanged() {
-    update();
+    // A feature chosen may have gone with others.
+    if (m_selectedFeature && (!m_inspection || *m_selectedFeature >= m_inspection->count()))
+        m_selectedFeature.reset();
+    invalidateFeatures();
 }
 
 void PlotView::featureChanged(qsizetype) {
-    update();
+    invalidateFeatures();
 }
 
 void PlotView::setSelectedFeature(std::optional<qsizetype> index) {
     m_selectedFeature = index;
+    invalidateFeatures();
+}
+
+void PlotView::invalidateFeatures() {
+    m_overlayValid = false;
     update();
+}
+
+void PlotView::ensureOverlay() {
+    const qreal ratio = devicePixelRatioF();
+    if (m_overlayValid && m_overlay.devicePixelRatio() == ratio)
+        return;
+    const QRectF area = m_viewport.area();
+    m_overlay = QImage((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    m_overlay.setDevicePixelRatio(ratio);
+    m_overlay.fill(Qt::transparent);
+    const std::vector<OverlayFeature> features = overlayFeatures();
+    if (!features.empty()) {
+        QPainter painter(&m_overlay);
+        painter.translate(-area.topLeft());
+        drawFeatures(painter, m_viewport, features, ::residualFactor(features, m_viewport),
+                     m_style);
+    }
+    m_overlayValid = true;
 }
 
 bool PlotView::showsFeaturePlane() const {
@@ -48,13 +74,19 @@ std::optional<double> PlotView::residualFactor() const {
 }
 
 // Over the points, under the newest point's highlight and the cross-hair;
-// clipped to the plot area by the caller.
-void PlotView::paintFeatures(QPainter& painter) {
+// clipped to the plot area by the caller. On the screen and in a PNG from
+// the overlay's image, in an SVG as lines, circles and texts.
+void PlotView::paintFeatures(QPainter& painter, bool vectors) {
     const std::vector<OverlayFeature> features = overlayFeatures();
     if (features.empty())
         return;
     const std::optional<double> factor = ::residualFactor(features, m_viewport);
-    drawFeatures(painter, m_viewport, features, factor, m_style);
+    if (vectors) {
+        drawFeatures(painter, m_viewport, features, factor, m_style);
+    } else {
+        ensureOverlay();
+        painter.drawImage(m_viewport.area().topLeft(), m_overlay);
+    }
     if (!factor)
         return;
     const QFontMetricsF metrics(m_style.labelFont);

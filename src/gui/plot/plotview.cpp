@@ -190,6 +190,7 @@ void PlotView::zoomAbout(QPointF pixel, double factor) {
 
 void PlotView::invalidate() {
     m_layerValid = false;
+    m_overlayValid = false;
     update();
 }
 
@@ -214,7 +215,7 @@ void PlotView::paintPlot(QPainter& painter, bool vectors, bool live) {
 
     painter.save();
     painter.setClipRect(area);
-    paintFeatures(painter);
+    paintFeatures(painter, vectors);
     if (const std::optional<QPointF> newest = pointPosition(m_model.size() - 1)) {
         painter.setRenderHint(QPainter::Antialiasing);
         drawNewest(painter, *newest, m_style);

@@ -11,6 +11,7 @@
 #include "gui/plot/plotviewport.h"
 #include "gui/plot/pointlayer.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -112,7 +113,10 @@ class PlotView : public QWidget {
     // The features as they are drawn; none while the plot shows another plane.
     std::vector<OverlayFeature> overlayFeatures() const;
     bool showsFeaturePlane() const;
-    void paintFeatures(QPainter& painter);
+    // The features drawn again at the next paint, over the same points.
+    void invalidateFeatures();
+    void ensureOverlay();
+    void paintFeatures(QPainter& painter, bool vectors);
     std::optional<qsizetype> featureAt(QPointF pos) const;
     void buildMenu();
     bool writePng(QIODevice& device);
@@ -124,6 +128,9 @@ class PlotView : public QWidget {
     PlotStyle m_style;
     PlotTicks m_ticks;
     bool m_layerValid = false;
+    // The features as drawn over the point layer, kept between paints like it.
+    QImage m_overlay;
+    bool m_overlayValid = false;
     // The list changed while the plot was hidden: it is read when shown.
     bool m_stale = false;
     // While the view shows all points, new points outside it widen it.

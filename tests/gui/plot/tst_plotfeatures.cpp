@@ -137,7 +137,7 @@ void TestPlotFeatures::lineAndCircleDrawnOverThePoints() {
     QVERIFY(inked(image, at(1.25, 1.5), style.feature));
     QVERIFY(!inked(image, at(-1, 1.5), style.feature)); // not beyond its points
     QVERIFY(inked(image, m_view->viewport().toPixel(onCircle()).toPoint(), style.feature));
-    QVERIFY(!inked(image, at(circleX, circleY + 2), style.feature));
+    QVERIFY(!inked(image, at(circleX - 1, circleY + 2.5), style.feature));
 }
 
 void TestPlotFeatures::refusedFeatureDrawsNothing() {
