@@ -106,44 +106,64 @@ std::unique_ptr<MainFrame> startFrame(const QString& dir, BenchPrompts& prompts)
 }
 
 bool openPlan(MainFrame& frame, BenchPrompts& prompts, const QString& path, const Plan& plan) {
-    if (savePlanFile(path, plan))
+    if (const std::optional<QString> problem = savePlanFile(path, plan)) {
+        std::printf("plan not saved: %s\n", qPrintable(*problem));
         return false;
+    }
     prompts.openPath = path;
     frame.runCommand(Cmd::PlanOpen);
     return frame.inspection().count() == qsizetype(plan.features.size());
 }
 
-bool nextPartTakes(const QString& dir) {
-    BenchPrompts prompts;
-    std::unique_ptr<MainFrame> frame = startFrame(dir, prompts);
-    if (!frame || !openPlan(*frame, prompts, dir + "/twenty.kplan", circlesPlan(20)))
-        return false;
-    settle();
-    AcquisitionState& state = AcquisitionTestAccess::state(frame->acquisition());
+// Every take's time in microseconds, sorted.
+std::vector<double> takeTimes(MainFrame& frame, int takes) {
+    AcquisitionState& state = AcquisitionTestAccess::state(frame.acquisition());
     state.holdRequested = true; // the cycle leaves the state as set here
-    state.portHandle = PortHandleState::Valid;
-    state.portStatus = PortStatus();
     std::vector<double> us;
-    for (int n = 0; n < 20 * pointsPerFeature; ++n) {
+    for (int n = 0; n < takes; ++n) {
         const auto [x, y] = pointTexts(n);
+        // A cycle that was running when the hold came may have closed the port since.
+        state.portHandle = PortHandleState::Valid;
+        state.portStatus = PortStatus();
         state.setValueText(AxisX, x);
         state.setValueText(AxisY, y);
         QElapsedTimer clock;
         clock.start();
-        frame->runCommand(Cmd::TakeValue);
+        frame.runCommand(Cmd::TakeValue);
         settle();
         us.push_back(double(clock.nsecsElapsed()) / 1e3);
     }
+    std::sort(us.begin(), us.end());
+    return us;
+}
+
+void printTakes(const char* what, const std::vector<double>& us) {
+    std::printf("%s (%zu takes): median %.3f ms, 99th percentile %.3f ms, max %.3f ms "
+                "(bound 1 ms)\n",
+                what, us.size(), us[us.size() / 2] / 1000, us[us.size() * 99 / 100] / 1000,
+                us.back() / 1000);
+}
+
+// The same takes without features first, for comparison.
+bool nextPartTakes(const QString& dir) {
+    const int takes = 20 * pointsPerFeature;
+    BenchPrompts prompts;
+    std::unique_ptr<MainFrame> plain = startFrame(dir, prompts);
+    if (!plain)
+        return false;
+    printTakes("take without features, table and plot shown", takeTimes(*plain, takes));
+    plain->close();
+
+    std::unique_ptr<MainFrame> frame = startFrame(dir, prompts);
+    if (!frame || !openPlan(*frame, prompts, dir + "/twenty.kplan", circlesPlan(20)))
+        return false;
+    settle();
+    const std::vector<double> us = takeTimes(*frame, takes);
     const Inspection& inspection = frame->inspection();
     for (qsizetype f = 0; f < inspection.count(); ++f)
         if (inspection.result(f).state != FeatureState::Measured)
             return false;
-    std::sort(us.begin(), us.end());
-    std::printf("take with a plan of 20 circles x %d points, table and plot shown "
-                "(%zu takes): median %.3f ms, 99th percentile %.3f ms, max %.3f ms "
-                "(bound 1 ms)\n",
-                pointsPerFeature, us.size(), us[us.size() / 2] / 1000,
-                us[us.size() * 99 / 100] / 1000, us.back() / 1000);
+    printTakes("take by a plan of 20 circles x 1000 points, table and plot shown", us);
     frame->close();
     return true;
 }
