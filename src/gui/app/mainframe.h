@@ -134,6 +134,7 @@ class MainFrame : public QMainWindow {
     void openPlan();
     bool planUnsaved() const;
     void journalPlan();
+    void showPointNotes();
     // The question before an unsaved plan is dropped; false on Cancel.
     bool offerSavePlan();
 
@@ -159,6 +160,7 @@ class MainFrame : public QMainWindow {
     QString m_planPath;
     // The plan came back from the journal and has not been saved since.
     bool m_planRecovered = false;
+    bool m_pointNotesShown = false;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};
     ConnectionPane* m_connectionPane = nullptr;

@@ -45,8 +45,7 @@ void MainFrame::createFeatures() {
     m_features = new FeaturesPane(m_inspection);
     m_featuresDock = new QDockWidget(this);
     m_featuresDock->setObjectName("features");
-    m_featuresDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
-                                QDockWidget::DockWidgetClosable);
+    m_featuresDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     m_featuresDock->setWidget(m_features);
     addDockWidget(Qt::BottomDockWidgetArea, m_featuresDock);
     m_featuresDock->hide();
@@ -69,7 +68,7 @@ void MainFrame::wireInspection() {
     connect(&m_document, &PointDocument::lastPointDeleted, &m_inspection,
             &Inspection::lastPointRemoved);
     connect(&m_document, &PointDocument::listReplaced, &m_inspection, &Inspection::listReplaced);
-    m_view->setPointNotes([this](qsizetype point) { return m_inspection.featuresOfPoint(point); });
+    connect(&m_inspection, &Inspection::featuresReset, this, &MainFrame::showPointNotes);
     connect(&m_inspection, &Inspection::featuresReset, m_view, &PointListView::notesChanged);
     connect(&m_inspection, &Inspection::featureChanged, m_view, &PointListView::notesChanged);
     m_plot->setInspection(&m_inspection);
@@ -83,6 +82,20 @@ void MainFrame::wireInspection() {
             m_inspection.setPlan(*read.plan);
         }
     });
+}
+
+// The list names each point's features in a column of its own, there while
+// there are features.
+void MainFrame::showPointNotes() {
+    const bool show = m_inspection.count() > 0;
+    if (show == m_pointNotesShown)
+        return;
+    m_pointNotesShown = show;
+    if (show)
+        m_view->setPointNotes(
+            [this](qsizetype point) { return m_inspection.featuresOfPoint(point); });
+    else
+        m_view->setPointNotes(nullptr);
 }
 
 bool MainFrame::runMeasureCommand(int id) {
@@ -159,9 +172,6 @@ void MainFrame::updateMeasureCommandState(QAction* action) {
     switch (id) {
     case Cmd::ViewFeatures:
         action->setChecked(!m_featuresDock->isHidden());
-        break;
-    case Cmd::MeasureFinish:
-        action->setEnabled(m_inspection.openFeature().has_value());
         break;
     case Cmd::MeasureClearDatum:
         action->setEnabled(m_inspection.datum().has_value());

@@ -100,9 +100,13 @@ void TestMeasureWindow::probeLineAndCircleWithKeysOnly() {
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
     Inspection& inspection = f.frame->inspection();
+    // The Measure menu shown before probing leaves F8 working.
+    f.frame->updateCommandState(f.frame->commandAction(Cmd::MeasureFinish));
+    QCOMPARE(f.frame->view()->layout().noteWidth, 0);
 
     pressKey(f.frame.get(), Qt::Key_F6);
     QCOMPARE(statusText(f), QString("Probing L1: take its points, F8 finishes"));
+    QVERIFY(f.frame->view()->layout().noteWidth > 0);
     QVERIFY(!table(f)->isHidden());
     take(f, 0, 0);
     QCOMPARE(cell(f, "L1", 0, FeatureTableModel::Value), QString("probing: 1 points"));
