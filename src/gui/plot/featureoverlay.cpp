@@ -102,7 +102,9 @@ Shape shapeOf(const FeatureResult& r, const PlotViewport& viewport) {
     }
     if (r.angle) {
         const qreal start = screenDegrees(r.angle->from);
-        const qreal span = std::fmod(screenDegrees(r.angle->to) - start + 720, 360);
+        // Lines have no sense: the angle from one to the other is below 180
+        // degrees, and the arc ends on whichever half of the second line that gives.
+        const qreal span = std::fmod(screenDegrees(r.angle->to) - start + 720, 180);
         const QPointF vertex = toPixel(viewport, r.angle->vertex);
         shape.arc = Arc{vertex, start, span};
         const qreal middle = (start + span / 2) * std::numbers::pi / 180;

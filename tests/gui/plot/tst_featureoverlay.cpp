@@ -176,6 +176,14 @@ void TestFeatureOverlay::pointDistanceAndAngle() {
     const QPoint vertex = at({5, 5});
     QVERIFY(inked(image, vertex + QPoint(21, -21), style.feature));
     QVERIFY(!inked(image, vertex + QPoint(-21, 21), style.feature));
+
+    // Lines have no sense: from the first to the second downwards is the
+    // same angle of 90 degrees, not 270.
+    angle.angle = AngleMark{{5, 5}, {1, 0}, {0, -1}};
+    const QImage down = paint({{"A1", &angle}});
+    QVERIFY(inked(down, vertex + QPoint(21, -21), style.feature));
+    QVERIFY(!inked(down, vertex + QPoint(21, 21), style.feature));
+    QVERIFY(!inked(down, vertex + QPoint(-21, 21), style.feature));
 }
 
 void TestFeatureOverlay::withoutValuesNothingIsDrawn_data() {
