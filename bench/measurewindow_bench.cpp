@@ -12,6 +12,7 @@
 #include "gui/app/kelvotapp.h"
 #include "gui/app/mainframe.h"
 #include "gui/common/widgetprompts.h"
+#include "gui/plot/plotview.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -99,7 +100,9 @@ std::unique_ptr<MainFrame> startFrame(const QString& dir, BenchPrompts& prompts)
     if (!frame)
         return nullptr;
     frame->show();
-    frame->runCommand(Cmd::ViewPlot);
+    // Whether the plot is shown is kept from one frame to the next.
+    if (!frame->plot()->isVisible())
+        frame->runCommand(Cmd::ViewPlot);
     frame->runCommand(Cmd::ViewFeatures);
     settle();
     return frame;
