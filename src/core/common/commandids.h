@@ -45,6 +45,29 @@ enum : int {
     ViewStatusBar = 59393,
     ViewPlot = 33001, // the plot and the large readout are ours: ids apart from the others
     ViewLargeReadout = 33002,
+    ViewFeatures = 33003,
+    // Puts the keyboard into the features table; a key, no menu item.
+    FocusFeatures = 33004,
+
+    // Measure menu: ids of our own, like the plot's
+    MeasurePoint = 33201,
+    MeasureLine = 33202,
+    MeasureCircle = 33203,
+    MeasureFinish = 33204,
+    MeasureDistance = 33205,
+    MeasureAngle = 33206,
+    MeasureIntersection = 33207,
+    MeasureMidpoint = 33208,
+    MeasureBoltCircle = 33209,
+    MeasureAlign = 33210,
+    MeasureClearDatum = 33211,
+    FitLeastSquares = 33212,
+    FitMinimumZone = 33213,
+    FitMaximumInscribed = 33214,
+    FitMinimumCircumscribed = 33215,
+    MeasureDeleteFeature = 33216,
+    PlanSave = 33217,
+    PlanOpen = 33218,
 
     // Settings menu
     LanguageEnglish = 32776,

@@ -29,6 +29,11 @@ constexpr Accelerator table[] = {
     {QKeyCombination(Qt::ControlModifier, Qt::Key_N), Cmd::FileNew},
     {QKeyCombination(Qt::ControlModifier, Qt::Key_O), Cmd::FileOpen},
     {QKeyCombination(Qt::ControlModifier, Qt::Key_S), Cmd::FileSave},
+    {QKeyCombination(Qt::Key_F4), Cmd::FocusFeatures},
+    {QKeyCombination(Qt::Key_F5), Cmd::MeasurePoint},
+    {QKeyCombination(Qt::Key_F6), Cmd::MeasureLine},
+    {QKeyCombination(Qt::Key_F7), Cmd::MeasureCircle},
+    {QKeyCombination(Qt::Key_F8), Cmd::MeasureFinish},
 };
 
 } // namespace

@@ -33,6 +33,8 @@ QAction* CommandActions::make(int id) {
     action->setStatusTip(commandPrompt(id).in(systemUiLanguage()).section('\n', 0, 0));
     action->setCheckable(id == Cmd::ViewToolbar || id == Cmd::ViewStatusBar ||
                          id == Cmd::ViewPlot || id == Cmd::ViewLargeReadout ||
+                         id == Cmd::ViewFeatures ||
+                         (id >= Cmd::FitLeastSquares && id <= Cmd::FitMinimumCircumscribed) ||
                          choicePrompt(id).english);
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, [this, id] { emit triggered(id); });

@@ -10,6 +10,8 @@
 #include "gui/app/menutable.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
+#include "gui/measure/featurespane.h"
+#include "gui/measure/measuretexts.h"
 #include "gui/plot/plotview.h"
 #include "gui/readout/largereadout.h"
 #include "gui/readout/readoutbar.h"
@@ -62,6 +64,7 @@ int MainFrame::startUp() {
     connect(m_actions, &CommandActions::triggered, this, &MainFrame::runCommand);
     createToolBar();
     createStatusBar();
+    createFeatures();
     createMenus();
     wireParts();
 
@@ -290,6 +293,7 @@ QAction* MainFrame::commandAction(int id) const {
 // The document's changes reach the list view, the counter and the title;
 // the acquisition's reach the readout bar and the document.
 void MainFrame::wireParts() {
+    wireInspection(); // before the views, so that they draw what it made of a new point
     connect(&m_document, &PointDocument::pointAdded, m_view, &PointListView::showNewPoint);
     connect(&m_document, &PointDocument::pointAdded, m_plot, &PlotView::pointAdded);
     connect(&m_document, &PointDocument::lastPointDeleted, m_plot, &PlotView::lastPointRemoved);
@@ -370,7 +374,7 @@ void MainFrame::fitToReadoutBar() {
 // Cancel keeps the window open, and the acquisition starts again.
 bool MainFrame::closeSession() {
     m_acquisition.stop();
-    if (!m_document.offerSaveOnClose() && !m_shutDown) {
+    if ((!offerSavePlan() || !m_document.offerSaveOnClose()) && !m_shutDown) {
         m_acquisition.reopen(); // the port was closed with the thread
         m_acquisition.start();
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/device/acquisition.h"
 #include "core/device/presentports.h"
+#include "core/measure/inspection.h"
 #include "core/record/pointdocument.h"
 #include "core/settings/settings.h"
 
@@ -13,6 +14,7 @@
 class PointListView;
 class CommandActions;
 class ConnectionPane;
+class FeaturesPane;
 class JournalPane;
 class DialogPrompts;
 class PlotView;
@@ -57,6 +59,8 @@ class MainFrame : public QMainWindow {
     Settings& settings() { return m_settings; }
     Acquisition& acquisition() { return m_acquisition; }
     PointDocument& document() { return m_document; }
+    Inspection& inspection() { return m_inspection; }
+    FeaturesPane* features() const { return m_features; }
     PointListView* view() const { return m_view; }
     PlotView* plot() const { return m_plot; }
     ReadoutBar* readoutBar() const { return m_readoutBar; }
@@ -84,6 +88,8 @@ class MainFrame : public QMainWindow {
     void createConnectionPane();
     void createJournalPane();
     void createMenus();
+    void createFeatures();
+    void wireInspection();
     void wireParts();
     void captureStartDir();
     bool loadSettings();
@@ -109,6 +115,28 @@ class MainFrame : public QMainWindow {
     void savePlotImage(const QString& format);
     void updateLockIndicators(quint32 nativeModifiers);
 
+    // Measuring (mainframemeasure.cpp)
+    bool runMeasureCommand(int id);
+    void updateMeasureCommandState(QAction* action);
+    void startFeature(FeatureKind kind);
+    void finishFeature();
+    void construct(FeatureKind kind);
+    void align();
+    void setFitMethod(FitMethod method);
+    void deleteFeatures();
+    void showFeatures(bool show);
+    void focusFeatures();
+    void selectNewFeature(qsizetype index);
+    QStringList selectedFeatureNames() const;
+    qsizetype currentFeature() const;
+    void savePlan();
+    void openPlan();
+    bool planUnsaved() const;
+    void journalPlan();
+    void showPointNotes();
+    // The question before an unsaved plan is dropped; false on Cancel.
+    bool offerSavePlan();
+
     std::unique_ptr<DialogPrompts> m_ownPrompts;
     DialogPrompts& m_prompts;
     PortLister m_listPorts;
@@ -124,6 +152,14 @@ class MainFrame : public QMainWindow {
     QStackedWidget* m_centre = nullptr;
     LargeReadout* m_largeReadout = nullptr;
     QDockWidget* m_plotDock = nullptr;
+    Inspection m_inspection;
+    FeaturesPane* m_features = nullptr;
+    QDockWidget* m_featuresDock = nullptr;
+    // The plan file last saved or opened.
+    QString m_planPath;
+    // The plan came back from the journal and has not been saved since.
+    bool m_planRecovered = false;
+    bool m_pointNotesShown = false;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};
     ConnectionPane* m_connectionPane = nullptr;

@@ -10,6 +10,8 @@
 #include "gui/app/mainframe.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
+#include "gui/measure/featurespane.h"
+#include "gui/measure/measuretexts.h"
 #include "gui/plot/plotview.h"
 #include "gui/readout/largereadout.h"
 #include "gui/readout/readoutbar.h"
@@ -121,6 +123,7 @@ void MainFrame::runOwnCommand(int id) {
         showLargeReadout(m_centre->currentWidget() != m_largeReadout);
         break;
     default:
+        runMeasureCommand(id);
         break;
     }
 }
@@ -172,6 +175,7 @@ void MainFrame::updateCommandState(QAction* action) {
         break;
     }
     default:
+        updateMeasureCommandState(action);
         break;
     }
 }
@@ -186,6 +190,8 @@ void MainFrame::applyLanguage() {
     m_connectionPane->setLanguage(m_settings.language);
     m_journalPane->refresh();
     m_plotDock->setWindowTitle(PlotText::title.in(m_settings.language));
+    m_featuresDock->setWindowTitle(MeasureText::dockTitle.in(m_settings.language));
+    m_features->setLanguage(m_settings.language);
     update();
 }
 

@@ -171,7 +171,7 @@ void TestLanguageSwitch::menusHaveDistinctMnemonics() {
                  qPrintable(menu->text() + " shares its mnemonic with " + seen.value(key)));
         seen.insert(key, menu->text());
     }
-    QCOMPARE(seen.size(), 4);
+    QCOMPARE(seen.size(), 5);
 
     QList<const QMenu*> menus;
     for (const QAction* menu : f.frame->menuBar()->actions())

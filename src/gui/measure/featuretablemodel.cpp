@@ -1,0 +1,265 @@
+#include "gui/measure/featuretablemodel.h"
+
+#include "core/measure/featurekinds.h"
+#include "core/measure/inspection.h"
+#include "gui/measure/measuretexts.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+constexpr Bilingual headers[] = {
+    {"Name", "Name"},       {"Art", "Kind"},
+    {"Punkte", "Points"},   {"Methode", "Method"},
+    {"Größe", "Quantity"},  {"Wert", "Value"},
+    {"Nennmaß", "Nominal"}, {"Oben", "Upper"},
+    {"Unten", "Lower"},     {"Abweichung", "Deviation"},
+    {"Urteil", "Verdict"},
+};
+static_assert(std::size(headers) == FeatureTableModel::ColumnCount);
+
+// Angles are shown to a ten-thousandth of a degree, whatever the points' decimals.
+constexpr int angleDecimals = 4;
+
+int decimalsFor(Quantity quantity, const FeatureResult& result) {
+    return quantity == Quantity::Angle ? angleDecimals : result.decimals;
+}
+
+// A limit or nominal as entered: never rounded below what it holds.
+QString formatEntered(double value, int decimals, char decimalMark) {
+    const QString shortest = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = shortest.indexOf('.');
+    const int held = point < 0 ? 0 : int(shortest.size() - point - 1);
+    return formatValue(value, std::max(decimals, held), decimalMark);
+}
+
+QString signedText(const QString& text) {
+    return text.startsWith('-') ? text : '+' + text;
+}
+
+std::optional<double> parseNumber(QString text) {
+    text = text.trimmed().replace(',', '.');
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+QString formatValue(double value, int decimals, char decimalMark) {
+    QString text = QString::number(value, 'f', decimals);
+    if (text.startsWith('-') && text.count('0') == text.size() - 1 - (decimals > 0))
+        text.remove(0, 1);
+    if (decimalMark != '.')
+        text.replace('.', QChar(decimalMark));
+    return text;
+}
+
+FeatureTableModel::FeatureTableModel(Inspection& inspection, QObject* parent)
+    : QAbstractTableModel(parent), m_inspection(inspection) {
+    rebuild();
+    connect(&m_inspection, &Inspection::featuresReset, this, [this] {
+        beginResetModel();
+        rebuild();
+        endResetModel();
+    });
+    connect(&m_inspection, &Inspection::featureChanged, this, &FeatureTableModel::featureChanged);
+}
+
+void FeatureTableModel::setLanguage(Language language) {
+    m_language = language;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+void FeatureTableModel::rebuild() {
+    m_rows.clear();
+    for (qsizetype f = 0; f < m_inspection.count(); ++f) {
+        bool first = true;
+        for (Quantity q : quantitiesOf(m_inspection.definition(f).kind))
+            m_rows.push_back({f, q, std::exchange(first, false)});
+    }
+}
+
+// Only the changed feature's rows are drawn again; a feature the table does
+// not know yet rebuilds it.
+void FeatureTableModel::featureChanged(qsizetype feature) {
+    const int first = firstRowOf(feature);
+    if (first < 0 || m_inspection.count() != m_rows.back().feature + 1) {
+        beginResetModel();
+        rebuild();
+        endResetModel();
+        return;
+    }
+    const int last = first + int(quantitiesOf(m_inspection.definition(feature).kind).size()) - 1;
+    emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+}
+
+qsizetype FeatureTableModel::featureOfRow(int row) const {
+    return row >= 0 && row < rowCount() ? m_rows[row].feature : -1;
+}
+
+int FeatureTableModel::firstRowOf(qsizetype feature) const {
+    const auto found = std::lower_bound(m_rows.begin(), m_rows.end(), feature,
+                                        [](const Row& r, qsizetype f) { return r.feature < f; });
+    return found == m_rows.end() || found->feature != feature ? -1 : int(found - m_rows.begin());
+}
+
+int FeatureTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int FeatureTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant FeatureTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return headers[section].in(m_language);
+}
+
+Qt::ItemFlags FeatureTableModel::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    const int c = index.column();
+    return c == Nominal || c == Upper || c == Lower ? flags | Qt::ItemIsEditable : flags;
+}
+
+QVariant FeatureTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Row& row = m_rows[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return text(row, index.column());
+    case Qt::BackgroundRole:
+        return index.column() == Verdict ? verdictColour(row) : QVariant();
+    case Qt::TextAlignmentRole:
+        return index.column() >= Value ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    default:
+        return {};
+    }
+}
+
+const QuantityValue* FeatureTableModel::value(const Row& row) const {
+    for (const QuantityValue& v : m_inspection.result(row.feature).values)
+        if (v.quantity == row.quantity)
+            return &v;
+    return nullptr;
+}
+
+QString FeatureTableModel::text(const Row& row, int column) const {
+    const FeatureDefinition& def = m_inspection.definition(row.feature);
+    const FeatureResult& result = m_inspection.result(row.feature);
+    const QuantityValue* v = value(row);
+    switch (column) {
+    case Name:
+        return row.first ? def.name : QString();
+    case Kind:
+        return row.first ? kindText(def.kind, m_language) : QString();
+    case Points:
+        if (!row.first)
+            return {};
+        return def.inputs.isEmpty() ? QString::number(result.pointsUsed) : def.inputs.join(", ");
+    case Method:
+        return row.first && (def.kind == FeatureKind::Line || def.kind == FeatureKind::Circle)
+                   ? methodText(def.method, m_language)
+                   : QString();
+    case QuantityColumn:
+        return quantityText(row.quantity, m_language);
+    case Value:
+        if (v)
+            return formatValue(v->value, decimalsFor(row.quantity, result), result.decimalMark);
+        return row.first ? stateText(result) : QString();
+    case Nominal:
+    case Upper:
+    case Lower:
+        return toleranceText(row, column);
+    case Deviation:
+        if (v && v->check && v->check->ok())
+            return signedText(formatValue(v->check->value().deviation,
+                                          decimalsFor(row.quantity, result), result.decimalMark));
+        return {};
+    case Verdict:
+        if (!v || !v->check)
+            return {};
+        if (!v->check->ok())
+            return refusalText(v->check->refusal(), m_language);
+        return (v->check->value().within ? MeasureText::within : MeasureText::outside)
+            .in(m_language);
+    }
+    return {};
+}
+
+QString FeatureTableModel::stateText(const FeatureResult& result) const {
+    switch (result.state) {
+    case FeatureState::Open:
+        return MeasureText::probing.in(m_language).arg(result.pointsUsed);
+    case FeatureState::Waiting:
+        return MeasureText::waiting.in(m_language);
+    case FeatureState::Refused:
+        return MeasureText::refused.in(m_language)
+            .arg(refusalText(result.refusal.value_or(Refusal::NoSolution), m_language));
+    case FeatureState::Measured:
+        break;
+    }
+    return {};
+}
+
+QString FeatureTableModel::toleranceText(const Row& row, int column) const {
+    const auto& tolerances = m_inspection.definition(row.feature).tolerances;
+    const auto found = tolerances.find(row.quantity);
+    if (found == tolerances.end())
+        return {};
+    const FeatureResult& result = m_inspection.result(row.feature);
+    const Tolerance& t = found->second;
+    const int decimals = decimalsFor(row.quantity, result);
+    if (column == Nominal)
+        return formatEntered(t.nominal, decimals, result.decimalMark);
+    return signedText(
+        formatEntered(column == Upper ? t.upper : t.lower, decimals, result.decimalMark));
+}
+
+QVariant FeatureTableModel::verdictColour(const Row& row) const {
+    const QuantityValue* v = value(row);
+    if (!v || !v->check)
+        return {};
+    const bool within = v->check->ok() && v->check->value().within;
+    return QBrush(within ? QColor(0xc6, 0xef, 0xce) : QColor(0xff, 0xc7, 0xce));
+}
+
+// A nominal, upper or lower limit typed in with a decimal point or comma.
+// The first one entered sets a tolerance of the value as measured; an empty
+// nominal removes it, an empty limit is zero.
+bool FeatureTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const Row& row = m_rows[index.row()];
+    const QString text = value.toString().trimmed();
+    const auto& tolerances = m_inspection.definition(row.feature).tolerances;
+    const auto found = tolerances.find(row.quantity);
+    if (index.column() == Nominal && text.isEmpty()) {
+        m_inspection.setTolerance(row.feature, row.quantity, std::nullopt);
+        return true;
+    }
+    const std::optional<double> number = text.isEmpty() ? 0.0 : parseNumber(text);
+    if (!number)
+        return false;
+    Tolerance t;
+    if (found != tolerances.end())
+        t = found->second;
+    else
+        t.nominal = parseNumber(this->text(row, Value)).value_or(0.0);
+    (index.column() == Nominal ? t.nominal : index.column() == Upper ? t.upper : t.lower) = *number;
+    m_inspection.setTolerance(row.feature, row.quantity, t);
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QTableView>
+
+class FeatureTableModel;
+
+// The features table. It keeps the order in which the operator selected
+// features, as constructions take their inputs in that order. While a cell
+// is edited every key goes to the editor (Enter commits it and takes no
+// point); the arrow and page keys move in the table rather than the list,
+// and a number typed on an editable cell begins editing it, where the
+// window's keys would otherwise zero an axis. Escape asks to go back to the list.
+class FeatureTableView : public QTableView {
+    Q_OBJECT
+  public:
+    explicit FeatureTableView(FeatureTableModel* model, QWidget* parent = nullptr);
+
+    // The selected features, in the order they were selected.
+    const QList<qsizetype>& selectedFeatures() const { return m_order; }
+    // Selects the rows of one feature alone; -1 clears the selection.
+    void selectFeature(qsizetype feature);
+
+  signals:
+    void escapePressed();
+    // The last feature selected, or -1 when none is.
+    void currentFeatureChanged(qsizetype feature);
+
+  protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void followSelection();
+
+    FeatureTableModel* m_model;
+    QList<qsizetype> m_order;
+};
