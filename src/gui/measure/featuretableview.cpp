@@ -9,27 +9,20 @@
 
 namespace {
 
-bool isNumberKey(const QKeyEvent* key) {
-    const Qt::KeyboardModifiers plain = Qt::ShiftModifier | Qt::KeypadModifier;
-    return !(key->modifiers() & ~plain) && key->text().size() == 1 &&
-           QStringLiteral("0123456789+-.,").contains(key->text());
+// While the table has the focus it takes every plain key, so that nothing
+// typed into it reaches the window's single-key commands: a digit or a letter
+// would zero an axis on the controller and Enter would take a point. Function
+// keys, Escape and keys with Ctrl or Alt keep their window-wide meaning.
+bool isTableKey(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35)
+        return false;
+    return key->key() != Qt::Key_Escape;
 }
 
-// Keys that move within the table, which the window would give the list.
-bool isMoveKey(const QKeyEvent* key) {
-    switch (key->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
-    }
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -89,8 +82,7 @@ void FeatureTableView::selectFeature(qsizetype feature) {
 bool FeatureTableView::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool editable = currentIndex().flags() & Qt::ItemIsEditable;
-        if (state() == EditingState || isMoveKey(key) || (editable && isNumberKey(key))) {
+        if (state() == EditingState || isTableKey(key)) {
             event->accept();
             return true;
         }
@@ -101,6 +93,11 @@ bool FeatureTableView::event(QEvent* event) {
 void FeatureTableView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && state() != EditingState) {
         emit escapePressed();
+        return;
+    }
+    if (isEnter(event) && state() != EditingState) {
+        if (currentIndex().flags() & Qt::ItemIsEditable)
+            edit(currentIndex());
         return;
     }
     QTableView::keyPressEvent(event);

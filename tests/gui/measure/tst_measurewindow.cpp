@@ -395,8 +395,10 @@ void TestMeasureWindow::toleranceVerdictAtLimits() {
     QCOMPARE(cell(f, "C1", 2, FeatureTableModel::Verdict), QString());
 }
 
-// Enter in a tolerance's editor commits the value and takes no point; Enter
-// in the table outside an editor takes one as anywhere in the window.
+// Enter in a tolerance's editor commits the value and takes no point. While
+// the table has the focus no plain key reaches the window's commands: Enter
+// opens an editable cell, digits and axis letters on a cell that cannot be
+// edited zero nothing. Escape gives the keys back to the list.
 void TestMeasureWindow::enterWhileEditingCommitsAndTakesNoPoint() {
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
@@ -413,14 +415,29 @@ void TestMeasureWindow::enterWhileEditingCommitsAndTakesNoPoint() {
     QVERIFY(!AcquisitionTestAccess::state(f.frame->acquisition()).zeroAllRequest);
 
     setReadout(*f.frame, 7, 8);
-    pressKey(f.frame.get(), Qt::Key_Return);
-    QCOMPARE(f.frame->document().points().size(), 5);
+    table(f)->setCurrentIndex(model(f)->index(2, FeatureTableModel::Verdict));
+    for (int key : {Qt::Key_0, Qt::Key_X, Qt::Key_Y, Qt::Key_Return, Qt::Key_Enter})
+        pressKey(f.frame.get(), key);
+    QCOMPARE(f.frame->document().points().size(), 4);
+    const auto& state = AcquisitionTestAccess::state(f.frame->acquisition());
+    QVERIFY(!state.zeroAllRequest);
+    for (bool zero : state.zeroRequest)
+        QVERIFY(!zero);
 
+    // Enter on an editable cell opens its editor.
+    table(f)->setCurrentIndex(model(f)->index(2, FeatureTableModel::Upper));
+    pressKey(f.frame.get(), Qt::Key_Return);
+    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
     // Escape in an editor drops the edit and stays in the table.
     pressKey(f.frame.get(), Qt::Key_5);
     pressKey(f.frame.get(), Qt::Key_Escape);
-    QCOMPARE(f.frame->inspection().definition(0).tolerances.at(Quantity::Diameter).nominal, 10.0);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), table(f), 5000);
+    QCOMPARE(f.frame->inspection().definition(0).tolerances.at(Quantity::Diameter).upper, 0.0);
+
+    pressKey(f.frame.get(), Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), f.frame->view());
+    pressKey(f.frame.get(), Qt::Key_Return);
+    QCOMPARE(f.frame->document().points().size(), 5);
 }
 
 void TestMeasureWindow::escapeReturnsToTheList() {
