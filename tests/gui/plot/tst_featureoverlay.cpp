@@ -1,4 +1,5 @@
 #include "gui/plot/featureoverlay.h"
+#include "inkedpixels.h"
 
 #include <QImage>
 #include <QPainter>
@@ -36,35 +37,6 @@ class TestFeatureOverlay : public QObject {
 namespace {
 
 const PlotStyle style = PlotStyle::of(QPalette(), QFont());
-
-// Whether a pixel is the colour drawn over white, at least partly covered,
-// as antialiased lines are.
-bool near(QColor pixel, QColor colour) {
-    const double d[] = {pixel.redF() - 1, pixel.greenF() - 1, pixel.blueF() - 1};
-    const double v[] = {colour.redF() - 1, colour.greenF() - 1, colour.blueF() - 1};
-    const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    const double cover = (d[0] * v[0] + d[1] * v[1] + d[2] * v[2]) / vv;
-    const double off = std::hypot(d[0] - cover * v[0], d[1] - cover * v[1], d[2] - cover * v[2]);
-    return cover > 0.3 && off < 0.12;
-}
-
-// Whether a pixel within one of `p` has (about) the colour.
-bool inked(const QImage& image, QPoint p, QColor colour) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (image.rect().contains(p + QPoint(dx, dy)) &&
-                near(image.pixelColor(p + QPoint(dx, dy)), colour))
-                return true;
-    return false;
-}
-
-int countInked(const QImage& image, QColor colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += near(image.pixelColor(x, y), colour);
-    return count;
-}
 
 int countBlank(const QImage& image) {
     int count = 0;
@@ -119,12 +91,12 @@ QImage TestFeatureOverlay::paint(const std::vector<OverlayFeature>& features,
 void TestFeatureOverlay::lineOverTheExtentOfItsPoints() {
     const FeatureResult r = lineResult();
     const QImage image = paint({{"L1", &r}});
-    QVERIFY(inked(image, at({2, 5}), style.feature));
-    QVERIFY(inked(image, at({5, 5}), style.feature));
-    QVERIFY(inked(image, at({8, 5}), style.feature));
+    QVERIFY(inked(image, at({2, 5}), style.feature, Qt::white));
+    QVERIFY(inked(image, at({5, 5}), style.feature, Qt::white));
+    QVERIFY(inked(image, at({8, 5}), style.feature, Qt::white));
     // Not beyond its points.
-    QVERIFY(!inked(image, at({1, 5}), style.feature));
-    QVERIFY(!inked(image, at({9.5, 5}), style.feature));
+    QVERIFY(!inked(image, at({1, 5}), style.feature, Qt::white));
+    QVERIFY(!inked(image, at({9.5, 5}), style.feature, Qt::white));
     // The name below its end.
     QVERIFY(countInked(image.copy(QRect(at({8, 5}) + QPoint(3, 3), QSize(30, 14))), style.feature) >
             0);
@@ -136,22 +108,23 @@ void TestFeatureOverlay::circleWithWhiskersAndZone() {
     f.zone = true;
     // Enlarged 1000 times the residual of 0.002 at (8, 5) reaches 2 outwards.
     const QImage image = paint({f}, 1000.0);
-    QVERIFY(inked(image, at({5, 8}), style.feature)); // the circle
-    QVERIFY(inked(image, at({2, 5}), style.feature));
-    QVERIFY(inked(image, at({9.5, 5}), style.feature)); // the whisker outwards
-    QVERIFY(inked(image, at({5, 6.5}), style.feature)); // inwards from (5, 8)
+    QVERIFY(inked(image, at({5, 8}), style.feature, Qt::white)); // the circle
+    QVERIFY(inked(image, at({2, 5}), style.feature, Qt::white));
+    QVERIFY(inked(image, at({9.5, 5}), style.feature, Qt::white)); // the whisker outwards
+    QVERIFY(inked(image, at({5, 6.5}), style.feature, Qt::white)); // inwards from (5, 8)
     // The zone's outer circle at 3 + 2 (dashed: somewhere along its top quarter).
     bool outer = false;
     for (int a = 0; a < 90 && !outer; a += 3) {
         const double t = a * M_PI / 180;
-        outer = inked(image, at({5 + 5 * std::cos(t), 5 + 5 * std::sin(t)}), style.feature);
+        outer =
+            inked(image, at({5 + 5 * std::cos(t), 5 + 5 * std::sin(t)}), style.feature, Qt::white);
     }
     QVERIFY(outer);
 
     // Without a factor no whiskers and no zone.
     const QImage plain = paint({f});
-    QVERIFY(!inked(plain, at({9.5, 5}), style.feature));
-    QVERIFY(inked(plain, at({8, 5}), style.feature));
+    QVERIFY(!inked(plain, at({9.5, 5}), style.feature, Qt::white));
+    QVERIFY(inked(plain, at({8, 5}), style.feature, Qt::white));
 }
 
 void TestFeatureOverlay::pointDistanceAndAngle() {
@@ -166,24 +139,24 @@ void TestFeatureOverlay::pointDistanceAndAngle() {
     angle.angle = AngleMark{{5, 5}, {1, 0}, {0, 1}};
     const QImage image = paint({{"P1", &point}, {"D1", &distance}, {"A1", &angle}});
     // The cross's arms.
-    QVERIFY(inked(image, at({2, 8}) + QPoint(4, 4), style.feature));
-    QVERIFY(inked(image, at({2, 8}) + QPoint(-4, 4), style.feature));
+    QVERIFY(inked(image, at({2, 8}) + QPoint(4, 4), style.feature, Qt::white));
+    QVERIFY(inked(image, at({2, 8}) + QPoint(-4, 4), style.feature, Qt::white));
     // The dimension line with an arrowhead at each end.
-    QVERIFY(inked(image, at({5, 2}), style.feature));
-    QVERIFY(inked(image, at({2, 2}) + QPoint(6, 2), style.feature));
-    QVERIFY(inked(image, at({8, 2}) + QPoint(-6, -2), style.feature));
+    QVERIFY(inked(image, at({5, 2}), style.feature, Qt::white));
+    QVERIFY(inked(image, at({2, 2}) + QPoint(6, 2), style.feature, Qt::white));
+    QVERIFY(inked(image, at({8, 2}) + QPoint(-6, -2), style.feature, Qt::white));
     // The arc from the first direction to the second, 30 pixels about the vertex.
     const QPoint vertex = at({5, 5});
-    QVERIFY(inked(image, vertex + QPoint(21, -21), style.feature));
-    QVERIFY(!inked(image, vertex + QPoint(-21, 21), style.feature));
+    QVERIFY(inked(image, vertex + QPoint(21, -21), style.feature, Qt::white));
+    QVERIFY(!inked(image, vertex + QPoint(-21, 21), style.feature, Qt::white));
 
     // Lines have no sense: from the first to the second downwards is the
     // same angle of 90 degrees, not 270.
     angle.angle = AngleMark{{5, 5}, {1, 0}, {0, -1}};
     const QImage down = paint({{"A1", &angle}});
-    QVERIFY(inked(down, vertex + QPoint(21, -21), style.feature));
-    QVERIFY(!inked(down, vertex + QPoint(21, 21), style.feature));
-    QVERIFY(!inked(down, vertex + QPoint(-21, 21), style.feature));
+    QVERIFY(inked(down, vertex + QPoint(21, -21), style.feature, Qt::white));
+    QVERIFY(!inked(down, vertex + QPoint(21, 21), style.feature, Qt::white));
+    QVERIFY(!inked(down, vertex + QPoint(-21, 21), style.feature, Qt::white));
 }
 
 void TestFeatureOverlay::withoutValuesNothingIsDrawn_data() {
@@ -209,8 +182,8 @@ void TestFeatureOverlay::outOfToleranceInTheVerdictsColour() {
     OverlayFeature f{"L1", &r};
     f.out = true;
     const QImage image = paint({f});
-    QVERIFY(inked(image, at({5, 5}), style.featureOut));
-    QCOMPARE(countInked(image, style.feature), 0);
+    QVERIFY(inked(image, at({5, 5}), style.featureOut, Qt::white));
+    QCOMPARE(countInked(image, style.feature, Qt::white), 0);
 }
 
 void TestFeatureOverlay::selectedIsThicker() {

@@ -1,5 +1,6 @@
 #include "core/measure/inspection.h"
 #include "gui/plot/plotview.h"
+#include "inkedpixels.h"
 
 #include <QFile>
 #include <QImage>
@@ -44,37 +45,6 @@ namespace {
 const PlotStyle style = PlotStyle::of(QPalette(), QFont());
 constexpr double circleX = 20;
 constexpr double circleY = 5;
-
-// Whether a pixel is the colour drawn over the background, at least partly
-// covered, as antialiased lines are.
-bool near(QColor pixel, QColor colour) {
-    const QColor base = style.background;
-    const double d[] = {pixel.redF() - base.redF(), pixel.greenF() - base.greenF(),
-                        pixel.blueF() - base.blueF()};
-    const double v[] = {colour.redF() - base.redF(), colour.greenF() - base.greenF(),
-                        colour.blueF() - base.blueF()};
-    const double vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    const double cover = (d[0] * v[0] + d[1] * v[1] + d[2] * v[2]) / vv;
-    const double off = std::hypot(d[0] - cover * v[0], d[1] - cover * v[1], d[2] - cover * v[2]);
-    return cover > 0.3 && off < 0.12;
-}
-
-bool inked(const QImage& image, QPoint p, QColor colour) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (image.rect().contains(p + QPoint(dx, dy)) &&
-                near(image.pixelColor(p + QPoint(dx, dy)), colour))
-                return true;
-    return false;
-}
-
-int countInked(const QImage& image, QColor colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += near(image.pixelColor(x, y), colour);
-    return count;
-}
 
 // A line along y = 1.5 from x = 0 to 10 (points 1 to 5), a circle of radius 4
 // (points 6 to 13) and three points on a line (14 to 16).
@@ -128,16 +98,17 @@ QString TestPlotFeatures::svgText() {
 
 void TestPlotFeatures::lineAndCircleDrawnOverThePoints() {
     const QImage before = m_view->grab().toImage();
-    QVERIFY(!inked(before, at(6.25, 1.5), style.feature));
+    QVERIFY(!inked(before, at(6.25, 1.5), style.feature, style.background));
 
     m_view->setInspection(m_inspection.get());
     const QImage image = m_view->grab().toImage();
     // Between the markers, where only the fitted forms are drawn.
-    QVERIFY(inked(image, at(6.25, 1.5), style.feature));
-    QVERIFY(inked(image, at(1.25, 1.5), style.feature));
-    QVERIFY(!inked(image, at(-1, 1.5), style.feature)); // not beyond its points
-    QVERIFY(inked(image, m_view->viewport().toPixel(onCircle()).toPoint(), style.feature));
-    QVERIFY(!inked(image, at(circleX - 1, circleY + 2.5), style.feature));
+    QVERIFY(inked(image, at(6.25, 1.5), style.feature, style.background));
+    QVERIFY(inked(image, at(1.25, 1.5), style.feature, style.background));
+    QVERIFY(!inked(image, at(-1, 1.5), style.feature, style.background)); // not beyond its points
+    QVERIFY(inked(image, m_view->viewport().toPixel(onCircle()).toPoint(), style.feature,
+                  style.background));
+    QVERIFY(!inked(image, at(circleX - 1, circleY + 2.5), style.feature, style.background));
 }
 
 void TestPlotFeatures::refusedFeatureDrawsNothing() {
@@ -156,24 +127,25 @@ void TestPlotFeatures::outOfToleranceInTheVerdictsColour() {
     const QPoint rim = m_view->viewport().toPixel(onCircle()).toPoint();
     m_inspection->setTolerance(1, Quantity::Diameter, Tolerance{8, 0.01, -0.01});
     m_view->featureChanged(1);
-    QVERIFY(inked(m_view->grab().toImage(), rim, style.feature));
+    QVERIFY(inked(m_view->grab().toImage(), rim, style.feature, style.background));
 
     m_inspection->setTolerance(1, Quantity::Diameter, Tolerance{8.1, 0.01, -0.01});
     m_view->featureChanged(1);
     const QImage image = m_view->grab().toImage();
-    QVERIFY(inked(image, rim, style.featureOut));
-    QVERIFY(!inked(image, rim, style.feature));
-    QVERIFY(inked(image, at(6.25, 1.5), style.feature)); // the line is in tolerance
+    QVERIFY(inked(image, rim, style.featureOut, style.background));
+    QVERIFY(!inked(image, rim, style.feature, style.background));
+    QVERIFY(
+        inked(image, at(6.25, 1.5), style.feature, style.background)); // the line is in tolerance
 }
 
 void TestPlotFeatures::selectedFeatureIsThicker() {
     m_view->setInspection(m_inspection.get());
-    const int normal = countInked(m_view->grab().toImage(), style.feature);
+    const int normal = countInked(m_view->grab().toImage(), style.feature, style.background);
     m_view->setSelectedFeature(1);
-    const int selected = countInked(m_view->grab().toImage(), style.feature);
+    const int selected = countInked(m_view->grab().toImage(), style.feature, style.background);
     QVERIFY2(selected > normal * 5 / 4, qPrintable(QString("%1, %2").arg(normal).arg(selected)));
     m_view->setSelectedFeature(std::nullopt);
-    QCOMPARE(countInked(m_view->grab().toImage(), style.feature), normal);
+    QCOMPARE(countInked(m_view->grab().toImage(), style.feature, style.background), normal);
 }
 
 // The residuals are 1 to 2 um: enlarged so that the largest shows as about a
@@ -202,7 +174,7 @@ void TestPlotFeatures::exportsContainTheFeatures() {
     const QString path = m_dir.filePath("plot.png");
     QVERIFY(m_view->saveImage(path));
     const QImage png(path);
-    QVERIFY(inked(png, at(6.25, 1.5), style.feature));
+    QVERIFY(inked(png, at(6.25, 1.5), style.feature, style.background));
 }
 
 void TestPlotFeatures::clickNearAFeatureChoosesIt_data() {
