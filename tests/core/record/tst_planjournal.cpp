@@ -1,7 +1,5 @@
 #include "core/record/pointdocument.h"
-#include "core/settings/settings.h"
-#include "plainsettings.h"
-#include "scriptedprompts.h"
+#include "documentrun.h"
 #include "testfiles.h"
 
 #include <QSignalSpy>
@@ -13,16 +11,8 @@ using Answer = UserPrompts::Answer;
 namespace {
 
 // A Kelvot's document in a start-up directory, after New.
-struct Run {
-    explicit Run(const QString& dir) {
-        settings.assign(plainSettings());
-        document.setStartDir(dir + '/');
-        document.newList();
-    }
-    void take(int from, int to) {
-        for (int n = from; n <= to; ++n)
-            document.addPoint({QByteArray::number(n), QByteArray::number(-n), "", ""});
-    }
+struct Run : DocumentRun {
+    explicit Run(const QString& dir) { start(dir); }
     // The restore question answered; the plan it brought back, if any.
     std::optional<QByteArray> restore(Answer answer) {
         prompts.answers = {answer};
@@ -32,10 +22,6 @@ struct Run {
             return std::nullopt;
         return recovered[0][0].toByteArray();
     }
-
-    Settings settings;
-    ScriptedPrompts prompts;
-    PointDocument document{settings, prompts};
 };
 
 const QByteArray firstPlan = R"({"format": "kelvot-plan", "features": ["first"]})";

@@ -1,10 +1,8 @@
 #include "core/record/pointdocument.h"
 #include "core/record/pointjournal.h"
-#include "core/settings/settings.h"
+#include "documentrun.h"
 #include "filesizelimit.h"
 #include "permissionshold.h"
-#include "plainsettings.h"
-#include "scriptedprompts.h"
 #include "testfiles.h"
 
 #include <QDeadlineTimer>
@@ -27,21 +25,11 @@ using Answer = UserPrompts::Answer;
 
 namespace {
 
-// A Kelvot's document in a start-up directory, after New.
-struct Run {
-    explicit Run(const QString& dir) {
-        settings.assign(plainSettings());
-        document.setStartDir(dir + '/');
-        document.newList();
-    }
-    void take(int from, int to) {
-        for (int n = from; n <= to; ++n)
-            document.addPoint({QByteArray::number(n), QByteArray::number(-n), "", ""});
-    }
+// A Kelvot's document in a start-up directory, after New, its journal's
+// reports watched from the start.
+struct Run : DocumentRun {
+    explicit Run(const QString& dir) { start(dir); }
 
-    Settings settings;
-    ScriptedPrompts prompts;
-    PointDocument document{settings, prompts};
     QSignalSpy journalFailures{&document, &PointDocument::journalFailed};
     QSignalSpy protection{&document, &PointDocument::journalProtectionChanged};
 };
