@@ -8,6 +8,7 @@
 // two kinds of child run in turn; each figure is the median of the runs.
 
 #include "gui/app/kelvotapp.h"
+#include "windowbench.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,10 +44,6 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double msSince(const QElapsedTimer& clock) {
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
 // The processor time of this process so far, its threads and the kernel's
 // work for it included.
 double cpuMs() {
@@ -78,14 +75,6 @@ bool writePointsFile(const QString& path) {
             return false;
     }
     return file.write(chunk) == chunk.size();
-}
-
-// Runs the event loop until every pending event, paints included, is handled.
-void settle() {
-    bool idle = false;
-    QTimer::singleShot(0, [&] { idle = true; });
-    while (!idle)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 QMainWindow* mainWindow() {

@@ -6,6 +6,7 @@
 // stopped. The flood lasts 20 s, or the seconds given as the argument.
 
 #include "gui/app/kelvotapp.h"
+#include "residentmemory.h"
 #include "vexasimulator.h"
 
 #include <QElapsedTimer>
@@ -22,17 +23,6 @@ constexpr int sampleMs = 100;
 // Room for what is not the list: Qt's caches, the journal's buffers, the
 // allocator's free lists.
 constexpr qint64 allowanceKb = 16 * 1024;
-
-// The process's resident memory in kB, from /proc; 0 where it cannot tell.
-qint64 residentKb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
 
 // The list's bytes: its text and an offset per line.
 qint64 listKb(const PointList& points) {

@@ -13,12 +13,12 @@
 #include "gui/app/mainframe.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/plot/plotview.h"
+#include "windowbench.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -29,18 +29,6 @@
 namespace {
 
 constexpr int pointsPerFeature = 1000;
-
-double msSince(const QElapsedTimer& clock) {
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-// Runs the event loop until every pending event, paints included, is handled.
-void settle() {
-    bool idle = false;
-    QTimer::singleShot(0, [&] { idle = true; });
-    while (!idle)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 // Answers every question with No and opens `openPath`.
 class BenchPrompts : public DialogPrompts {
@@ -201,14 +189,9 @@ bool openLargePlan(const QString& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The acquisition must not reach for a real serial port.
-    qputenv("KELVOT_COM1", "/nonexistent/kelvot-bench");
     QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!keepWindowToTheRun(dir))
         return 1;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
     KelvotApp app(argc, argv);
     if (!nextPartTakes(dir.path()) || !openLargePlan(dir.path())) {
         std::printf("failed\n");

@@ -21,6 +21,7 @@
 #include "gui/app/mainframe.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
+#include "windowbench.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,7 +29,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -67,21 +67,9 @@ double heapInUse() {
 #endif
 }
 
-double msSince(const QElapsedTimer& clock) {
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// Runs the event loop until every pending event, paints included, is handled.
-void settle() {
-    bool idle = false;
-    QTimer::singleShot(0, [&] { idle = true; });
-    while (!idle)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Answers every question with No, opens `openPath` and saves as `savePath`.
@@ -310,15 +298,9 @@ bool measure(const QString& dir, int points) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The acquisition must not reach for a real serial port.
-    qputenv("KELVOT_COM1", "/nonexistent/kelvot-bench");
     QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!keepWindowToTheRun(dir))
         return 1;
-    // The recent file and the plot's place go to a store of the run's own.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
     KelvotApp app(argc, argv);
     for (int points : {1000, 1'000'000})
         if (!measure(dir.path(), points)) {

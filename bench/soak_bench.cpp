@@ -3,12 +3,12 @@
 // the reports sent, watches the readout texts keep changing, and samples the
 // process's resident memory. Prints the figures.
 
+#include "residentmemory.h"
 #include "threadrig.h"
 #include "vexasimulator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,17 +21,6 @@ constexpr qint32 baudRate = 9600;
 constexpr int reportIntervalMs = 100;
 constexpr int soakMs = 60'000;
 constexpr int sampleMs = 1000;
-
-// The process's resident memory in kB, from /proc; 0 where it cannot tell.
-qint64 residentKb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
 
 // What the thread posted, as it posted it.
 struct Watch {
