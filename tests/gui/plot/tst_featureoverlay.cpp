@@ -98,8 +98,8 @@ void TestFeatureOverlay::lineOverTheExtentOfItsPoints() {
     QVERIFY(!inked(image, at({1, 5}), style.feature, Qt::white));
     QVERIFY(!inked(image, at({9.5, 5}), style.feature, Qt::white));
     // The name below its end.
-    QVERIFY(countInked(image.copy(QRect(at({8, 5}) + QPoint(3, 3), QSize(30, 14))), style.feature) >
-            0);
+    QVERIFY(countInked(image.copy(QRect(at({8, 5}) + QPoint(3, 3), QSize(30, 14))), style.feature,
+                       Qt::white) > 0);
 }
 
 void TestFeatureOverlay::circleWithWhiskersAndZone() {
