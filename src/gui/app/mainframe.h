@@ -119,6 +119,7 @@ class MainFrame : public QMainWindow {
     bool runMeasureCommand(int id);
     void updateMeasureCommandState(QAction* action);
     void startFeature(FeatureKind kind);
+    void giveKeysToList();
     void finishFeature();
     void construct(FeatureKind kind);
     void align();

@@ -91,6 +91,7 @@ void MainFrame::runOwnCommand(int id) {
         break;
     case Cmd::FileNew:
         m_document.newList();
+        giveKeysToList();
         break;
     case Cmd::FileOpen:
         m_document.open();

@@ -203,6 +203,7 @@ void MainFrame::startFeature(FeatureKind kind) {
     showFeatures(true);
     const std::vector<qsizetype> points = m_view->selectedPoints();
     if (points.empty()) {
+        giveKeysToList();
         selectNewFeature(m_inspection.startProbing(kind));
         statusBar()->showMessage(MeasureText::probingStarted.in(language).arg(
             m_inspection.definition(*m_inspection.openFeature()).name));
@@ -216,6 +217,13 @@ void MainFrame::startFeature(FeatureKind kind) {
         statusBar()->showMessage(made.refusal() == Refusal::TooFewPoints
                                      ? tooFewPointsText(kind, language)
                                      : refusalText(made.refusal(), language));
+}
+
+// Points are taken with Enter, which the features table keeps while it has
+// the focus: starting to probe or a new list gives the keys back to the list.
+void MainFrame::giveKeysToList() {
+    if (m_features->table()->hasFocus())
+        m_view->setFocus();
 }
 
 void MainFrame::finishFeature() {

@@ -1,4 +1,5 @@
 #include "core/measure/planfile.h"
+#include "gui/listview/pointlistview.h"
 #include "measurewindow.h"
 #include "testfiles.h"
 
@@ -113,6 +114,8 @@ void TestMeasurePlans::nextPartByThePlan() {
     f.frame->commandAction(Cmd::FileNew)->trigger();
     QCOMPARE(f.prompts.messages.size(), 1);
     QVERIFY(f.frame->document().points().isEmpty());
+    // The features were chosen in the table; the new list has the keys.
+    QCOMPARE(QApplication::focusWidget(), f.frame->view());
     QCOMPARE(inspection.count(), 3);
     for (const char* name : {"C1", "L1", "D1"})
         QCOMPARE(cell(f, name, 0, FeatureTableModel::Value), QString("waiting for points"));

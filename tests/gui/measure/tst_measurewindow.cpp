@@ -438,6 +438,14 @@ void TestMeasureWindow::enterWhileEditingCommitsAndTakesNoPoint() {
     QCOMPARE(QApplication::focusWidget(), f.frame->view());
     pressKey(f.frame.get(), Qt::Key_Return);
     QCOMPARE(f.frame->document().points().size(), 5);
+
+    // Starting to probe from the table gives the keys back to the list.
+    pressKey(f.frame.get(), Qt::Key_F4);
+    QCOMPARE(QApplication::focusWidget(), table(f));
+    pressKey(f.frame.get(), Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), f.frame->view());
+    pressKey(f.frame.get(), Qt::Key_Return);
+    QCOMPARE(f.frame->document().points().size(), 6);
 }
 
 void TestMeasureWindow::escapeReturnsToTheList() {
