@@ -292,7 +292,7 @@ Plan Inspection::plan() const {
     return plan;
 }
 
-void Inspection::setPlan(const Plan& plan) {
+void Inspection::setPlan(const Plan& plan, bool inFile) {
     m_slots.clear();
     m_open.reset();
     m_lastNumber.fill(0);
@@ -304,7 +304,7 @@ void Inspection::setPlan(const Plan& plan) {
     m_plane = plan.plane;
     m_datum = plan.datum;
     computeAll();
-    m_planModified = false;
+    m_planModified = !inFile;
     emit featuresReset();
     emit planChanged();
 }

@@ -67,7 +67,9 @@ class Inspection : public QObject {
 
     Plan plan() const;
     // Replaces every feature; results are computed from the list at once.
-    void setPlan(const Plan& plan);
+    // A plan that a file holds counts as saved; one restored from the
+    // journal (inFile false) is in no file and counts as modified.
+    void setPlan(const Plan& plan, bool inFile = true);
     void setPlane(AxisPlane plane);
     AxisPlane plane() const;
 

@@ -159,7 +159,6 @@ class MainFrame : public QMainWindow {
     // The plan file last saved or opened.
     QString m_planPath;
     // The plan came back from the journal and has not been saved since.
-    bool m_planRecovered = false;
     bool m_pointNotesShown = false;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};

@@ -75,12 +75,9 @@ void MainFrame::wireInspection() {
     connect(&m_inspection, &Inspection::featuresReset, m_plot, &PlotView::featuresChanged);
     connect(&m_inspection, &Inspection::featureChanged, m_plot, &PlotView::featureChanged);
     connect(&m_inspection, &Inspection::planChanged, this, &MainFrame::journalPlan);
-    // A restored plan is in no file: it stays unsaved until it is saved.
     connect(&m_document, &PointDocument::planRecovered, this, [this](const QByteArray& json) {
-        if (const PlanReading read = planFromJson(json); read.plan) {
-            m_planRecovered = true;
-            m_inspection.setPlan(*read.plan);
-        }
+        if (const PlanReading read = planFromJson(json); read.plan)
+            m_inspection.setPlan(*read.plan, false);
     });
 }
 
@@ -344,12 +341,11 @@ void MainFrame::savePlan() {
     }
     m_planPath = path;
     m_inspection.setPlanSaved();
-    m_planRecovered = false;
     journalPlan();
 }
 
 bool MainFrame::planUnsaved() const {
-    return (m_inspection.planModified() || m_planRecovered) && m_inspection.count() > 0;
+    return m_inspection.planModified() && m_inspection.count() > 0;
 }
 
 // The journal keeps the plan while it is in no file.
@@ -373,7 +369,6 @@ void MainFrame::openPlan() {
                           UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
         return;
     }
-    m_planRecovered = false;
     m_inspection.setPlan(*read.plan);
     m_planPath = path;
     showFeatures(true);
