@@ -11,6 +11,24 @@
 
 // The plot of the points in the main window: the Display menu's item, the
 // width it adds, what it remembers, and a click that finds the point in the list.
+
+namespace {
+
+// Opens 300 points on a grid of 20 columns and shows the plot.
+bool openGridWithPlot(FrameFixture& f) {
+    QByteArray lines;
+    for (int n = 0; n < 300; ++n)
+        lines += QByteArray::number(n % 20) + " \t" + QByteArray::number(n / 20) + "\r\n";
+    if (!writeFile(f.path("grid.txt"), lines))
+        return false;
+    f.prompts.openAnswers = {f.path("grid.txt")};
+    f.frame->runCommand(Cmd::FileOpen);
+    f.frame->runCommand(Cmd::ViewPlot);
+    return true;
+}
+
+} // namespace
+
 class TestPlotDock : public QObject {
     Q_OBJECT
 
@@ -69,13 +87,7 @@ class TestPlotDock : public QObject {
         FrameFixture f;
         QVERIFY(f.start(settingsFileBytes(2)));
         MainFrame& frame = *f.frame;
-        QByteArray lines;
-        for (int n = 0; n < 300; ++n)
-            lines += QByteArray::number(n % 20) + " \t" + QByteArray::number(n / 20) + "\r\n";
-        QVERIFY(writeFile(f.path("grid.txt"), lines));
-        f.prompts.openAnswers = {f.path("grid.txt")};
-        frame.runCommand(Cmd::FileOpen);
-        frame.runCommand(Cmd::ViewPlot);
+        QVERIFY(openGridWithPlot(f));
         QTRY_VERIFY_WITH_TIMEOUT(frame.plot()->pointPosition(250).has_value(), 5000);
         QCOMPARE(frame.view()->topRow(), 0);
 
@@ -93,13 +105,7 @@ class TestPlotDock : public QObject {
         FrameFixture f;
         QVERIFY(f.start(settingsFileBytes(2)));
         MainFrame& frame = *f.frame;
-        QByteArray lines;
-        for (int n = 0; n < 300; ++n)
-            lines += QByteArray::number(n % 20) + " \t" + QByteArray::number(n / 20) + "\r\n";
-        QVERIFY(writeFile(f.path("grid.txt"), lines));
-        f.prompts.openAnswers = {f.path("grid.txt")};
-        frame.runCommand(Cmd::FileOpen);
-        frame.runCommand(Cmd::ViewPlot);
+        QVERIFY(openGridWithPlot(f));
         frame.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         PlotView& plot = *frame.plot();
