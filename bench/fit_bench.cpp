@@ -5,7 +5,7 @@
 // is the least disturbed (fastest) of several rounds; the refit is the mean
 // over 200 takes.
 
-#include "core/measure/fit.h"
+#include "core/geometry/fit.h"
 
 #include <ctime>
 

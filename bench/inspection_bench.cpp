@@ -10,8 +10,8 @@
 // other work on a shared machine counts as little as it can; the worst
 // wall-clock time stands beside them.
 
-#include "core/measure/inspection.h"
-#include "core/measure/planfile.h"
+#include "core/inspection/inspection.h"
+#include "core/inspection/planfile.h"
 #include "core/record/pointdocument.h"
 #include "core/settings/settings.h"
 

@@ -7,7 +7,7 @@
 
 #include "acquisitiontestaccess.h"
 #include "core/common/commandids.h"
-#include "core/measure/planfile.h"
+#include "core/inspection/planfile.h"
 #include "core/settings/settingsfile.h"
 #include "gui/app/kelvotapp.h"
 #include "gui/app/mainframe.h"

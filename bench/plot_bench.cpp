@@ -4,7 +4,7 @@
 // over the points. Prints the median and the slowest run next to the bounds,
 // and what reading the list costs in time and memory.
 
-#include "core/measure/inspection.h"
+#include "core/inspection/inspection.h"
 #include "gui/plot/plotview.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The point-file reader on arbitrary file contents, under both comma rules, and
 // the fits on the points it reads.
 
-#include "core/measure/fit.h"
-#include "core/measure/planepoints.h"
+#include "core/geometry/fit.h"
+#include "core/inspection/planepoints.h"
 #include "core/record/pointfile.h"
 
 #include "chunkeddevice.h"

@@ -1,6 +1,7 @@
 # Checks the include structure of src/: the core never includes the GUI or a
-# Qt GUI module, no folder reaches itself through the folders it includes,
-# and no GUI file casts its way into the acquisition state. Run with -DSOURCE_DIR=<src>.
+# Qt GUI module, the geometry nothing but itself and the standard library, no
+# folder reaches itself through the folders it includes, and no GUI file
+# casts its way into the acquisition state. Run with -DSOURCE_DIR=<src>.
 cmake_minimum_required(VERSION 3.25)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
@@ -22,6 +23,11 @@ foreach(source IN LISTS sources)
     foreach(line IN LISTS includes)
         if(from MATCHES "^core" AND line MATCHES "^#include (\"gui/|<Qt(Gui|Widgets|Svg)[/>])")
             list(APPEND faults "${source}: ${line}: the core includes no GUI")
+        endif()
+        # The geometry is plain C++: the standard library and itself.
+        if(from STREQUAL "core/geometry" AND
+           (line MATCHES "^#include <Q" OR (line MATCHES "^#include \"" AND NOT line MATCHES "^#include \"core/geometry/")))
+            list(APPEND faults "${source}: ${line}: the geometry includes only itself and the standard library")
         endif()
         if(NOT from OR NOT line MATCHES "^#include \"(.+)/[^/]+\"")
             continue()
@@ -65,4 +71,4 @@ if(faults)
     list(JOIN faults "\n" text)
     message(FATAL_ERROR "${text}")
 endif()
-message(STATUS "no GUI in the core, no include circle between folders, no write into the acquisition state from the window")
+message(STATUS "no GUI in the core, no Qt in the geometry, no include circle between folders, no write into the acquisition state from the window")

@@ -1,7 +1,7 @@
 #include "gui/app/commandline.h"
 
 #include "core/common/product.h"
-#include "core/measure/fitcommand.h"
+#include "core/inspection/fitcommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "core/device/acquisition.h"
 #include "core/device/presentports.h"
-#include "core/measure/inspection.h"
+#include "core/inspection/inspection.h"
 #include "core/record/pointdocument.h"
 #include "core/settings/settings.h"
 

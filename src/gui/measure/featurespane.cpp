@@ -1,6 +1,6 @@
 #include "gui/measure/featurespane.h"
 
-#include "core/measure/inspection.h"
+#include "core/inspection/inspection.h"
 #include "gui/measure/featuretablemodel.h"
 #include "gui/measure/featuretableview.h"
 #include "gui/measure/measuretexts.h"

@@ -1,7 +1,7 @@
 #include "gui/measure/featuretablemodel.h"
 
-#include "core/measure/featurekinds.h"
-#include "core/measure/inspection.h"
+#include "core/inspection/featurekinds.h"
+#include "core/inspection/inspection.h"
 #include "gui/measure/measuretexts.h"
 
 #include <QBrush>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/language.h"
-#include "core/measure/feature.h"
+#include "core/inspection/feature.h"
 
 #include <QAbstractTableModel>
 

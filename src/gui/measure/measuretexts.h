@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/texts.h"
-#include "core/measure/feature.h"
+#include "core/inspection/feature.h"
 
 // The measuring texts of the window, German first.
 namespace MeasureText {

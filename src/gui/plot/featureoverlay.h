@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/measure/feature.h"
+#include "core/inspection/feature.h"
 #include "gui/plot/plotstyle.h"
 #include "gui/plot/plotviewport.h"
 

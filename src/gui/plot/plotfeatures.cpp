@@ -1,5 +1,5 @@
 #include "core/common/texts.h"
-#include "core/measure/inspection.h"
+#include "core/inspection/inspection.h"
 #include "gui/plot/plotview.h"
 
 #include <QPainter>

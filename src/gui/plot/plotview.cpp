@@ -1,7 +1,7 @@
 #include "gui/plot/plotview.h"
 
 #include "core/common/texts.h"
-#include "core/measure/inspection.h"
+#include "core/inspection/inspection.h"
 #include "core/record/pointvalue.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "core/measure/inspection.h"
+#include "core/inspection/inspection.h"
 #include "gui/measure/featuretablemodel.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "core/measure/planfile.h"
+#include "core/inspection/planfile.h"
 #include "gui/listview/pointlistview.h"
 #include "measurewindow.h"
 #include "testfiles.h"

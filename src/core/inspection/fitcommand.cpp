@@ -1,0 +1,227 @@
+#include "core/inspection/fitcommand.h"
+
+#include "core/common/words.h"
+#include "core/geometry/fit.h"
+#include "core/inspection/featurekinds.h"
+#include "core/inspection/jsonobject.h"
+#include "core/inspection/planepoints.h"
+#include "core/record/pointfile.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+#include <algorithm>
+#include <optional>
+
+const char fitCommandUsage[] =
+    "kelvot fit line FILE [--method least-squares|minimum-zone] [--axes X,Y]\n"
+    "kelvot fit circle FILE [--method least-squares|minimum-zone|maximum-inscribed|\n"
+    "                        minimum-circumscribed] [--axes X,Y]\n"
+    "  Fits a line or a circle to the points of a point file and prints it as one\n"
+    "  JSON object. --axes names the two fields of the plane (X, Y, Z or W; X,Y when\n"
+    "  not given). Exits 2 with the reason on standard error when it cannot fit.";
+
+namespace {
+
+constexpr int refusedExit = 2;
+
+// What the command was asked for.
+struct FitRequest {
+    bool circle = false;
+    QString path;
+    FitMethod method = FitMethod::LeastSquares;
+    AxisPlane plane;
+};
+
+// Either a request or why the arguments do not make one.
+struct ParsedArguments {
+    std::optional<FitRequest> request;
+    QString error;
+};
+
+std::optional<FitMethod> methodFor(const QString& name, bool circle) {
+    const std::optional<FitMethod> method = methodNamed(name);
+    if (!method || !hasMethod(circle ? FeatureKind::Circle : FeatureKind::Line, *method))
+        return std::nullopt;
+    return method;
+}
+
+std::optional<AxisId> axisNamed(const QString& name) {
+    static const QString names = QStringLiteral("XYZW");
+    const qsizetype index = name.size() == 1 ? names.indexOf(name.at(0).toUpper()) : -1;
+    if (index < 0)
+        return std::nullopt;
+    return AxisId(index);
+}
+
+std::optional<AxisPlane> planeNamed(const QString& text) {
+    const QStringList names = text.split(u',');
+    if (names.size() != 2)
+        return std::nullopt;
+    const std::optional<AxisId> first = axisNamed(names[0].trimmed());
+    const std::optional<AxisId> second = axisNamed(names[1].trimmed());
+    if (!first || !second || *first == *second)
+        return std::nullopt;
+    return AxisPlane{*first, *second};
+}
+
+ParsedArguments parseArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption methodOption("method", QString(), "method");
+    const QCommandLineOption axesOption("axes", QString(), "axes");
+    parser.addOption(methodOption);
+    parser.addOption(axesOption);
+    if (!parser.parse(QStringList("kelvot fit") + arguments))
+        return {std::nullopt, parser.errorText()};
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2 || (positional[0] != "line" && positional[0] != "circle"))
+        return {std::nullopt, "expects line or circle and one point file"};
+    FitRequest request;
+    request.circle = positional[0] == "circle";
+    request.path = positional[1];
+    if (parser.isSet(methodOption)) {
+        const std::optional<FitMethod> method =
+            methodFor(parser.value(methodOption), request.circle);
+        if (!method)
+            return {std::nullopt, QString("unknown method '%1' for a %2")
+                                      .arg(parser.value(methodOption), positional[0])};
+        request.method = *method;
+    }
+    if (parser.isSet(axesOption)) {
+        const std::optional<AxisPlane> plane = planeNamed(parser.value(axesOption));
+        if (!plane)
+            return {std::nullopt,
+                    QString("--axes takes two different axes of X, Y, Z and W, as X,Y, not '%1'")
+                        .arg(parser.value(axesOption))};
+        request.plane = *plane;
+    }
+    return {request, QString()};
+}
+
+// Either the file's points or why they cannot be read.
+struct FileReading {
+    PointList points;
+    QString error;
+};
+
+FileReading readPointFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QString("cannot open %1: %2").arg(path, file.errorString())};
+    PointFileReading reading = readPointLines(file, commaRuleFor(path));
+    switch (reading.outcome) {
+    case PointFileReading::Read:
+        return {std::move(reading.points), QString()};
+    case PointFileReading::LetterFound:
+        return {{}, QString("%1 is no point file: it holds a letter").arg(path)};
+    case PointFileReading::ReadFailed:
+        break;
+    }
+    return {{}, QString("cannot read %1: %2").arg(path, file.errorString())};
+}
+
+// The most fields a line of the list has, as the list shows them.
+int fieldCount(const PointList& points) {
+    int most = 0;
+    for (QByteArrayView line : points)
+        most = std::max(most, splitWords(line, AxisCount, shownWordMax).count);
+    return most;
+}
+
+QString refusalText(Refusal refusal, bool circle) {
+    switch (refusal) {
+    case Refusal::TooFewPoints:
+        return circle ? "too few points: a circle needs three or more with numbers"
+                      : "too few points: a line needs two or more with numbers";
+    case Refusal::AllPointsSame:
+        return "all points are the same";
+    case Refusal::PointsOnOneLine:
+        return "the points lie on one line: no circle passes through them";
+    case Refusal::OpenArc:
+        return "the points do not surround their centre (an open arc): "
+               "no maximum inscribed circle";
+    case Refusal::ArcUnderHalfCircle:
+        return "the points span less than half a circle: no minimum circumscribed circle";
+    case Refusal::MethodNotForFeature:
+        return "the method does not fit this feature";
+    case Refusal::ParallelLines:
+    case Refusal::NotParallel:
+    case Refusal::LimitsReversed:
+    case Refusal::WrongInputs:
+    case Refusal::NoSolution:
+        break;
+    }
+    return "the fit did not settle on a result within the range of numbers";
+}
+
+CommandOutput refused(const QString& why) {
+    return {refusedExit, QByteArray(), "kelvot fit: " + why.toLocal8Bit() + '\n'};
+}
+
+CommandOutput printed(const JsonObject& json) {
+    if (!json.allFinite())
+        return refused(refusalText(Refusal::NoSolution, false));
+    return {0, json.text(), QByteArray()};
+}
+
+void addCommon(JsonObject& json, const FitRequest& request, const PlanePoints& plane) {
+    json.add("feature", request.circle ? "circle" : "line");
+    json.add("method", methodName(request.method).data());
+    json.add("points", qsizetype(plane.points.size()));
+    json.add("left_out", plane.leftOut);
+}
+
+CommandOutput lineOutput(const FitRequest& request, const PlanePoints& plane) {
+    const Result<LineFit> fit = fitLine(plane.points, request.method);
+    if (!fit.ok())
+        return refused(refusalText(fit.refusal(), false));
+    const LineFit& line = fit.value();
+    JsonObject json;
+    addCommon(json, request, plane);
+    json.add("point", line.point);
+    json.add("direction", line.direction);
+    json.add("angle", lineAngleDegrees(line.direction));
+    json.add("form", line.form);
+    return printed(json);
+}
+
+CommandOutput circleOutput(const FitRequest& request, const PlanePoints& plane) {
+    const Result<CircleFit> fit = fitCircle(plane.points, request.method);
+    if (!fit.ok())
+        return refused(refusalText(fit.refusal(), true));
+    const CircleFit& circle = fit.value();
+    JsonObject json;
+    addCommon(json, request, plane);
+    json.add("center", circle.center);
+    json.add("radius", circle.radius);
+    json.add("diameter", 2.0 * circle.radius);
+    json.add("form", circle.form);
+    if (request.method == FitMethod::MinimumZone) {
+        json.add("radius_outer", circle.radiusOuter);
+        json.add("radius_inner", circle.radiusInner);
+    }
+    return printed(json);
+}
+
+} // namespace
+
+CommandOutput runFitCommand(const QStringList& arguments) {
+    const ParsedArguments parsed = parseArguments(arguments);
+    if (!parsed.request)
+        return refused(parsed.error);
+    const FitRequest& request = *parsed.request;
+    const FileReading file = readPointFile(request.path);
+    if (!file.error.isEmpty())
+        return refused(file.error);
+    // A field no line has would read as 0 on every point and fit a feature
+    // that is not in the file.
+    const int fields = fieldCount(file.points);
+    const AxisId lastAxis = std::max(request.plane.first, request.plane.second);
+    if (!file.points.isEmpty() && lastAxis >= fields)
+        return refused(QString("%1 has no %2 field: its lines hold at most %3")
+                           .arg(request.path, QChar("XYZW"[lastAxis]))
+                           .arg(fields));
+    const PlanePoints plane = planePoints(file.points, request.plane);
+    return request.circle ? circleOutput(request, plane) : lineOutput(request, plane);
+}

@@ -1,0 +1,586 @@
+#include "core/inspection/inspection.h"
+
+#include "core/inspection/featurecompute.h"
+#include "core/inspection/featurekinds.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+qsizetype highestPoint(const FeatureDefinition& definition) {
+    const auto highest = std::max_element(definition.points.begin(), definition.points.end());
+    return highest == definition.points.end() ? -1 : *highest;
+}
+
+// The number of a name such as "C12" given to a kind; 0 for another name.
+int nameNumber(const FeatureDefinition& definition) {
+    if (!definition.name.startsWith(kindLetter(definition.kind)))
+        return 0;
+    bool ok = false;
+    const int number = definition.name.mid(1).toInt(&ok);
+    return ok ? number : 0;
+}
+
+bool hasGeometry(const FeatureResult& result) {
+    return result.point || result.line || result.circle || result.dimension || result.angle;
+}
+
+} // namespace
+
+Inspection::Inspection(QObject* parent) : QObject(parent) {}
+
+void Inspection::setPoints(const PointList* points) {
+    m_points = points;
+    computeAll();
+    emit featuresReset();
+}
+
+qsizetype Inspection::count() const {
+    return qsizetype(m_slots.size());
+}
+
+const FeatureDefinition& Inspection::definition(qsizetype index) const {
+    return m_slots[std::size_t(index)].definition;
+}
+
+const FeatureResult& Inspection::result(qsizetype index) const {
+    return m_slots[std::size_t(index)].result;
+}
+
+qsizetype Inspection::indexOf(const QString& name) const {
+    return m_byName.value(name, -1);
+}
+
+QString Inspection::featuresOfPoint(qsizetype pointIndex) const {
+    const auto owners = m_pointOwners.find(pointIndex);
+    if (owners == m_pointOwners.end())
+        return {};
+    std::vector<qsizetype> indexes = owners->second;
+    std::sort(indexes.begin(), indexes.end());
+    QStringList names;
+    for (qsizetype index : indexes)
+        names.append(definition(index).name);
+    return names.join(QStringLiteral(", "));
+}
+
+std::optional<Datum> Inspection::datum() const {
+    return m_datum;
+}
+
+std::optional<qsizetype> Inspection::openFeature() const {
+    return m_open;
+}
+
+qsizetype Inspection::startProbing(FeatureKind kind) {
+    Q_ASSERT(isProbed(kind));
+    closeOpen();
+    const qsizetype index = addSlot({kind, nextName(kind), FitMethod::LeastSquares, {}, {}, {}});
+    m_open = index;
+    fit(index);
+    emit featuresReset();
+    changePlan();
+    return index;
+}
+
+Result<qsizetype> Inspection::finishProbing() {
+    if (!m_open)
+        return Refusal::NoSolution;
+    const qsizetype index = *m_open;
+    const FeatureDefinition& open = definition(index);
+    if (std::ssize(open.points) < pointsNeeded(open.kind))
+        return Refusal::TooFewPoints;
+    m_open.reset();
+    Changes changed(m_slots.size(), false);
+    fit(index);
+    changed[std::size_t(index)] = true;
+    settle(changed);
+    emitChanges(changed);
+    return index;
+}
+
+void Inspection::pointAppended() {
+    const qsizetype size = listSize();
+    if (size != m_knownSize + 1)
+        return listReplaced();
+    m_knownSize = size;
+    const qsizetype point = size - 1;
+    Changes changed(m_slots.size(), false);
+    if (m_open) {
+        Slot& slot = m_slots[std::size_t(*m_open)];
+        slot.definition.points.push_back(point);
+        slot.lastPoint = point;
+        addFeaturePoint(slot.result, slot.unreadable, m_points->at(point), m_plane);
+        m_pointOwners[point].push_back(*m_open);
+        fit(*m_open);
+        changed[std::size_t(*m_open)] = true;
+    }
+    if (const auto filled = m_waiting.find(point); filled != m_waiting.end()) {
+        for (qsizetype index : filled->second) {
+            loadPoints(m_slots[std::size_t(index)]);
+            fit(index);
+            changed[std::size_t(index)] = true;
+        }
+        m_waiting.erase(filled);
+    }
+    if (std::find(changed.begin(), changed.end(), true) == changed.end())
+        return;
+    settle(changed);
+    emitChanges(changed);
+    if (m_open)
+        changePlan();
+}
+
+void Inspection::lastPointRemoved() {
+    const qsizetype size = listSize();
+    if (size != m_knownSize - 1)
+        return listReplaced();
+    m_knownSize = size;
+    const auto owners = m_pointOwners.find(size);
+    if (owners == m_pointOwners.end())
+        return;
+    Changes changed(m_slots.size(), false);
+    bool openChanged = false;
+    const std::vector<qsizetype> indexes = owners->second;
+    for (qsizetype index : indexes) {
+        Slot& slot = m_slots[std::size_t(index)];
+        if (m_open == index) {
+            // The point taken last leaves the feature being probed.
+            slot.definition.points.pop_back();
+            slot.lastPoint = highestPoint(slot.definition);
+            std::erase(owners->second, index);
+            openChanged = true;
+        } else {
+            // The feature names the point: it waits for it to be taken again.
+            m_waiting[size].push_back(index);
+        }
+        loadPoints(slot);
+        fit(index);
+        changed[std::size_t(index)] = true;
+    }
+    if (owners->second.empty())
+        m_pointOwners.erase(owners);
+    settle(changed);
+    emitChanges(changed);
+    if (openChanged)
+        changePlan();
+}
+
+void Inspection::listReplaced() {
+    // The feature being probed belonged to the old list: it is finished, as
+    // the plan's other features are, and waits for its points like them.
+    const bool dropped = m_open && definition(*m_open).points.empty();
+    closeOpen();
+    computeAll();
+    emit featuresReset();
+    if (dropped)
+        changePlan();
+}
+
+Result<qsizetype> Inspection::addFromPoints(FeatureKind kind,
+                                            const std::vector<qsizetype>& points) {
+    if (!isProbed(kind))
+        return Refusal::WrongInputs;
+    if (std::ssize(points) < pointsNeeded(kind))
+        return Refusal::TooFewPoints;
+    QSet<qsizetype> seen;
+    for (qsizetype point : points) {
+        if (point < 0 || point >= listSize() || seen.contains(point))
+            return Refusal::WrongInputs;
+        seen.insert(point);
+    }
+    const qsizetype index =
+        addSlot({kind, nextName(kind), FitMethod::LeastSquares, points, {}, {}});
+    loadPoints(m_slots[std::size_t(index)]);
+    fit(index);
+    updateValues(m_slots[std::size_t(index)]);
+    emit featuresReset();
+    changePlan();
+    return index;
+}
+
+Result<qsizetype> Inspection::addConstruction(FeatureKind kind, const QStringList& inputs) {
+    std::vector<FeatureKind> kinds;
+    for (const QString& name : inputs) {
+        const qsizetype input = indexOf(name);
+        if (input < 0 || inputs.count(name) > 1)
+            return Refusal::WrongInputs;
+        kinds.push_back(definition(input).kind);
+    }
+    if (!inputsMake(kind, kinds))
+        return Refusal::WrongInputs;
+    const qsizetype index =
+        addSlot({kind, nextName(kind), FitMethod::LeastSquares, {}, inputs, {}});
+    computeConstruction(index);
+    updateValues(m_slots[std::size_t(index)]);
+    emit featuresReset();
+    changePlan();
+    return index;
+}
+
+Result<bool> Inspection::align(const Datum& datum) {
+    const qsizetype line = indexOf(datum.line);
+    const qsizetype origin = indexOf(datum.origin);
+    if (line < 0 || origin < 0 || definition(line).kind != FeatureKind::Line ||
+        !isPointLike(definition(origin).kind))
+        return Refusal::WrongInputs;
+    m_datum = datum;
+    updateFrame();
+    for (Slot& slot : m_slots)
+        updateValues(slot);
+    emit featuresReset();
+    changePlan();
+    return true;
+}
+
+void Inspection::clearAlignment() {
+    if (!m_datum)
+        return;
+    m_datum.reset();
+    updateFrame();
+    for (Slot& slot : m_slots)
+        updateValues(slot);
+    emit featuresReset();
+    changePlan();
+}
+
+Result<bool> Inspection::setMethod(qsizetype index, FitMethod method) {
+    FeatureDefinition& changedDefinition = m_slots[std::size_t(index)].definition;
+    if (!hasMethod(changedDefinition.kind, method))
+        return Refusal::MethodNotForFeature;
+    if (changedDefinition.method == method)
+        return true;
+    changedDefinition.method = method;
+    Changes changed(m_slots.size(), false);
+    compute(index);
+    changed[std::size_t(index)] = true;
+    settle(changed);
+    emitChanges(changed);
+    changePlan();
+    return true;
+}
+
+void Inspection::setTolerance(qsizetype index, Quantity quantity,
+                              std::optional<Tolerance> tolerance) {
+    Slot& slot = m_slots[std::size_t(index)];
+    if (!hasQuantity(slot.definition.kind, quantity))
+        return;
+    std::map<Quantity, Tolerance>& tolerances = slot.definition.tolerances;
+    const auto old = tolerances.find(quantity);
+    if (old == tolerances.end() ? !tolerance : tolerance == old->second)
+        return;
+    if (tolerance)
+        tolerances[quantity] = *tolerance;
+    else
+        tolerances.erase(quantity);
+    updateValues(slot);
+    emit featureChanged(index);
+    changePlan();
+}
+
+void Inspection::removeFeature(qsizetype index) {
+    dropSlots(withDependants(index));
+    emit featuresReset();
+    changePlan();
+}
+
+Plan Inspection::plan() const {
+    Plan plan{m_plane, {}, m_datum};
+    for (const Slot& slot : m_slots)
+        plan.features.push_back(slot.definition);
+    return plan;
+}
+
+void Inspection::setPlan(const Plan& plan, bool inFile) {
+    m_slots.clear();
+    m_open.reset();
+    m_lastNumber.fill(0);
+    for (const FeatureDefinition& definition : plan.features) {
+        m_slots.push_back({definition, {}, {}, 0, highestPoint(definition)});
+        int& last = m_lastNumber[std::size_t(definition.kind)];
+        last = std::max(last, nameNumber(definition));
+    }
+    m_plane = plan.plane;
+    m_datum = plan.datum;
+    computeAll();
+    m_planModified = !inFile;
+    emit featuresReset();
+    emit planChanged();
+}
+
+void Inspection::setPlane(AxisPlane plane) {
+    if (plane == m_plane)
+        return;
+    m_plane = plane;
+    computeAll();
+    emit featuresReset();
+    changePlan();
+}
+
+AxisPlane Inspection::plane() const {
+    return m_plane;
+}
+
+bool Inspection::planModified() const {
+    return m_planModified;
+}
+
+void Inspection::setPlanSaved() {
+    m_planModified = false;
+}
+
+qsizetype Inspection::listSize() const {
+    return m_points ? m_points->size() : 0;
+}
+
+bool Inspection::hasPoints(const Slot& slot) const {
+    return slot.lastPoint < m_knownSize;
+}
+
+QString Inspection::nextName(FeatureKind kind) {
+    int& last = m_lastNumber[std::size_t(kind)];
+    QString name;
+    do
+        name = kindLetter(kind) + QString::number(++last);
+    while (m_byName.contains(name));
+    return name;
+}
+
+qsizetype Inspection::addSlot(FeatureDefinition definition) {
+    const qsizetype lastPoint = highestPoint(definition);
+    m_slots.push_back({std::move(definition), {}, {}, 0, lastPoint});
+    rebuildIndexes();
+    return count() - 1;
+}
+
+// The feature and the constructions made from it, directly or through others.
+// Constructions follow their inputs, so one pass finds them all.
+std::vector<qsizetype> Inspection::withDependants(qsizetype index) const {
+    std::vector<qsizetype> indexes{index};
+    QSet<QString> names{definition(index).name};
+    for (qsizetype other = index + 1; other < count(); ++other) {
+        const QStringList& inputs = definition(other).inputs;
+        if (std::any_of(inputs.begin(), inputs.end(),
+                        [&](const QString& input) { return names.contains(input); })) {
+            indexes.push_back(other);
+            names.insert(definition(other).name);
+        }
+    }
+    return indexes;
+}
+
+void Inspection::dropSlots(const std::vector<qsizetype>& indexes) {
+    for (auto index = indexes.rbegin(); index != indexes.rend(); ++index) {
+        const QString& name = definition(*index).name;
+        if (m_datum && (m_datum->line == name || m_datum->origin == name))
+            m_datum.reset();
+        if (m_open && *m_open == *index)
+            m_open.reset();
+        else if (m_open && *m_open > *index)
+            --*m_open;
+        m_slots.erase(m_slots.begin() + *index);
+    }
+    rebuildIndexes();
+    updateFrame();
+    for (Slot& slot : m_slots)
+        updateValues(slot);
+}
+
+// Finishes the open feature as it is, or drops it when it has no point.
+void Inspection::closeOpen() {
+    if (!m_open)
+        return;
+    const qsizetype index = *m_open;
+    if (definition(index).points.empty())
+        return dropSlots(withDependants(index));
+    m_open.reset();
+    Changes changed(m_slots.size(), false);
+    fit(index);
+    changed[std::size_t(index)] = true;
+    settle(changed);
+}
+
+void Inspection::rebuildIndexes() {
+    m_byName.clear();
+    m_pointOwners.clear();
+    m_waiting.clear();
+    for (qsizetype index = 0; index < count(); ++index) {
+        const Slot& slot = m_slots[std::size_t(index)];
+        m_byName.insert(slot.definition.name, index);
+        for (qsizetype point : slot.definition.points)
+            m_pointOwners[point].push_back(index);
+        if (isProbed(slot.definition.kind) && !hasPoints(slot))
+            m_waiting[slot.lastPoint].push_back(index);
+    }
+}
+
+void Inspection::computeAll() {
+    m_knownSize = listSize();
+    rebuildIndexes();
+    for (qsizetype index = 0; index < count(); ++index) {
+        Slot& slot = m_slots[std::size_t(index)];
+        if (isProbed(slot.definition.kind))
+            loadPoints(slot);
+        compute(index);
+    }
+    updateFrame();
+    for (Slot& slot : m_slots)
+        updateValues(slot);
+}
+
+// Reads a probed feature's points from the list, when it has them all.
+void Inspection::loadPoints(Slot& slot) {
+    FeatureResult& result = slot.result;
+    result.fitted.clear();
+    result.decimals = 0;
+    result.decimalMark = '.';
+    slot.unreadable = 0;
+    if (!hasPoints(slot))
+        return;
+    result.fitted.reserve(slot.definition.points.size());
+    for (qsizetype point : slot.definition.points)
+        addFeaturePoint(result, slot.unreadable, m_points->at(point), m_plane);
+}
+
+void Inspection::fit(qsizetype index) {
+    Slot& slot = m_slots[std::size_t(index)];
+    FeatureResult& result = slot.result;
+    if (!hasPoints(slot)) {
+        clearGeometry(result);
+        result.pointsUsed = 0;
+        result.state = FeatureState::Waiting;
+        return;
+    }
+    fitProbed(result, slot.definition.kind, slot.definition.method, slot.unreadable);
+    if (m_open == index)
+        result.state = FeatureState::Open;
+    else
+        result.state = result.refusal ? FeatureState::Refused : FeatureState::Measured;
+}
+
+void Inspection::computeConstruction(qsizetype index) {
+    Slot& slot = m_slots[std::size_t(index)];
+    FeatureResult& result = slot.result;
+    clearGeometry(result);
+    std::vector<ConstructionInput> inputs;
+    std::vector<FeatureKind> kinds;
+    bool waiting = false;
+    std::optional<Refusal> refused;
+    for (const QString& name : slot.definition.inputs) {
+        const qsizetype input = indexOf(name);
+        if (input < 0 || input >= index) {
+            refused = Refusal::WrongInputs;
+            break;
+        }
+        const Slot& source = m_slots[std::size_t(input)];
+        inputs.push_back({source.definition.kind, &source.result});
+        kinds.push_back(source.definition.kind);
+        if (!hasGeometry(source.result) && source.result.state == FeatureState::Refused)
+            refused = source.result.refusal.value_or(Refusal::NoSolution);
+        else if (!hasGeometry(source.result))
+            waiting = true;
+    }
+    if (!refused && !inputsMake(slot.definition.kind, kinds))
+        refused = Refusal::WrongInputs;
+    if (refused) {
+        result.refusal = refused;
+        result.state = FeatureState::Refused;
+    } else if (waiting) {
+        result.state = FeatureState::Waiting;
+    } else {
+        construct(result, slot.distance, slot.definition.kind, inputs);
+        result.state = result.refusal ? FeatureState::Refused : FeatureState::Measured;
+    }
+}
+
+void Inspection::compute(qsizetype index) {
+    if (isProbed(definition(index).kind))
+        fit(index);
+    else
+        computeConstruction(index);
+}
+
+// The part's coordinates from the datum's features, or what they wait for.
+void Inspection::updateFrame() {
+    m_frame = {};
+    if (!m_datum)
+        return;
+    const qsizetype line = indexOf(m_datum->line);
+    const qsizetype origin = indexOf(m_datum->origin);
+    const FeatureResult* lineResult = line < 0 ? nullptr : &result(line);
+    const FeatureResult* originResult = origin < 0 ? nullptr : &result(origin);
+    const std::optional<Vec2> position =
+        originResult ? positionOf(*originResult) : std::optional<Vec2>();
+    if (lineResult && lineResult->line && position) {
+        m_frame.alignment = Alignment(*lineResult->line, *position);
+        return;
+    }
+    const FeatureResult* missing = lineResult && lineResult->line ? originResult : lineResult;
+    if (!missing || missing->state == FeatureState::Refused) {
+        m_frame.state = FeatureState::Refused;
+        m_frame.refusal =
+            missing ? missing->refusal.value_or(Refusal::NoSolution) : Refusal::WrongInputs;
+    } else {
+        m_frame.state = FeatureState::Waiting;
+    }
+}
+
+// Values once the geometry is there and the part's coordinates are known;
+// without those coordinates a result waits for them, or shares their refusal.
+void Inspection::updateValues(Slot& slot) {
+    FeatureResult& result = slot.result;
+    result.values.clear();
+    if (!hasGeometry(result))
+        return;
+    const bool open = m_open && &m_slots[std::size_t(*m_open)] == &slot;
+    if (m_frame.state != FeatureState::Measured) {
+        result.refusal = m_frame.refusal;
+        if (!open)
+            result.state = m_frame.state;
+        return;
+    }
+    result.refusal.reset();
+    result.state = open ? FeatureState::Open : FeatureState::Measured;
+    setValues(result, slot.definition, slot.distance, m_frame.alignment);
+}
+
+// Computes the constructions made from changed features and the values of
+// every changed one; a change of the datum changes them all.
+void Inspection::settle(Changes& changed) {
+    const auto isChanged = [&](const QString& name) {
+        const qsizetype index = indexOf(name);
+        return index >= 0 && changed[std::size_t(index)];
+    };
+    for (qsizetype index = 0; index < count(); ++index) {
+        const FeatureDefinition& current = definition(index);
+        if (changed[std::size_t(index)] || current.inputs.isEmpty())
+            continue;
+        if (std::any_of(current.inputs.begin(), current.inputs.end(), isChanged)) {
+            const FeatureResult& constructed = result(index);
+            const bool waited = constructed.state == FeatureState::Waiting;
+            computeConstruction(index);
+            // One that waited and still waits for another input has not changed.
+            changed[std::size_t(index)] =
+                !waited || constructed.state != FeatureState::Waiting || hasGeometry(constructed);
+        }
+    }
+    if (m_datum && (isChanged(m_datum->line) || isChanged(m_datum->origin))) {
+        updateFrame();
+        std::fill(changed.begin(), changed.end(), true);
+    }
+    for (qsizetype index = 0; index < count(); ++index)
+        if (changed[std::size_t(index)])
+            updateValues(m_slots[std::size_t(index)]);
+}
+
+void Inspection::emitChanges(const Changes& changed) {
+    for (qsizetype index = 0; index < count(); ++index)
+        if (changed[std::size_t(index)])
+            emit featureChanged(index);
+}
+
+void Inspection::changePlan() {
+    m_planModified = true;
+    emit planChanged();
+}

@@ -1,0 +1,322 @@
+#include "core/inspection/planfile.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Plan files: what is written reads back as the same plan, and a file that is
+// no plan, or a damaged one, is refused with what is wrong with it.
+class TestPlanFile : public QObject {
+    Q_OBJECT
+  private slots:
+    void roundTrip();
+    void pointNumbersCountFromOne();
+    void pointRuns_data();
+    void pointRuns();
+    void runsRead_data();
+    void runsRead();
+    void savedWholeOrNotAtAll();
+    void refused_data();
+    void refused();
+};
+
+namespace {
+
+// Every kind, methods, tolerances and a datum, in the plane Z, X.
+Plan fullPlan() {
+    Plan plan;
+    plan.plane = {AxisZ, AxisX};
+    const auto add = [&](FeatureKind kind, const char* name, std::vector<qsizetype> points,
+                         QStringList inputs = {}, FitMethod method = FitMethod::LeastSquares) {
+        plan.features.push_back({kind, name, method, std::move(points), std::move(inputs), {}});
+    };
+    add(FeatureKind::Line, "L1", {0, 1, 2, 3, 4}, {}, FitMethod::MinimumZone);
+    add(FeatureKind::Line, "L2", {5, 6});
+    add(FeatureKind::Circle, "C1", {7, 8, 9, 10}, {}, FitMethod::MaximumInscribed);
+    add(FeatureKind::Circle, "C2", {14, 13, 12, 11}, {}, FitMethod::MinimumCircumscribed);
+    add(FeatureKind::Circle, "C3", {15, 16, 17});
+    add(FeatureKind::Point, "P1", {18});
+    add(FeatureKind::Distance, "D1", {}, {"C1", "C2"});
+    add(FeatureKind::Angle, "A1", {}, {"L1", "L2"});
+    add(FeatureKind::Intersection, "I1", {}, {"L1", "L2"});
+    add(FeatureKind::Midpoint, "M1", {}, {"C1", "P1"});
+    add(FeatureKind::BoltCircle, "B1", {}, {"C1", "C2", "C3"});
+    add(FeatureKind::Distance, "D2", {}, {"M1", "L2"});
+    plan.features[2].tolerances[Quantity::Diameter] = {12.0, 0.018, 0.0};
+    plan.features[2].tolerances[Quantity::X] = {-0.1, 0.05, -0.05};
+    plan.features[6].tolerances[Quantity::Length] = {25.4, 0.1, -0.1 / 3.0};
+    plan.features[7].tolerances[Quantity::Angle] = {90.0, 0.25, -0.25};
+    plan.features[1].tolerances[Quantity::Straightness] = {0.0, 0.01, 0.0};
+    plan.datum = Datum{"L1", "I1"};
+    return plan;
+}
+
+} // namespace
+
+void TestPlanFile::roundTrip() {
+    const Plan plan = fullPlan();
+    const PlanReading read = planFromJson(planToJson(plan));
+    QCOMPARE(read.error, QString());
+    QVERIFY(read.plan);
+    QCOMPARE(*read.plan, plan);
+
+    Plan plain;
+    plain.features.push_back({FeatureKind::Point, "P1", FitMethod::LeastSquares, {0}, {}, {}});
+    QCOMPARE(*planFromJson(planToJson(plain)).plan, plain);
+
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("part.kplan");
+    QCOMPARE(savePlanFile(path, plan), std::nullopt);
+    const PlanReading file = readPlanFile(path);
+    QVERIFY2(file.plan, qPrintable(file.error));
+    QCOMPARE(*file.plan, plan);
+}
+
+void TestPlanFile::pointNumbersCountFromOne() {
+    Plan plan;
+    plan.features.push_back({FeatureKind::Line, "L1", FitMethod::LeastSquares, {0, 9}, {}, {}});
+    const QByteArray json = planToJson(plan);
+    QVERIFY2(json.simplified().contains("\"points\": [ 1, 10 ]"), json);
+    QVERIFY(json.contains("\"format\": \"kelvot-plan\""));
+    QVERIFY(json.contains("\"version\": 1"));
+}
+
+namespace {
+
+using Points = std::vector<qsizetype>;
+
+// Numbers from 1 as the list shows them, stored counted from 0.
+Points fromOne(std::initializer_list<qsizetype> numbers) {
+    Points points;
+    for (qsizetype number : numbers)
+        points.push_back(number - 1);
+    return points;
+}
+
+Points fromOneRange(qsizetype first, qsizetype last) {
+    Points points;
+    for (qsizetype number = first; number <= last; ++number)
+        points.push_back(number - 1);
+    return points;
+}
+
+Points joined(std::initializer_list<Points> parts) {
+    Points points;
+    for (const Points& part : parts)
+        points.insert(points.end(), part.begin(), part.end());
+    return points;
+}
+
+QByteArray circleWithPoints(const QByteArray& points) {
+    return R"({"format": "kelvot-plan", "version": 1, "plane": ["X", "Y"], "features": [)"
+           R"({"name": "C1", "kind": "circle", "points": )" +
+           points + "}]}";
+}
+
+} // namespace
+
+void TestPlanFile::pointRuns_data() {
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addRow("one run") << fromOneRange(1, 1000) << QByteArray("[[1, 1000]]");
+    QTest::addRow("three make a run") << fromOne({4, 5, 6}) << QByteArray("[[4, 6]]");
+    QTest::addRow("two stay numbers") << fromOne({1, 2, 7}) << QByteArray("[1, 2, 7]");
+    QTest::addRow("mixed") << joined({fromOne({1}), fromOneRange(3, 10), fromOne({12})})
+                           << QByteArray("[1, [3, 10], 12]");
+    QTest::addRow("descending stays numbers")
+        << fromOne({10, 9, 8, 7}) << QByteArray("[10, 9, 8, 7]");
+    QTest::addRow("runs in any order")
+        << joined({fromOneRange(11, 13), fromOneRange(1, 3)}) << QByteArray("[[11, 13], [1, 3]]");
+    QTest::addRow("a step back ends a run")
+        << fromOne({5, 6, 7, 3, 4, 9}) << QByteArray("[[5, 7], 3, 4, 9]");
+    QTest::addRow("gaps stay numbers") << fromOne({1, 3, 5, 7}) << QByteArray("[1, 3, 5, 7]");
+}
+
+// Runs shorten the text, and the points read back in their very order.
+void TestPlanFile::pointRuns() {
+    QFETCH(Points, points);
+    QFETCH(QByteArray, written);
+    Plan plan;
+    plan.features.push_back({FeatureKind::Circle, "C1", FitMethod::LeastSquares, points, {}, {}});
+    plan.features.push_back({FeatureKind::Point, "P1", FitMethod::LeastSquares, {2000}, {}, {}});
+    const QByteArray json = planToJson(plan);
+    const QJsonArray features = QJsonDocument::fromJson(json).object().value("features").toArray();
+    QCOMPARE(features[0].toObject().value("points").toArray(),
+             QJsonDocument::fromJson(written).array());
+    const PlanReading read = planFromJson(json);
+    QVERIFY2(read.plan, qPrintable(read.error));
+    QCOMPARE(*read.plan, plan);
+}
+
+void TestPlanFile::runsRead_data() {
+    QTest::addColumn<QByteArray>("points");
+    QTest::addColumn<Points>("read");
+    QTest::addRow("numbers only, as before") << QByteArray("[3, 1, 2]") << fromOne({3, 1, 2});
+    QTest::addRow("mixed") << QByteArray("[1, [3, 6], 12]")
+                           << joined({fromOne({1}), fromOneRange(3, 6), fromOne({12})});
+    QTest::addRow("short runs") << QByteArray("[[2, 2], [3, 4]]") << fromOne({2, 3, 4});
+    QTest::addRow("a run after a later number")
+        << QByteArray("[7, [1, 3]]") << joined({fromOne({7}), fromOneRange(1, 3)});
+}
+
+// What other writers may write: runs of any length, beside numbers in any order.
+void TestPlanFile::runsRead() {
+    QFETCH(QByteArray, points);
+    QFETCH(Points, read);
+    const PlanReading reading = planFromJson(circleWithPoints(points));
+    QVERIFY2(reading.plan, qPrintable(reading.error));
+    QCOMPARE(reading.plan->features.at(0).points, read);
+}
+
+void TestPlanFile::savedWholeOrNotAtAll() {
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("part.kplan");
+    QVERIFY(writeFile(path, "an older plan"));
+    QCOMPARE(savePlanFile(path, fullPlan()), std::nullopt);
+    QCOMPARE(*readPlanFile(path).plan, fullPlan());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"part.kplan"});
+
+    // A folder in the file's place is reported and stays as it is.
+    const QString folder = dir.filePath("folder.kplan");
+    QVERIFY(QDir().mkdir(folder));
+    const std::optional<QString> error = savePlanFile(folder, fullPlan());
+    QVERIFY(error);
+    QVERIFY2(error->contains("folder"), qPrintable(*error));
+    QVERIFY(QFileInfo(folder).isDir());
+
+    QVERIFY(readPlanFile(dir.filePath("missing.kplan")).error.contains("cannot open"));
+}
+
+void TestPlanFile::refused_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("error");
+    const QByteArray head = R"({"format": "kelvot-plan", "version": 1, "plane": ["X", "Y"], )";
+    const QByteArray line = R"({"name": "L1", "kind": "line", "points": [1, 2]})";
+    const QByteArray circle = R"({"name": "C1", "kind": "circle", "points": [3, 4, 5]})";
+    const auto withFeatures = [&](const QByteArray& features, const QByteArray& rest = "") {
+        return head + R"("features": [)" + features + "]" + rest + "}";
+    };
+    QTest::addRow("not JSON") << QByteArray("X 1.000 Y 2.000\r\n") << "not JSON";
+    QTest::addRow("cut off") << withFeatures(line).chopped(5) << "not JSON";
+    QTest::addRow("a list") << QByteArray("[1, 2]") << "no \"format\" key";
+    QTest::addRow("no format") << QByteArray(R"({"version": 1})") << "no \"format\" key";
+    QTest::addRow("foreign format")
+        << QByteArray(R"({"format": "other", "version": 1})") << "format is not \"kelvot-plan\"";
+    QTest::addRow("newer version")
+        << QByteArray(R"({"format": "kelvot-plan", "version": 2})") << "version 2";
+    QTest::addRow("no version") << QByteArray(R"({"format": "kelvot-plan"})")
+                                << "\"version\" is missing";
+    QTest::addRow("no plane") << QByteArray(R"({"format": "kelvot-plan", "version": 1})")
+                              << "the key \"plane\" is missing";
+    QTest::addRow("same axis twice")
+        << QByteArray(R"({"format": "kelvot-plan", "version": 1, "plane": ["X", "X"]})")
+        << "\"plane\" is not two different axes";
+    QTest::addRow("unknown axis")
+        << QByteArray(R"({"format": "kelvot-plan", "version": 1, "plane": ["X", "Q"]})")
+        << "\"plane\" is not two different axes";
+    QTest::addRow("no features") << head.chopped(2) + "}"
+                                 << "the key \"features\" is missing";
+    QTest::addRow("features not a list") << head + R"("features": {}})"
+                                         << "\"features\" is not a list";
+    QTest::addRow("kind missing") << withFeatures(R"({"name": "L1", "points": [1, 2]})")
+                                  << "feature 1 (L1): the key \"kind\" is missing";
+    QTest::addRow("kind not a text") << withFeatures(line + R"(, {"name": "X1", "kind": 3})")
+                                     << "feature 2 (X1): \"kind\" is not a text";
+    QTest::addRow("unknown kind") << withFeatures(R"({"name": "S1", "kind": "spline"})")
+                                  << "feature 1 (S1): \"spline\" is no kind of feature";
+    QTest::addRow("name missing") << withFeatures(R"({"kind": "line", "points": [1, 2]})")
+                                  << "feature 1: the key \"name\" is missing";
+    QTest::addRow("name used twice") << withFeatures(line + "," + line)
+                                     << "feature 2 (L1): the name is used by an earlier feature";
+    QTest::addRow("points missing") << withFeatures(R"({"name": "C1", "kind": "circle"})")
+                                    << "feature 1 (C1): the key \"points\" is missing";
+    QTest::addRow("point number 0")
+        << withFeatures(R"({"name": "L1", "kind": "line", "points": [0, 1]})")
+        << "feature 1 (L1): \"points\" holds something other than a point number";
+    QTest::addRow("point named twice")
+        << withFeatures(R"({"name": "L1", "kind": "line", "points": [2, 2]})")
+        << "point 2 is named twice";
+    const QString notAPoint = "feature 1 (C1): \"points\" holds something other than a point "
+                              "number from 1 or a run [first, last] of them";
+    QTest::addRow("number not whole") << circleWithPoints("[1, 2.5, 3]") << notAPoint;
+    QTest::addRow("number as text") << circleWithPoints(R"([1, 2, "3"])") << notAPoint;
+    QTest::addRow("run of one number") << circleWithPoints("[[1], 2, 3]") << notAPoint;
+    QTest::addRow("run of three numbers") << circleWithPoints("[[1, 2, 3]]") << notAPoint;
+    QTest::addRow("empty run") << circleWithPoints("[[], 1, 2, 3]") << notAPoint;
+    QTest::addRow("run from 0") << circleWithPoints("[[0, 3]]") << notAPoint;
+    QTest::addRow("run to a number not whole") << circleWithPoints("[[1, 3.5]]") << notAPoint;
+    QTest::addRow("run of texts") << circleWithPoints(R"([["1", "3"]])") << notAPoint;
+    QTest::addRow("run in a run") << circleWithPoints("[[[1, 2], 3]]") << notAPoint;
+    QTest::addRow("run reversed")
+        << circleWithPoints("[1, [5, 3]]")
+        << "feature 1 (C1): \"points\" holds the run [5, 3], whose first number lies above its "
+           "last";
+    QTest::addRow("runs overlapping")
+        << circleWithPoints("[[1, 5], [4, 8]]") << "feature 1 (C1): point 4 is named twice";
+    QTest::addRow("number inside a run")
+        << circleWithPoints("[[1, 5], 3]") << "point 3 is named twice";
+    const QString tooMany = "\"points\" makes the plan name more than 10000000 points";
+    QTest::addRow("run beyond any part")
+        << circleWithPoints("[[1, 1e15]]") << "feature 1 (C1): " + tooMany;
+    QTest::addRow("runs beyond any part together")
+        << withFeatures(R"({"name": "C1", "kind": "circle", "points": [[1, 5000000]]},
+                           {"name": "C2", "kind": "circle", "points": [[5000001, 10000001]]})")
+        << "feature 2 (C2): " + tooMany;
+    QTest::addRow("too few points")
+        << withFeatures(R"({"name": "C1", "kind": "circle", "points": [1, 2]})")
+        << "a circle needs at least 3 points";
+    QTest::addRow("method of another kind")
+        << withFeatures(
+               R"({"name": "L1", "kind": "line", "method": "maximum-inscribed", "points": [1, 2]})")
+        << "\"maximum-inscribed\" is no method for a line";
+    QTest::addRow("input not there")
+        << withFeatures(circle + R"(, {"name": "D1", "kind": "distance", "inputs": ["C1", "C9"]})")
+        << "feature 2 (D1): \"C9\" is not a feature defined before it";
+    QTest::addRow("input defined after it")
+        << withFeatures(R"({"name": "D1", "kind": "distance", "inputs": ["C1", "L1"]}, )" + circle +
+                        "," + line)
+        << "feature 1 (D1): \"C1\" is not a feature defined before it";
+    QTest::addRow("inputs of the wrong kinds")
+        << withFeatures(circle + "," + line +
+                        R"(, {"name": "A1", "kind": "angle", "inputs": ["C1", "L1"]})")
+        << "feature 3 (A1): C1, L1 do not make an angle";
+    QTest::addRow("tolerance of a value the kind has not")
+        << withFeatures(R"({"name": "L1", "kind": "line", "points": [1, 2],
+                            "tolerances": {"diameter": {"nominal": 1, "upper": 0, "lower": 0}}})")
+        << "a line has no value \"diameter\"";
+    QTest::addRow("tolerance without its upper limit")
+        << withFeatures(R"({"name": "C1", "kind": "circle", "points": [1, 2, 3],
+                            "tolerances": {"diameter": {"nominal": 1, "lower": 0}}})")
+        << "feature 1 (C1): tolerance \"diameter\": the key \"upper\" is missing";
+    QTest::addRow("tolerance limits reversed")
+        << withFeatures(R"({"name": "C1", "kind": "circle", "points": [1, 2, 3],
+                            "tolerances": {"x": {"nominal": 1, "upper": -0.1, "lower": 0.1}}})")
+        << "lower limit lies above its upper one";
+    QTest::addRow("datum of a circle as line")
+        << withFeatures(circle + "," + line, R"(, "datum": {"line": "C1", "origin": "C1"})")
+        << "datum: \"C1\" is not a line of the plan";
+    QTest::addRow("datum origin missing")
+        << withFeatures(circle + "," + line, R"(, "datum": {"line": "L1"})")
+        << "datum: the key \"origin\" is missing";
+}
+
+void TestPlanFile::refused() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, error);
+    const PlanReading read = planFromJson(json);
+    QVERIFY(!read.plan);
+    QVERIFY2(read.error.contains(error), qPrintable(read.error));
+
+    // From a file, the same.
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.kplan");
+    QVERIFY(writeFile(path, json));
+    QVERIFY(readPlanFile(path).error.contains(error));
+}
+
+QTEST_GUILESS_MAIN(TestPlanFile)
+#include "tst_planfile.moc"
