@@ -18,7 +18,8 @@ std::optional<Vec2> centreOnSet(const std::vector<Vec2>& set, Vec2 origin, doubl
         const Vec2 q = (1.0 / scale) * (p - origin);
         const double qq = dot(q, q);
         // Outer: q·q - 2 q·c <= A; inner: q·q - 2 q·c >= B.
-        lp.columns.insert(lp.columns.end(), {-2 * q.x, -2 * q.y, 1.0, 0.0, 2 * q.x, 2 * q.y, 0.0, 1.0});
+        lp.columns.insert(lp.columns.end(),
+                          {-2 * q.x, -2 * q.y, 1.0, 0.0, 2 * q.x, 2 * q.y, 0.0, 1.0});
         lp.costs.push_back(-qq);
         lp.costs.push_back(qq);
     }

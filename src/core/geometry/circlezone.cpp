@@ -38,6 +38,18 @@ double badness(std::span<const Vec2> points, Vec2 centre, Goal goal) {
     return goal == Goal::MinimumZone ? r.outer - r.inner : -r.inner;
 }
 
+// The centre of the circle through three points, computed relative to the first.
+std::optional<Vec2> circumcentre(Vec2 a, Vec2 b, Vec2 c) {
+    const Vec2 ab = b - a;
+    const Vec2 ac = c - a;
+    const double twiceArea = 2.0 * cross(ab, ac);
+    if (twiceArea == 0.0)
+        return std::nullopt;
+    const double ab2 = dot(ab, ab);
+    const double ac2 = dot(ac, ac);
+    return a + Vec2{(ac.y * ab2 - ab.y * ac2) / twiceArea, (ab.x * ac2 - ac.x * ab2) / twiceArea};
+}
+
 // A side of the working set's hull: the centre must keep normal·c <= offset.
 struct Wall {
     Vec2 normal;
@@ -115,32 +127,81 @@ double settledLength(Vec2 centre, double scale) {
 
 // Sequential linear programming on the working set in a trust region: a step
 // that improves the true (not linearised) goal is taken, one that does not
-// shrinks the region. Settled when the step is lost in the rounding of the
-// centre's coordinates.
-std::optional<Vec2> solveOnSet(const std::vector<Vec2>& set, Vec2 centre, Goal goal, double scale,
-                               const std::vector<Wall>& walls) {
+// (near the end, where the programme's own tolerance moves the step while
+// the goal stays put) shrinks the region. Settled when the step or the
+// region is lost in the rounding of the centre's coordinates.
+// Where the search on the working set ended.
+struct OnSet {
+    enum State { Settled, RanAway, Failed } state;
+    Vec2 centre;
+};
+
+OnSet solveOnSet(const std::vector<Vec2>& set, Vec2 centre, Goal goal, double scale,
+                 const std::vector<Wall>& walls) {
     double current = badness(set, centre, goal);
     double reach = 0.25 * scale;
     for (int iteration = 0; iteration < 200; ++iteration) {
         const auto step = linearisedStep(set, centre, goal, reach, walls);
         if (!step)
-            return std::nullopt;
+            return {OnSet::Failed, centre};
+        // Only a zone can run away: the inscribed circle is held within the walls.
+        if (distance(centre, set.front()) > 1e6 * scale)
+            return {OnSet::RanAway, centre};
         const double stepLength = length(*step);
         const double settled = settledLength(centre, scale);
         const double trial = badness(set, centre + *step, goal);
-        if (trial <= current) {
+        if (trial < current) {
             centre = centre + *step;
             current = trial;
             if (stepLength <= settled)
-                return centre;
+                return {OnSet::Settled, centre};
             // Room for the next step, which near the solution is far shorter.
             reach = std::max(4 * stepLength, 1e-3 * reach);
         } else {
             reach = 0.25 * stepLength;
             if (reach <= settled)
-                return centre;
+                return {OnSet::Settled, centre};
         }
     }
+    return {OnSet::Failed, centre};
+}
+
+// A point where the inscribed circle's nearest points on the set do not
+// surround the centre but hold it still to first order (two of them nearly
+// opposite, the centre on their bisector) is a saddle of r: along that
+// bisector r grows to second order on one side. The nearest point on either
+// side where r is larger on the set, if any.
+std::optional<Vec2> offTheRidge(const std::vector<Vec2>& set, Vec2 centre, double scale,
+                                const std::vector<Wall>& walls, double tolerance) {
+    const double r = radiiAbout(set, centre).inner;
+    std::vector<Vec2> contacts;
+    for (const Vec2 p : set)
+        if (distance(p, centre) <= r + tolerance)
+            contacts.push_back(p);
+    if (contacts.size() < 2 || !SectorScan(contacts, centre).gap().atLeastHalfTurn)
+        return std::nullopt;
+    Vec2 a = contacts[0], b = contacts[1];
+    double mostOpposite = INFINITY;
+    for (std::size_t i = 0; i < contacts.size(); ++i)
+        for (std::size_t j = i + 1; j < contacts.size(); ++j) {
+            const Vec2 ui = contacts[i] - centre, uj = contacts[j] - centre;
+            const double cosine = dot(ui, uj) / (length(ui) * length(uj));
+            if (cosine < mostOpposite)
+                mostOpposite = cosine, a = contacts[i], b = contacts[j];
+        }
+    const Vec2 chord = b - a;
+    const Vec2 along = (1.0 / length(chord)) * Vec2{-chord.y, chord.x};
+    const auto within = [&](Vec2 c) {
+        return std::all_of(walls.begin(), walls.end(),
+                           [&](const Wall& w) { return dot(w.normal, c) <= w.offset; });
+    };
+    const double gain = 4 * DBL_EPSILON * (std::abs(centre.x) + std::abs(centre.y) + r);
+    for (double t = 0.25 * scale; t > settledLength(centre, scale); t *= 0.25)
+        for (const double side : {1.0, -1.0}) {
+            const Vec2 trial = centre + (side * t) * along;
+            if (within(trial) && radiiAbout(set, trial).inner > r + gain)
+                return trial;
+        }
     return std::nullopt;
 }
 
@@ -186,21 +247,58 @@ bool onAWall(const std::vector<Wall>& walls, Vec2 centre, double tolerance) {
     });
 }
 
+// Near the centre of a round feature the nearest points make many empty
+// circles of almost the same size, each a local maximum of r. The largest
+// among the circles through three of the twelve points of the set nearest the
+// centre that are empty of the set and centred within the walls, if larger.
+std::optional<Vec2> largerNearby(const std::vector<Vec2>& set, Vec2 centre,
+                                 const std::vector<Wall>& walls, double tolerance) {
+    std::vector<Vec2> near = set;
+    const std::size_t count = std::min<std::size_t>(12, near.size());
+    std::partial_sort(near.begin(), near.begin() + count, near.end(),
+                      [&](Vec2 a, Vec2 b) { return distance(a, centre) < distance(b, centre); });
+    double best = radiiAbout(set, centre).inner + tolerance;
+    std::optional<Vec2> found;
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t j = i + 1; j < count; ++j)
+            for (std::size_t k = j + 1; k < count; ++k) {
+                const auto c = circumcentre(near[i], near[j], near[k]);
+                if (!c)
+                    continue;
+                const double r = distance(near[i], *c);
+                if (r <= best || std::any_of(walls.begin(), walls.end(), [&](const Wall& w) {
+                        return dot(w.normal, *c) > w.offset;
+                    }))
+                    continue;
+                if (std::all_of(set.begin(), set.end(),
+                                [&](Vec2 p) { return distance(p, *c) >= r - tolerance; }))
+                    best = r, found = *c;
+            }
+    return found;
+}
+
 } // namespace
 
 Result<Vec2> minimumZoneCentre(std::span<const Vec2> points, std::vector<Vec2> set, Vec2 start,
                                double scale) {
     Vec2 centre = start;
     for (int round = 0; round < 100; ++round) {
-        const auto solved = solveOnSet(set, centre, Goal::MinimumZone, scale, {});
-        if (!solved)
+        const OnSet solved = solveOnSet(set, centre, Goal::MinimumZone, scale, {});
+        if (solved.state == OnSet::Failed)
             return Refusal::NoSolution;
-        centre = *solved;
-        const Radii onSet = radiiAbout(set, centre);
-        const double tolerance =
-            16 * DBL_EPSILON * (std::abs(centre.x) + std::abs(centre.y) + scale);
-        if (addNew(set, violators(points, centre, onSet.outer, onSet.inner, tolerance)))
+        // A set that runs away may be held by a line only for want of points:
+        // those the far annulus leaves out join it, and it starts again.
+        const Vec2 end = solved.centre;
+        const Radii onSet = radiiAbout(set, end);
+        const double tolerance = 16 * DBL_EPSILON * (std::abs(end.x) + std::abs(end.y) + scale);
+        if (addNew(set, violators(points, end, onSet.outer, onSet.inner, tolerance))) {
+            if (solved.state == OnSet::Settled)
+                centre = end;
             continue;
+        }
+        if (solved.state == OnSet::RanAway)
+            return Refusal::LineFitsBetter;
+        centre = end;
         const Radii all = radiiAbout(points, centre);
         if (!zoneContactsAlternate(points, centre, all.outer, all.inner,
                                    contactTolerance(centre, all.outer)))
@@ -217,12 +315,20 @@ Result<Vec2> maximumInscribedCentre(std::span<const Vec2> points, std::vector<Ve
         const std::vector<Wall> walls = wallsOf(set);
         if (walls.empty())
             return Refusal::NoSolution;
-        const auto solved = solveOnSet(set, centre, Goal::MaximumInscribed, scale, walls);
-        if (!solved)
+        const OnSet solved = solveOnSet(set, centre, Goal::MaximumInscribed, scale, walls);
+        if (solved.state != OnSet::Settled)
             return Refusal::NoSolution;
-        centre = *solved;
+        centre = solved.centre;
         const Radii onSet = radiiAbout(set, centre);
         const double tolerance = contactTolerance(centre, onSet.inner);
+        if (const auto better = largerNearby(set, centre, walls, tolerance)) {
+            centre = *better;
+            continue;
+        }
+        if (const auto better = offTheRidge(set, centre, scale, walls, tolerance)) {
+            centre = *better;
+            continue;
+        }
         const bool addedInside =
             addNew(set, violators(points, centre, std::numeric_limits<double>::infinity(),
                                   onSet.inner, tolerance / 4));

@@ -65,14 +65,38 @@ Disc smallestDisc(std::vector<Vec2> set, double tolerance) {
     return disc;
 }
 
-// Whether the centre lies strictly inside the triangle of the support.
-bool strictlyInside(const Disc& disc) {
-    if (disc.supportSize < 3)
-        return false;
+// Whether the contacts surround the centre: three of the support with the
+// centre strictly inside their triangle, or, for the circle on a chord, more
+// contacts (within `tolerance` of it) on both sides of that chord.
+bool surrounded(const Disc& disc, std::span<const Vec2> points, double tolerance) {
     const auto& [a, b, c] = disc.support;
-    const double area = cross(b - a, c - a);
-    return cross(b - a, disc.centre - a) * area > 0.0 &&
-           cross(c - b, disc.centre - b) * area > 0.0 && cross(a - c, disc.centre - c) * area > 0.0;
+    if (disc.supportSize == 3) {
+        const double area = cross(b - a, c - a);
+        if (cross(b - a, disc.centre - a) * area > 0.0 &&
+            cross(c - b, disc.centre - b) * area > 0.0 &&
+            cross(a - c, disc.centre - c) * area > 0.0)
+            return true;
+    }
+    if (disc.supportSize < 2)
+        return false;
+    // The two farthest apart of the support span the chord.
+    Vec2 from = a, to = b;
+    if (disc.supportSize == 3) {
+        if (length(c - a) > length(to - from))
+            from = a, to = c;
+        if (length(c - b) > length(to - from))
+            from = b, to = c;
+    }
+    const Vec2 chord = (1.0 / length(to - from)) * (to - from);
+    bool left = false, right = false;
+    for (const Vec2 p : points) {
+        if (distance(p, disc.centre) < disc.radius - tolerance)
+            continue;
+        const double side = cross(chord, p - disc.centre);
+        left = left || side > tolerance;
+        right = right || side < -tolerance;
+    }
+    return left && right;
 }
 
 } // namespace
@@ -90,7 +114,8 @@ Result<Vec2> minimumCircumscribedCentre(std::span<const Vec2> points, std::vecto
             }
         }
         if (added == 0)
-            return strictlyInside(disc) ? Result<Vec2>(disc.centre) : Refusal::ArcUnderHalfCircle;
+            return surrounded(disc, points, tolerance) ? Result<Vec2>(disc.centre)
+                                                       : Refusal::ArcUnderHalfCircle;
     }
     return Refusal::NoSolution;
 }

@@ -115,8 +115,10 @@ Pass passAt(std::span<const Vec2> points, const Circle& c, SummaryAccumulator* s
     pass.gaussNewton = {{{sxx, sxy, sx}, {sxy, syy, sy}, {sx, sy, n}}};
     pass.curvatureXX = kxx, pass.curvatureXY = kxy, pass.curvatureYY = kyy;
     pass.gradient = {-ex, -ey, -e1};
-    // sum (d_i + r) = sum e_i + 2 n r.
-    pass.gradientRounding = 8 * DBL_EPSILON * std::abs(e1 + 2.0 * n * c.radius);
+    // sum (d_i + r)^2 = sum (e_i + 2 r)^2.
+    const double r = c.radius;
+    pass.gradientRounding =
+        8 * DBL_EPSILON * std::sqrt(std::max(0.0, squares + 4 * r * e1 + 4 * n * r * r));
     pass.squares = squares;
     pass.squaresRounding = 8 * DBL_EPSILON * rounding;
     pass.inner = inner;
@@ -154,7 +156,7 @@ LeastSquaresCircle settled(const Circle& c, const Pass& pass) {
 
 // The iteration and its convergence criteria as the header states them.
 Result<LeastSquaresCircle> iterate(std::span<const Vec2> points, Circle c, Pass pass,
-                                   double radiusLimit) {
+                                   double spread) {
     double previousStep = INFINITY;
     for (int iteration = 0; iteration < 100; ++iteration) {
         const auto step = stepAt(pass);
@@ -164,7 +166,7 @@ Result<LeastSquaresCircle> iterate(std::span<const Vec2> points, Circle c, Pass 
         const bool gradientAtRounding = largest(pass.gradient) <= pass.gradientRounding;
         if (stepSize <= 4 * DBL_EPSILON * (std::abs(c.centre.x) + std::abs(c.centre.y) + c.radius))
             return settled(c, pass);
-        if (gradientAtRounding && stepSize >= 0.5 * previousStep)
+        if (gradientAtRounding && stepSize >= 0.5 * previousStep && stepSize <= 1e-6 * spread)
             return settled(c, pass);
         if (!std::isfinite(stepSize))
             return Refusal::NoSolution;
@@ -183,15 +185,16 @@ Result<LeastSquaresCircle> iterate(std::span<const Vec2> points, Circle c, Pass 
             next = {c.centre + 0.5 * (next.centre - c.centre),
                     c.radius + 0.5 * (next.radius - c.radius)};
         }
-        if (c.radius > radiusLimit)
-            return Refusal::PointsOnOneLine;
+        if (c.radius > 1e6 * spread)
+            return Refusal::LineFitsBetter;
     }
     return Refusal::NoSolution;
 }
 
-double radiusLimit(const PointSummary& summary, std::size_t count) {
+// The root-mean-square distance of the points from their centroid.
+double spreadOf(const PointSummary& summary, std::size_t count) {
     const Scatter& s = summary.scatter;
-    return 1e6 * std::sqrt((s.sxx + s.syy) / static_cast<double>(count));
+    return std::sqrt((s.sxx + s.syy) / static_cast<double>(count));
 }
 
 // A large set starts from the least-squares fit to an even sample of it,
@@ -213,7 +216,7 @@ std::optional<Circle> startFromSample(std::span<const Vec2> points) {
     if (!start)
         return std::nullopt;
     const auto fit =
-        iterate(sample, *start, passAt(sample, *start), radiusLimit(summary, sample.size()));
+        iterate(sample, *start, passAt(sample, *start), spreadOf(summary, sample.size()));
     return fit.ok() ? std::optional<Circle>(fit.value().circle) : std::nullopt;
 }
 
@@ -239,7 +242,7 @@ Result<LeastSquaresCircle> leastSquaresCircle(std::span<const Vec2> points) {
         first = passAt(points, *start);
     }
     const Result<LeastSquaresCircle> fit =
-        iterate(points, *start, first, radiusLimit(summary, points.size()));
+        iterate(points, *start, first, spreadOf(summary, points.size()));
     if (fit.ok() && !(fit.value().circle.radius > 0.0 && finite(fit.value().circle)))
         return Refusal::NoSolution;
     return fit;

@@ -34,11 +34,13 @@ struct LeastSquaresCircle {
 // step s computed there satisfies either
 //   (1) max |s_k| <= 4 eps (|a| + |b| + r): the step is lost in the rounding
 //       of the parameters; or
-//   (2) max |g_k| <= 8 eps sum_i (d_i + r), the bound of the rounding of the
-//       gradient (every term of g is off by up to eps (d_i + r)), and |s| is at
-//       least half the step before: the steps have stopped shrinking because
-//       rounding, not the model, sets them.
-//   (3) no step lowers F, however halved, and max |g_k| is within that bound.
+//   (2) max |g_k| <= 8 eps sqrt(sum_i (d_i + r)^2), the root-sum-square of the
+//       roundings of the gradient's terms (each is off by up to eps (d_i + r)),
+//       max |s_k| is at least half the step before (the steps have stopped
+//       shrinking: rounding, not the model, sets them) and at most 1e-6 of the
+//       points' root-mean-square distance from their centroid (so that what
+//       rounding leaves open is far below anything measurable); or
+//   (3) no step lowers F, however halved, and (2)'s bound on g holds.
 // Each is decided at a point where the gradient was evaluated, never on a step
 // extrapolated from the one before; (2) needs a step before.
 //
@@ -49,8 +51,9 @@ struct LeastSquaresCircle {
 //                    even halved 40 times while the gradient is above its
 //                    rounding bound; a start or a step that is not a finite
 //                    number; a radius that is not positive
-//   PointsOnOneLine  a radius beyond 1e6 times the points' root-mean-square
-//                    distance from their centroid: F keeps falling as the
-//                    circle grows towards the points' least-squares line, which
-//                    holds them as well as any circle does
+//   LineFitsBetter   an iterate whose radius passes 1e6 times the points'
+//                    root-mean-square distance from their centroid: F has kept
+//                    falling while the circle grew towards a straight line
+//                    (within 1e-7 of the points' length of it there), so no
+//                    circle fits them better than that line does
 Result<LeastSquaresCircle> leastSquaresCircle(std::span<const Vec2> points);
