@@ -58,17 +58,23 @@ Result<CircleFit> leastSquaresFit(std::span<const Vec2> points) {
 }
 
 // The centre by one of the three methods that the points' extremes decide.
-Result<Vec2> chebyshevCentre(FitMethod method, std::span<const Vec2> points, const Scatter& s) {
+Result<Vec2> chebyshevCentre(FitMethod method, std::span<const Vec2> points,
+                             const PointSummary& summary) {
+    const Scatter& s = summary.scatter;
     const Vec2 centroid = s.centroid;
     const double spread = std::sqrt((s.sxx + s.syy) / static_cast<double>(points.size()));
     const double scale = spread + std::abs(centroid.x) + std::abs(centroid.y);
     const SectorScan around(points, centroid);
     if (method == FitMethod::MinimumCircumscribed)
         return minimumCircumscribedCentre(points, around.extremes(SectorScan::Farthest), scale);
-    if (method == FitMethod::MaximumInscribed)
+    if (method == FitMethod::MaximumInscribed) {
+        const Result<LeastSquaresCircle> feature = leastSquaresCircle(points, summary);
+        if (!feature.ok())
+            return feature.refusal();
         return maximumInscribedCentre(
             points, around.extremes(SectorScan::Nearest | SectorScan::AngularEnds), centroid,
-            spread);
+            feature.value().circle.centre, spread);
+    }
     const auto area = minimumAreaAnnulus(
         points, around.extremes(SectorScan::Nearest | SectorScan::Farthest), centroid, spread);
     if (!area)
@@ -90,7 +96,7 @@ Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method) {
     const PointSummary summary = summarise(points);
     if (const std::optional<Refusal> refusal = circleRefusalOf(summary))
         return *refusal;
-    const Result<Vec2> centre = chebyshevCentre(method, points, summary.scatter);
+    const Result<Vec2> centre = chebyshevCentre(method, points, summary);
     if (!centre.ok())
         return centre.refusal();
     const CircleFit fit = describe(points, centre.value(), method);

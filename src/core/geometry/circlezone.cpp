@@ -128,8 +128,9 @@ double settledLength(Vec2 centre, double scale) {
 // Sequential linear programming on the working set in a trust region: a step
 // that improves the true (not linearised) goal is taken, one that does not
 // (near the end, where the programme's own tolerance moves the step while
-// the goal stays put) shrinks the region. Settled when the step or the
-// region is lost in the rounding of the centre's coordinates.
+// the goal stays put) shrinks the region, and so does a programme the simplex
+// gives up on. Settled when the step or the region is lost in the rounding of
+// the centre's coordinates.
 // Where the search on the working set ended.
 struct OnSet {
     enum State { Settled, RanAway, Failed } state;
@@ -142,13 +143,18 @@ OnSet solveOnSet(const std::vector<Vec2>& set, Vec2 centre, Goal goal, double sc
     double reach = 0.25 * scale;
     for (int iteration = 0; iteration < 200; ++iteration) {
         const auto step = linearisedStep(set, centre, goal, reach, walls);
-        if (!step)
-            return {OnSet::Failed, centre};
+        const double settled = settledLength(centre, scale);
+        if (!step) {
+            // The simplex gave up within its tolerances: try a smaller region.
+            reach *= 0.25;
+            if (reach <= settled)
+                return {OnSet::Settled, centre};
+            continue;
+        }
         // Only a zone can run away: the inscribed circle is held within the walls.
         if (distance(centre, set.front()) > 1e6 * scale)
             return {OnSet::RanAway, centre};
         const double stepLength = length(*step);
-        const double settled = settledLength(centre, scale);
         const double trial = badness(set, centre + *step, goal);
         if (trial < current) {
             centre = centre + *step;
@@ -164,45 +170,6 @@ OnSet solveOnSet(const std::vector<Vec2>& set, Vec2 centre, Goal goal, double sc
         }
     }
     return {OnSet::Failed, centre};
-}
-
-// A point where the inscribed circle's nearest points on the set do not
-// surround the centre but hold it still to first order (two of them nearly
-// opposite, the centre on their bisector) is a saddle of r: along that
-// bisector r grows to second order on one side. The nearest point on either
-// side where r is larger on the set, if any.
-std::optional<Vec2> offTheRidge(const std::vector<Vec2>& set, Vec2 centre, double scale,
-                                const std::vector<Wall>& walls, double tolerance) {
-    const double r = radiiAbout(set, centre).inner;
-    std::vector<Vec2> contacts;
-    for (const Vec2 p : set)
-        if (distance(p, centre) <= r + tolerance)
-            contacts.push_back(p);
-    if (contacts.size() < 2 || !SectorScan(contacts, centre).gap().atLeastHalfTurn)
-        return std::nullopt;
-    Vec2 a = contacts[0], b = contacts[1];
-    double mostOpposite = INFINITY;
-    for (std::size_t i = 0; i < contacts.size(); ++i)
-        for (std::size_t j = i + 1; j < contacts.size(); ++j) {
-            const Vec2 ui = contacts[i] - centre, uj = contacts[j] - centre;
-            const double cosine = dot(ui, uj) / (length(ui) * length(uj));
-            if (cosine < mostOpposite)
-                mostOpposite = cosine, a = contacts[i], b = contacts[j];
-        }
-    const Vec2 chord = b - a;
-    const Vec2 along = (1.0 / length(chord)) * Vec2{-chord.y, chord.x};
-    const auto within = [&](Vec2 c) {
-        return std::all_of(walls.begin(), walls.end(),
-                           [&](const Wall& w) { return dot(w.normal, c) <= w.offset; });
-    };
-    const double gain = 4 * DBL_EPSILON * (std::abs(centre.x) + std::abs(centre.y) + r);
-    for (double t = 0.25 * scale; t > settledLength(centre, scale); t *= 0.25)
-        for (const double side : {1.0, -1.0}) {
-            const Vec2 trial = centre + (side * t) * along;
-            if (within(trial) && radiiAbout(set, trial).inner > r + gain)
-                return trial;
-        }
-    return std::nullopt;
 }
 
 double contactTolerance(Vec2 centre, double radius) {
@@ -248,16 +215,24 @@ bool onAWall(const std::vector<Wall>& walls, Vec2 centre, double tolerance) {
 }
 
 // Near the centre of a round feature the nearest points make many empty
-// circles of almost the same size, each a local maximum of r. The largest
-// among the circles through three of the twelve points of the set nearest the
-// centre that are empty of the set and centred within the walls, if larger.
-std::optional<Vec2> largerNearby(const std::vector<Vec2>& set, Vec2 centre,
-                                 const std::vector<Wall>& walls, double tolerance) {
-    std::vector<Vec2> near = set;
-    const std::size_t count = std::min<std::size_t>(12, near.size());
-    std::partial_sort(near.begin(), near.begin() + count, near.end(),
-                      [&](Vec2 a, Vec2 b) { return distance(a, centre) < distance(b, centre); });
-    double best = radiiAbout(set, centre).inner + tolerance;
+// circles of almost the same size, each a local maximum of r where its three
+// points surround its centre; an ascent stops at one of them, or passes them
+// all on its way to the hull's edge. The largest circle through three of the
+// `count` points of the set nearest `anchor` that surround its centre, is
+// empty of the set, holds `feature` inside and is larger than `floor`, if any.
+std::optional<Vec2> largestHeldNearby(const std::vector<Vec2>& set, std::size_t count, Vec2 anchor,
+                                      Vec2 feature, double floor, double tolerance) {
+    std::vector<std::pair<double, Vec2>> byDistance;
+    byDistance.reserve(set.size());
+    for (const Vec2 p : set)
+        byDistance.push_back({dot(p - anchor, p - anchor), p});
+    std::nth_element(byDistance.begin(), byDistance.begin() + (count - 1), byDistance.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Vec2> near;
+    near.reserve(set.size());
+    for (const auto& [squared, p] : byDistance)
+        near.push_back(p);
+    double best = floor + tolerance;
     std::optional<Vec2> found;
     for (std::size_t i = 0; i < count; ++i)
         for (std::size_t j = i + 1; j < count; ++j)
@@ -266,15 +241,21 @@ std::optional<Vec2> largerNearby(const std::vector<Vec2>& set, Vec2 centre,
                 if (!c)
                     continue;
                 const double r = distance(near[i], *c);
-                if (r <= best || std::any_of(walls.begin(), walls.end(), [&](const Wall& w) {
-                        return dot(w.normal, *c) > w.offset;
-                    }))
+                if (r <= best || distance(feature, *c) >= r ||
+                    !strictlyInsideTriangle(near[i], near[j], near[k], *c))
                     continue;
-                if (std::all_of(set.begin(), set.end(),
-                                [&](Vec2 p) { return distance(p, *c) >= r - tolerance; }))
+                // Squared distances, the nearest points first: the likeliest inside.
+                const double limit = (r - tolerance) * (r - tolerance);
+                if (std::all_of(near.begin(), near.end(),
+                                [&](Vec2 p) { return dot(p - *c, p - *c) >= limit; }))
                     best = r, found = *c;
             }
     return found;
+}
+
+bool within(const std::vector<Wall>& walls, Vec2 c) {
+    return std::all_of(walls.begin(), walls.end(),
+                       [&](const Wall& w) { return dot(w.normal, c) < w.offset; });
 }
 
 } // namespace
@@ -308,40 +289,64 @@ Result<Vec2> minimumZoneCentre(std::span<const Vec2> points, std::vector<Vec2> s
     return Refusal::NoSolution;
 }
 
-Result<Vec2> maximumInscribedCentre(std::span<const Vec2> points, std::vector<Vec2> set, Vec2 start,
-                                    double scale) {
-    Vec2 centre = start;
+Result<Vec2> maximumInscribedCentre(std::span<const Vec2> points, std::vector<Vec2> set,
+                                    Vec2 around, Vec2 feature, double scale) {
+    // Few points are searched whole, many near the anchors.
+    constexpr std::size_t few = 32;
+    if (points.size() <= few)
+        set.assign(points.begin(), points.end());
+    Vec2 from = around;
     for (int round = 0; round < 100; ++round) {
         const std::vector<Wall> walls = wallsOf(set);
         if (walls.empty())
             return Refusal::NoSolution;
-        const OnSet solved = solveOnSet(set, centre, Goal::MaximumInscribed, scale, walls);
+        if (within(walls, feature))
+            from = feature;
+        const OnSet solved = solveOnSet(set, from, Goal::MaximumInscribed, scale, walls);
         if (solved.state != OnSet::Settled)
             return Refusal::NoSolution;
-        centre = solved.centre;
-        const Radii onSet = radiiAbout(set, centre);
-        const double tolerance = contactTolerance(centre, onSet.inner);
-        if (const auto better = largerNearby(set, centre, walls, tolerance)) {
-            centre = *better;
-            continue;
+        const Vec2 end = solved.centre;
+        const double reached = radiiAbout(set, end).inner;
+        const double tolerance = contactTolerance(end, reached);
+        std::optional<Vec2> best;
+        if (!onAWall(walls, end, tolerance) && distance(feature, end) < reached &&
+            contactsSurround(set, end, reached, tolerance))
+            best = end;
+        // From the ascent's end, and from the feature's centre unless the
+        // ascent ended held; then from each larger circle found, until none is.
+        std::vector<Vec2> anchors{end};
+        if (!best)
+            anchors.push_back(feature);
+        while (!anchors.empty()) {
+            const Vec2 anchor = anchors.back();
+            anchors.pop_back();
+            const double floor = best ? radiiAbout(set, *best).inner : 0.0;
+            const std::size_t count =
+                points.size() <= few ? set.size() : std::min<std::size_t>(10, set.size());
+            if (const auto larger =
+                    largestHeldNearby(set, count, anchor, feature, floor, tolerance)) {
+                best = larger;
+                anchors.push_back(*larger);
+            }
         }
-        if (const auto better = offTheRidge(set, centre, scale, walls, tolerance)) {
-            centre = *better;
-            continue;
-        }
-        const bool addedInside =
-            addNew(set, violators(points, centre, std::numeric_limits<double>::infinity(),
-                                  onSet.inner, tolerance / 4));
-        const bool addedBeyond = addNew(set, beyondWalls(points, walls, centre, tolerance));
-        if (addedInside || addedBeyond)
-            continue;
-        if (onAWall(walls, centre, tolerance))
+        if (!best) {
+            // On the working set's hull: on the points' own, or short of it.
+            if (addNew(set, beyondWalls(points, walls, end, tolerance))) {
+                from = end;
+                continue;
+            }
             return Refusal::OpenArc;
-        const Radii all = radiiAbout(points, centre);
-        if (all.inner < onSet.inner - tolerance ||
-            !contactsSurround(points, centre, all.inner, tolerance))
+        }
+        const double radius = radiiAbout(set, *best).inner;
+        from = *best;
+        if (addNew(set, violators(points, *best, std::numeric_limits<double>::infinity(), radius,
+                                  tolerance / 4)))
+            continue;
+        const Radii all = radiiAbout(points, *best);
+        if (all.inner < radius - tolerance ||
+            !contactsSurround(points, *best, all.inner, tolerance))
             return Refusal::NoSolution;
-        return centre;
+        return *best;
     }
     return Refusal::NoSolution;
 }

@@ -37,29 +37,39 @@
 Result<Vec2> minimumZoneCentre(std::span<const Vec2> points, std::vector<Vec2> set, Vec2 start,
                                double scale);
 
-// The maximum inscribed circle: the largest empty circle (no point inside)
-// whose centre lies in the points' convex hull H,
+// The maximum inscribed circle of a feature: among the empty circles (no
+// point inside) that hold the feature's centre `feature` (the least-squares
+// centre) inside, the largest that is a local maximum of
 //
-//     maximise  r(c) = min_i d_i(c)   over c in H.
+//     r(c) = min_i d_i(c).
 //
-// Where its centre lies inside H it is a local maximum of r, which is so
-// exactly when the nearest points (the contacts) surround the centre: their
-// unit vectors u_i hold 0 in their convex hull (sum w_i u_i = 0, w >= 0,
-// sum w_i = 1), that is, seen from the centre they leave no empty sector of
-// half a turn or more. Such a circle is held by the points on all sides and
-// is the feature's size. Where the largest circle in H has its centre on H's
-// edge, the points do not surround it: the circle would grow through the
-// open side, and there is no inscribed circle of the feature.
+// r has a local maximum at c exactly when the nearest points (the contacts)
+// surround c: their unit vectors u_i hold 0 in their convex hull (sum w_i u_i
+// = 0, w >= 0, sum w_i = 1), that is, seen from c they leave no empty sector
+// of half a turn or more. Such a circle is held by the points on all sides;
+// its centre lies in their convex hull H, and generically it is the circle
+// through three points around it. Where no such circle holds the feature's
+// centre, the points do not hold a circle around it (an arc too open, or one
+// whose noise leaves its centre no side that holds): OpenArc. Empty circles
+// held between the points far from the centre, as noise leaves them along a
+// short arc, are not the feature's.
 //
-// Found by sequential linear programming from `start` (a point inside H) on a
-// small working set `set` (points around the start that surround it),
-// maximising r with the centre kept within the working set's hull, edge by
-// edge; every point is then checked: points inside the circle join the set,
-// and so does the farthest point beyond any hull edge the centre lies on. When
-// none is left to join, the centre lies on an edge of H (OpenArc), or inside,
-// where it is certified: every point at least r - tau from it, and the
-// contacts, the points within tau = 64 eps (|c_x| + |c_y| + r) of r, seen from the
-// centre leave no empty sector of half a turn or more. NoSolution when the
-// iteration does not settle or the result is not certified.
-Result<Vec2> maximumInscribedCentre(std::span<const Vec2> points, std::vector<Vec2> set, Vec2 start,
-                                    double scale);
+// Found on a small working set `set` (points around `around` that surround
+// it): an ascent of r by sequential linear programming from the feature's
+// centre (from `around` while the centre lies outside the set's hull), kept
+// within the set's hull edge by edge (up to 32 points, the set holds them
+// all); then, among all points of the set when there are up to 32 points
+// (else the ten nearest where the ascent ended, nearest the feature's
+// centre unless the ascent ended at a held circle, and nearest each larger
+// circle so found), every three that surround
+// the centre of their circle, whose circle is empty and holds the feature's
+// centre; the largest of these and of the ascent's end, if held, is the
+// candidate. For up to 32 points the result is thus the largest such circle
+// there is; for more, the largest near the feature's centre. Every point is then
+// checked: those inside the candidate's circle join the set, and when there is no candidate, so
+// does the farthest point beyond any hull edge the ascent ended on; until none joins. The result is
+// certified: no point nearer than r - tau, and the contacts, the points within tau = 64 eps (|c_x|
+// + |c_y| + r) of r, leave no empty half-turn. NoSolution when the iteration does not settle or the
+// result is not certified.
+Result<Vec2> maximumInscribedCentre(std::span<const Vec2> points, std::vector<Vec2> set,
+                                    Vec2 around, Vec2 feature, double scale);

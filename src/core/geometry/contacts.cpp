@@ -45,3 +45,9 @@ bool contactsSurround(std::span<const Vec2> points, Vec2 centre, double radius, 
             contacts.push_back(p);
     return !contacts.empty() && !SectorScan(contacts, centre).gap().atLeastHalfTurn;
 }
+
+bool strictlyInsideTriangle(Vec2 a, Vec2 b, Vec2 c, Vec2 p) {
+    const double area = cross(b - a, c - a);
+    return cross(b - a, p - a) * area > 0.0 && cross(c - b, p - b) * area > 0.0 &&
+           cross(a - c, p - c) * area > 0.0;
+}

@@ -18,3 +18,6 @@ bool zoneContactsAlternate(std::span<const Vec2> points, Vec2 centre, double out
 // centre, no empty sector of half a turn or more: their unit vectors then
 // hold 0 inside their convex hull.
 bool contactsSurround(std::span<const Vec2> points, Vec2 centre, double radius, double tolerance);
+
+// Whether `p` lies strictly inside the triangle abc (of either orientation).
+bool strictlyInsideTriangle(Vec2 a, Vec2 b, Vec2 c, Vec2 p);

@@ -1,5 +1,6 @@
 #include "core/geometry/enclosingcircle.h"
 
+#include "core/geometry/contacts.h"
 #include "core/geometry/pointset.h"
 #include "core/geometry/sectors.h"
 
@@ -70,13 +71,8 @@ Disc smallestDisc(std::vector<Vec2> set, double tolerance) {
 // contacts (within `tolerance` of it) on both sides of that chord.
 bool surrounded(const Disc& disc, std::span<const Vec2> points, double tolerance) {
     const auto& [a, b, c] = disc.support;
-    if (disc.supportSize == 3) {
-        const double area = cross(b - a, c - a);
-        if (cross(b - a, disc.centre - a) * area > 0.0 &&
-            cross(c - b, disc.centre - b) * area > 0.0 &&
-            cross(a - c, disc.centre - c) * area > 0.0)
-            return true;
-    }
+    if (disc.supportSize == 3 && strictlyInsideTriangle(a, b, c, disc.centre))
+        return true;
     if (disc.supportSize < 2)
         return false;
     // The two farthest apart of the support span the chord.

@@ -85,44 +85,73 @@ struct Pass {
     double outer = 0;
 };
 
-// One pass; it gathers the points' summary as well when asked, so that a
-// large set is read once less.
-Pass passAt(std::span<const Vec2> points, const Circle& c, SummaryAccumulator* summary = nullptr) {
-    double sxx = 0, sxy = 0, syy = 0, sx = 0, sy = 0, ex = 0, ey = 0, e1 = 0;
-    double kxx = 0, kxy = 0, kyy = 0, squares = 0, rounding = 0;
-    double inner = INFINITY, outer = 0;
-    for (const Vec2 p : points) {
-        if (summary)
-            summary->add(p);
-        const Vec2 d = p - c.centre;
-        const double r = distance(p, c.centre);
-        const double inverse = r > 0.0 ? 1.0 / r : 0.0;
-        const double ux = d.x * inverse;
-        const double uy = d.y * inverse;
-        const double e = r - c.radius;
-        const double k = e * inverse;
+// Two doubles that the compiler keeps in one register (a vector extension of
+// GCC and Clang): a pair of points at a time halves the divisions and the
+// additions of a pass, which is most of the time a large set takes.
+using Pair = double __attribute__((vector_size(16)));
+
+// The sums of a pass, the even points in one lane and the odd in the other.
+struct PairSums {
+    Pair sxx{}, sxy{}, syy{}, sx{}, sy{}, ex{}, ey{}, e1{}, kxx{}, kxy{}, kyy{};
+    Pair squares{}, rounding{}, inner{INFINITY, INFINITY}, outer{};
+
+    void add(Pair dx, Pair dy, Pair radius) {
+        const Pair r2 = dx * dx + dy * dy;
+        const Pair r{std::sqrt(r2[0]), std::sqrt(r2[1])};
+        const Pair inverse = r > 0.0 ? 1.0 / r : 0.0;
+        const Pair ux = dx * inverse;
+        const Pair uy = dy * inverse;
+        const Pair e = r - radius;
+        const Pair k = e * inverse;
         sxx += ux * ux, sxy += ux * uy, syy += uy * uy, sx += ux, sy += uy;
         ex += ux * e, ey += uy * e, e1 += e;
         kxx += k * uy * uy, kxy -= k * ux * uy, kyy += k * ux * ux;
         squares += e * e;
-        rounding += std::abs(e) * (r + c.radius);
-        inner = std::min(inner, r);
-        outer = std::max(outer, r);
+        rounding += (e < 0.0 ? -e : e) * (r + radius);
+        inner = inner < r ? inner : r;
+        outer = outer > r ? outer : r;
     }
+};
+
+// One pass; an odd last point is summed apart, in both lanes, and counted once.
+Pass passAt(std::span<const Vec2> points, const Circle& c) {
+    PairSums pairs, last;
+    const Pair cx{c.centre.x, c.centre.x}, cy{c.centre.y, c.centre.y};
+    const Pair radius{c.radius, c.radius};
+    const std::size_t pairCount = points.size() / 2;
+    for (std::size_t i = 0; i < pairCount; ++i) {
+        const Vec2 a = points[2 * i];
+        const Vec2 b = points[2 * i + 1];
+        pairs.add(Pair{a.x, b.x} - cx, Pair{a.y, b.y} - cy, radius);
+    }
+    const bool odd = points.size() % 2 == 1;
+    if (odd) {
+        const Vec2 p = points.back();
+        last.add(Pair{p.x, p.x} - cx, Pair{p.y, p.y} - cy, radius);
+    }
+    const auto total = [&](Pair PairSums::*sum) {
+        return (pairs.*sum)[0] + (pairs.*sum)[1] + (odd ? (last.*sum)[0] : 0.0);
+    };
     const double n = static_cast<double>(points.size());
+    const double sx = total(&PairSums::sx), sy = total(&PairSums::sy);
+    const double sxy = total(&PairSums::sxy), e1 = total(&PairSums::e1);
+    const double squares = total(&PairSums::squares);
     Pass pass;
     // Jacobian row (-ux, -uy, -1).
-    pass.gaussNewton = {{{sxx, sxy, sx}, {sxy, syy, sy}, {sx, sy, n}}};
-    pass.curvatureXX = kxx, pass.curvatureXY = kxy, pass.curvatureYY = kyy;
-    pass.gradient = {-ex, -ey, -e1};
+    pass.gaussNewton = {
+        {{total(&PairSums::sxx), sxy, sx}, {sxy, total(&PairSums::syy), sy}, {sx, sy, n}}};
+    pass.curvatureXX = total(&PairSums::kxx);
+    pass.curvatureXY = total(&PairSums::kxy);
+    pass.curvatureYY = total(&PairSums::kyy);
+    pass.gradient = {-total(&PairSums::ex), -total(&PairSums::ey), -e1};
     // sum (d_i + r)^2 = sum (e_i + 2 r)^2.
     const double r = c.radius;
     pass.gradientRounding =
         8 * DBL_EPSILON * std::sqrt(std::max(0.0, squares + 4 * r * e1 + 4 * n * r * r));
     pass.squares = squares;
-    pass.squaresRounding = 8 * DBL_EPSILON * rounding;
-    pass.inner = inner;
-    pass.outer = outer;
+    pass.squaresRounding = 8 * DBL_EPSILON * total(&PairSums::rounding);
+    pass.inner = std::min({pairs.inner[0], pairs.inner[1], odd ? last.inner[0] : INFINITY});
+    pass.outer = std::max({pairs.outer[0], pairs.outer[1], odd ? last.outer[0] : 0.0});
     return pass;
 }
 
@@ -164,7 +193,7 @@ Result<LeastSquaresCircle> iterate(std::span<const Vec2> points, Circle c, Pass 
             return Refusal::NoSolution;
         const double stepSize = largest(*step);
         const bool gradientAtRounding = largest(pass.gradient) <= pass.gradientRounding;
-        if (stepSize <= 4 * DBL_EPSILON * (std::abs(c.centre.x) + std::abs(c.centre.y) + c.radius))
+        if (stepSize <= 64 * DBL_EPSILON * (std::abs(c.centre.x) + std::abs(c.centre.y) + c.radius))
             return settled(c, pass);
         if (gradientAtRounding && stepSize >= 0.5 * previousStep && stepSize <= 1e-6 * spread)
             return settled(c, pass);
@@ -223,26 +252,20 @@ std::optional<Circle> startFromSample(std::span<const Vec2> points) {
 } // namespace
 
 Result<LeastSquaresCircle> leastSquaresCircle(std::span<const Vec2> points) {
-    std::optional<Circle> start = startFromSample(points);
-    Pass first;
-    PointSummary summary;
-    if (start) {
-        SummaryAccumulator sums(points.front());
-        first = passAt(points, *start, &sums);
-        summary = sums.result();
-    } else {
-        summary = summarise(points);
-    }
+    return leastSquaresCircle(points, summarise(points));
+}
+
+Result<LeastSquaresCircle> leastSquaresCircle(std::span<const Vec2> points,
+                                              const PointSummary& summary) {
     if (const std::optional<Refusal> refusal = circleRefusalOf(summary))
         return *refusal;
-    if (!start) {
+    std::optional<Circle> start = startFromSample(points);
+    if (!start)
         start = algebraicCircle(points, summary.scatter.centroid);
-        if (!start)
-            return Refusal::NoSolution;
-        first = passAt(points, *start);
-    }
+    if (!start)
+        return Refusal::NoSolution;
     const Result<LeastSquaresCircle> fit =
-        iterate(points, *start, first, spreadOf(summary, points.size()));
+        iterate(points, *start, passAt(points, *start), spreadOf(summary, points.size()));
     if (fit.ok() && !(fit.value().circle.radius > 0.0 && finite(fit.value().circle)))
         return Refusal::NoSolution;
     return fit;

@@ -32,8 +32,9 @@ struct LeastSquaresCircle {
 //
 // Converged at an iterate x = (a, b, r), which is what is returned, when the
 // step s computed there satisfies either
-//   (1) max |s_k| <= 4 eps (|a| + |b| + r): the step is lost in the rounding
-//       of the parameters; or
+//   (1) max |s_k| <= 64 eps (|a| + |b| + r): x is within a few dozen units in
+//       the last place of the parameters from the minimum, which Newton's
+//       next step would reach; or
 //   (2) max |g_k| <= 8 eps sqrt(sum_i (d_i + r)^2), the root-sum-square of the
 //       roundings of the gradient's terms (each is off by up to eps (d_i + r)),
 //       max |s_k| is at least half the step before (the steps have stopped
@@ -44,8 +45,7 @@ struct LeastSquaresCircle {
 // Each is decided at a point where the gradient was evaluated, never on a step
 // extrapolated from the one before; (2) needs a step before.
 //
-// Refused, first, for what circleRefusalOf() finds in the points' summary
-// (gathered in the first pass over a large set, so that it is read once less);
+// Refused, first, for what circleRefusalOf() finds in the points' summary;
 // then:
 //   NoSolution       not converged after 100 steps; a step that cannot lower F
 //                    even halved 40 times while the gradient is above its
@@ -57,3 +57,6 @@ struct LeastSquaresCircle {
 //                    (within 1e-7 of the points' length of it there), so no
 //                    circle fits them better than that line does
 Result<LeastSquaresCircle> leastSquaresCircle(std::span<const Vec2> points);
+// The same when the summary is at hand.
+Result<LeastSquaresCircle> leastSquaresCircle(std::span<const Vec2> points,
+                                              const PointSummary& summary);

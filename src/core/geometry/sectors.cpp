@@ -81,17 +81,21 @@ AngularGap SectorScan::gap() const {
 
 std::vector<Vec2> SectorScan::extremes(int keep) const {
     std::vector<Vec2> out;
-    for (const Sector& s : m_sectors) {
-        if (s.last < 0.0)
+    const auto empty = [&](int i) { return m_sectors[(i + sectorCount) % sectorCount].last < 0.0; };
+    for (int i = 0; i < sectorCount; ++i) {
+        const Sector& s = m_sectors[i];
+        if (empty(i))
             continue;
         if (keep & Nearest)
             appendOnce(out, s.nearestPoint);
         if (keep & Farthest)
             appendOnce(out, s.farthestPoint);
-        if (keep & AngularEnds) {
+        // Between filled sectors any point of each leaves a gap under half a
+        // turn; only beside an empty sector do the ends decide it.
+        if ((keep & AngularEnds) && empty(i - 1))
             appendOnce(out, s.firstPoint);
+        if ((keep & AngularEnds) && empty(i + 1))
             appendOnce(out, s.lastPoint);
-        }
     }
     return out;
 }

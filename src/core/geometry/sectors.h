@@ -20,8 +20,8 @@ struct AngularGap {
 class SectorScan {
   public:
     // Which points of each sector to keep: the nearest, the farthest, and the
-    // first and last by angle (so that the set surrounds the centre whenever
-    // all points do).
+    // first and last by angle beside an empty sector (so that the set
+    // surrounds the centre whenever all points do).
     enum Keep { Nearest = 1, Farthest = 2, AngularEnds = 4 };
 
     SectorScan(std::span<const Vec2> points, Vec2 centre);

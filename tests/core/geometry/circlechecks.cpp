@@ -106,27 +106,6 @@ Real cross(P o, P a, P b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-std::vector<P> hullOf(std::span<const Vec2> points) {
-    std::vector<P> ps;
-    for (const Vec2 v : points)
-        ps.push_back(toP(v));
-    std::sort(ps.begin(), ps.end(), [](P a, P b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    std::vector<P> hull(2 * ps.size());
-    std::size_t k = 0;
-    for (const P p : ps) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0)
-            --k;
-        hull[k++] = p;
-    }
-    for (std::size_t i = ps.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], ps[i]) <= 0)
-            --k;
-        hull[k++] = ps[i];
-    }
-    hull.resize(k - 1);
-    return hull;
-}
-
 } // namespace
 
 namespace {
@@ -207,7 +186,8 @@ bool leastSquaresRunsAway(std::span<const Vec2> points, Vec2 centre, double radi
             damping = std::max(damping / 4, Real(1e-12));
             if (r > radiusLimit)
                 return true;
-            const Real largest = std::max({std::abs(step[0]), std::abs(step[1]), std::abs(step[2])});
+            const Real largest =
+                std::max({std::abs(step[0]), std::abs(step[1]), std::abs(step[2])});
             if (largest <= 1e-15L * (std::abs(c.x) + std::abs(c.y) + r))
                 return false;
         } else {
@@ -274,8 +254,8 @@ std::string inscribedCertified(std::span<const Vec2> points, Vec2 centre, double
         return describe("a point inside the circle, nearer by", radius - closest, tolerance);
     const Real gap = largestGap(points, c, radius, tolerance);
     if (!(gap < std::numbers::pi_v<Real>))
-        return describe("largest gap between contacts (degrees)", gap * 180 / std::numbers::pi_v<Real>,
-                        180);
+        return describe("largest gap between contacts (degrees)",
+                        gap * 180 / std::numbers::pi_v<Real>, 180);
     return {};
 }
 
@@ -289,8 +269,8 @@ std::string circumscribedCertified(std::span<const Vec2> points, Vec2 centre, do
         return describe("a point outside the circle, beyond by", farthest - radius, tolerance);
     const Real gap = largestGap(points, c, radius, tolerance);
     if (!(gap < std::numbers::pi_v<Real>))
-        return describe("largest gap between contacts (degrees)", gap * 180 / std::numbers::pi_v<Real>,
-                        180);
+        return describe("largest gap between contacts (degrees)",
+                        gap * 180 / std::numbers::pi_v<Real>, 180);
     return {};
 }
 
@@ -325,38 +305,23 @@ double narrowestZone(std::span<const Vec2> points) {
     return static_cast<double>(best);
 }
 
-LargestEmptyCircle largestEmptyCircle(std::span<const Vec2> points) {
-    const std::vector<P> hull = hullOf(points);
-    const auto strictlyInside = [&](P c) {
-        for (std::size_t i = 0; i < hull.size(); ++i)
-            if (cross(hull[i], hull[(i + 1) % hull.size()], c) <= 0)
-                return false;
-        return true;
-    };
-    LargestEmptyCircle best;
+double largestHeldEmptyCircle(std::span<const Vec2> points, Vec2 feature, double tolerance) {
+    Real best = 0;
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const P a = toP(points[i]), b = toP(points[j]);
+        for (std::size_t j = i + 1; j < n; ++j)
             for (std::size_t k = j + 1; k < n; ++k) {
+                const P a = toP(points[i]), b = toP(points[j]), c = toP(points[k]);
                 P centre;
-                if (bisectorsMeet(a, b, a, toP(points[k]), centre) && strictlyInside(centre))
-                    best.inside = std::max(best.inside, nearest(points, centre));
-            }
-            // Along each edge e(t) = s + t (f - s): |e - a|^2 = |e - b|^2 is linear in t.
-            for (std::size_t e = 0; e < hull.size(); ++e) {
-                const P s = hull[e], f = hull[(e + 1) % hull.size()];
-                const P along{f.x - s.x, f.y - s.y};
-                const Real slope = 2 * ((b.x - a.x) * along.x + (b.y - a.y) * along.y);
-                if (slope == 0)
+                if (!bisectorsMeet(a, b, a, c, centre))
                     continue;
-                const Real rest = (b.x * b.x + b.y * b.y - a.x * a.x - a.y * a.y) -
-                                  2 * ((b.x - a.x) * s.x + (b.y - a.y) * s.y);
-                const Real t = rest / slope;
-                if (t >= 0 && t <= 1)
-                    best.onEdge =
-                        std::max(best.onEdge, nearest(points, {s.x + t * along.x, s.y + t * along.y}));
+                const Real area = cross(a, b, c);
+                const bool held = cross(a, b, centre) * area > 0 &&
+                                  cross(b, c, centre) * area > 0 && cross(c, a, centre) * area > 0;
+                const Real r = dist(a, centre);
+                if (held && r > best && dist(toP(feature), centre) < r &&
+                    nearest(points, centre) >= r - tolerance)
+                    best = r;
             }
-        }
-    return best;
+    return static_cast<double>(best);
 }

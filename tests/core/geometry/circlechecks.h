@@ -52,12 +52,8 @@ bool chordCircleIsSmallest(std::span<const Vec2> points, double tolerance);
 // where the bisector of two points meets the bisector of two others.
 double narrowestZone(std::span<const Vec2> points);
 
-// Exhaustive, for small sets: the largest empty circle whose centre lies in
-// the points' convex hull, found among the circumcentres of every three
-// points strictly inside the hull, and apart among the points of the hull's
-// edges equally far from two points.
-struct LargestEmptyCircle {
-    long double inside = 0;
-    long double onEdge = 0;
-};
-LargestEmptyCircle largestEmptyCircle(std::span<const Vec2> points);
+// Exhaustive, for small sets: the radius of the largest empty circle (no point
+// nearer its centre than `tolerance` within it) through three points that
+// surround its centre (the local maxima of the nearest distance) and holding
+// `feature` inside; 0 when there is none.
+double largestHeldEmptyCircle(std::span<const Vec2> points, Vec2 feature, double tolerance);

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <map>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <random>
 #include <string>
@@ -32,6 +32,7 @@ namespace {
 constexpr int caseCount = 3000;
 constexpr double positionBound = 1e-9; // mm
 constexpr std::size_t exhaustiveUpTo = 12;
+constexpr std::size_t inscribedExhaustiveUpTo = 25;
 constexpr std::size_t exhaustiveRefusalsUpTo = 60;
 
 struct Case {
@@ -53,7 +54,8 @@ Case makeCase(int index) {
         return std::uniform_real_distribution<double>(a, b)(random);
     };
     const auto pick = [&](std::initializer_list<double> values) {
-        return *(values.begin() + std::uniform_int_distribution<int>(0, int(values.size()) - 1)(random));
+        return *(values.begin() +
+                 std::uniform_int_distribution<int>(0, int(values.size()) - 1)(random));
     };
     Case c;
     c.radius = std::exp(uniform(std::log(0.5), std::log(500.0)));
@@ -72,7 +74,8 @@ Case makeCase(int index) {
     for (int i = 0; i < count; ++i) {
         const double t =
             (start + span * i / (span < 360 ? count - 1 : count)) * std::numbers::pi / 180;
-        const double r = c.radius + noise * radial(random) + lobeHeight * std::cos(lobes * t + phase);
+        const double r =
+            c.radius + noise * radial(random) + lobeHeight * std::cos(lobes * t + phase);
         Vec2 p = c.centre + Vec2{r * std::cos(t), r * std::sin(t)};
         if (rounded)
             p = {std::round(p.x * 1e4) / 1e4, std::round(p.y * 1e4) / 1e4};
@@ -148,8 +151,8 @@ void TestFitProperties::leastSquaresIsStationary() {
                 tally.fail(c, "refused, but a least-squares circle exists");
             continue;
         }
-        const std::string why = leastSquaresStationary(c.points, fit.value().center,
-                                                       fit.value().radius, positionBound);
+        const std::string why =
+            leastSquaresStationary(c.points, fit.value().center, fit.value().radius, positionBound);
         if (why.empty())
             tally.certified();
         else
@@ -176,8 +179,8 @@ void TestFitProperties::minimumZoneIsCertified() {
         if (why.empty() && c.points.size() <= exhaustiveUpTo) {
             const double best = narrowestZone(c.points);
             if (f.form > best + tolerance(f.center, f.radius))
-                why = "zone " + std::to_string(f.form) + " where " + std::to_string(best) +
-                      " exists";
+                why =
+                    "zone " + std::to_string(f.form) + " where " + std::to_string(best) + " exists";
         }
         if (why.empty())
             tally.certified();
@@ -191,23 +194,27 @@ void TestFitProperties::maximumInscribedIsCertifiedOrAbsent() {
     Tally tally;
     for (const Case& c : cases) {
         const Result<CircleFit> fit = fitCircle(c.points, FitMethod::MaximumInscribed);
-        const bool small = c.points.size() <= exhaustiveUpTo;
-        const LargestEmptyCircle largest = small ? largestEmptyCircle(c.points) : LargestEmptyCircle{};
+        const bool small = c.points.size() <= inscribedExhaustiveUpTo;
+        const Result<CircleFit> leastSquares = fitCircle(c.points, FitMethod::LeastSquares);
+        const double held =
+            small && leastSquares.ok()
+                ? largestHeldEmptyCircle(c.points, leastSquares.value().center, positionBound)
+                : 0.0;
         if (!fit.ok()) {
             tally.refused(c);
             if (fit.refusal() != Refusal::OpenArc)
                 tally.fail(c, "refused for a reason other than an open arc");
-            else if (small && largest.inside > largest.onEdge + positionBound)
-                tally.fail(c, "refused, but an empty circle of radius " +
-                                  std::to_string(double(largest.inside)) +
-                                  " lies inside the hull, larger than any on its edge");
+            else if (held > 0.0)
+                tally.fail(c, "refused, but an empty circle of radius " + std::to_string(held) +
+                                  " around the least-squares centre is held by three points");
             continue;
         }
         const CircleFit& f = fit.value();
-        std::string why = inscribedCertified(c.points, f.center, f.radius, tolerance(f.center, f.radius));
-        if (why.empty() && small && f.radius < largest.inside - tolerance(f.center, f.radius))
-            why = "radius " + std::to_string(f.radius) + " where " +
-                  std::to_string(double(largest.inside)) + " exists";
+        std::string why =
+            inscribedCertified(c.points, f.center, f.radius, tolerance(f.center, f.radius));
+        if (why.empty() && small && f.radius < held - tolerance(f.center, f.radius))
+            why =
+                "radius " + std::to_string(f.radius) + " where " + std::to_string(held) + " exists";
         if (why.empty())
             tally.certified();
         else
