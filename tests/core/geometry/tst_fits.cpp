@@ -50,6 +50,14 @@ FitMethod methodNamed(const QString& name) {
     return FitMethod::MinimumCircumscribed;
 }
 
+Refusal refusalNamed(const QString& name) {
+    if (name == "open-arc")
+        return Refusal::OpenArc;
+    if (name == "under-half-circle")
+        return Refusal::ArcUnderHalfCircle;
+    return Refusal::LineFitsBetter;
+}
+
 std::vector<Vec2> arc(Vec2 centre, double radius, double fromDegrees, double spanDegrees,
                       int count) {
     std::vector<Vec2> points;
@@ -118,6 +126,12 @@ void TestFits::matchesReference() {
     QFETCH(int, fitIndex);
     const ReferenceSet set = readReferenceSet(path);
     const ReferenceSet::Fit& reference = set.fits[fitIndex];
+    if (!reference.refusal.isEmpty()) {
+        const Result<CircleFit> result = fitCircle(set.points, methodNamed(reference.method));
+        QVERIFY(!result.ok());
+        QCOMPARE(result.refusal(), refusalNamed(reference.refusal));
+        return;
+    }
     if (set.feature == "line")
         checkLine(set.points, methodNamed(reference.method), reference.values);
     else
