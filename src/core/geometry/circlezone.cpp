@@ -2,6 +2,7 @@
 
 #include "core/geometry/contacts.h"
 #include "core/geometry/convexhull.h"
+#include "core/geometry/fit.h"
 #include "core/geometry/pointset.h"
 #include "core/geometry/sectors.h"
 #include "core/geometry/smalllp.h"
@@ -281,10 +282,14 @@ Result<Vec2> minimumZoneCentre(std::span<const Vec2> points, std::vector<Vec2> s
             return Refusal::LineFitsBetter;
         centre = end;
         const Radii all = radiiAbout(points, centre);
-        if (!zoneContactsAlternate(points, centre, all.outer, all.inner,
-                                   contactTolerance(centre, all.outer)))
-            return Refusal::NoSolution;
-        return centre;
+        if (zoneContactsAlternate(points, centre, all.outer, all.inner,
+                                  contactTolerance(centre, all.outer)))
+            return centre;
+        // Settled short of a certificate on its way to two straight lines.
+        const Result<LineFit> strip = fitLine(points, FitMethod::MinimumZone);
+        if (strip.ok() && strip.value().form <= all.outer - all.inner)
+            return Refusal::LineFitsBetter;
+        return Refusal::NoSolution;
     }
     return Refusal::NoSolution;
 }

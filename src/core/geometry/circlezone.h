@@ -32,8 +32,12 @@
 // outside join the set until none is. The result is then certified: the
 // contacts, the points within 64 eps (|c_x| + |c_y| + R) of either circle, must
 // alternate as above. `scale` is the feature's size, for tolerances.
-// NoSolution when the iteration does not settle or the result is not
-// certified.
+// LineFitsBetter when the centre runs beyond 1e6 `scale` with the zone still
+// narrowing, or settles uncertified on a zone no narrower than the points'
+// minimum-zone strip (two parallel lines hold them at least as closely: the
+// zone narrows towards that strip as its circles grow without bound).
+// NoSolution when the iteration does not settle, or settles uncertified on a
+// zone narrower than that strip.
 Result<Vec2> minimumZoneCentre(std::span<const Vec2> points, std::vector<Vec2> set, Vec2 start,
                                double scale);
 

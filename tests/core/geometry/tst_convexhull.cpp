@@ -66,7 +66,8 @@ void TestConvexHull::corners_data() {
             std::find(corners.begin(), corners.end(), p) == corners.end())
             corners.push_back(p);
     std::sort(corners.begin(), corners.end(), [&](Vec2 a, Vec2 b) {
-        return std::atan2(a.y - centre.y, a.x - centre.x) < std::atan2(b.y - centre.y, b.x - centre.x);
+        return std::atan2(a.y - centre.y, a.x - centre.x) <
+               std::atan2(b.y - centre.y, b.x - centre.x);
     });
     QTest::newRow("24 corners and 500 points inside, far from the origin") << polygon << corners;
 }

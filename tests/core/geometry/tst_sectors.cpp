@@ -47,8 +47,8 @@ void TestSectors::gap_data() {
     QTest::newRow("170 degrees") << arc(20, 170, 20) << true << true;
     // Opposite points along an axis: exactly half a turn, decided exactly.
     QTest::newRow("exactly half a turn")
-        << std::vector<Vec2>{centre + Vec2{4, 0}, centre + Vec2{0, 3}, centre + Vec2{-4, 0}}
-        << true << false;
+        << std::vector<Vec2>{centre + Vec2{4, 0}, centre + Vec2{0, 3}, centre + Vec2{-4, 0}} << true
+        << false;
     QTest::newRow("one point") << std::vector<Vec2>{centre + Vec2{1, 1}} << true << true;
     QTest::newRow("a point at the centre does not count")
         << std::vector<Vec2>{centre, centre + Vec2{1, 0}, centre + Vec2{-1, 1},

@@ -37,8 +37,7 @@ void TestSmallLp::optimum_data() {
     // Beale's programme, on which the most-negative rule cycles for ever
     // without a way out: optimum -5/4 at x4 = x6 = 1.
     QTest::newRow("Beale's cycling programme")
-        << programme(3,
-                     {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.25, 0.5, 0, -8, -12, 0, -1, -0.5, 1, 9, 3, 0},
+        << programme(3, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.25, 0.5, 0, -8, -12, 0, -1, -0.5, 1, 9, 3, 0},
                      {0, 0, 0, -0.75, 20, -0.5, 6}, {0, 0, 1})
         << -1.25;
     // The zone's shape: four rows, outer columns (u, 1, 1) and inner (-u, -1, 1)
@@ -46,14 +45,13 @@ void TestSmallLp::optimum_data() {
     // about a reference: the square's corners are all equally far, so the
     // optimum is 0, with degenerate vertices throughout.
     QTest::newRow("four rows, a degenerate zone")
-        << programme(4, {1, 0, 1, 1, -1, 0, -1, 1, 0, 1, 1, 1, 0, -1, -1, 1,
-                         -1, 0, 1, 1, 1, 0, -1, 1, 0, -1, 1, 1, 0, 1, -1, 1},
+        << programme(4, {1,  0, 1, 1, -1, 0, -1, 1, 0, 1,  1, 1, 0, -1, -1, 1,
+                         -1, 0, 1, 1, 1,  0, -1, 1, 0, -1, 1, 1, 0, 1,  -1, 1},
                      {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 1})
         << 0.0;
     // A box of half-width 2 around the origin for y = (y1, y2): maximise
     // y1 + y2 subject to y1 <= 2, y2 <= 2, -y1 <= 2, -y2 <= 2.
-    QTest::newRow("a box") << programme(2, {1, 0, 0, 1, -1, 0, 0, -1}, {2, 2, 2, 2}, {1, 1})
-                           << 4.0;
+    QTest::newRow("a box") << programme(2, {1, 0, 0, 1, -1, 0, 0, -1}, {2, 2, 2, 2}, {1, 1}) << 4.0;
 }
 
 // The multipliers are feasible for the dual (y·A_j <= c_j) and reach the
