@@ -120,9 +120,10 @@ class Tally {
     void report(const char* method) const {
         std::string refusals;
         for (const auto& [span, count] : m_refusedBySpan)
-            refusals += " " + std::to_string(count) + " of " + std::to_string(span) + " degrees,";
-        qInfo("%s: %d certified, refused:%s, %d failed", method, m_certified,
-              refusals.empty() ? " none" : refusals.c_str(), m_failed);
+            refusals += (refusals.empty() ? "" : ", ") + std::to_string(count) + " of " +
+                        std::to_string(span) + " degrees";
+        qInfo("%s: %d certified, refused: %s; %d failed", method, m_certified,
+              refusals.empty() ? "none" : refusals.c_str(), m_failed);
         QCOMPARE(m_failed, 0);
     }
 
