@@ -43,7 +43,7 @@ bool contactsSurround(std::span<const Vec2> points, Vec2 centre, double radius, 
     for (const Vec2 p : points)
         if (std::abs(distance(p, centre) - radius) <= tolerance)
             contacts.push_back(p);
-    return !contacts.empty() && !SectorScan(contacts, centre).gap().atLeastHalfTurn;
+    return !contacts.empty() && !SectorScan(contacts, centre).leavesHalfTurn();
 }
 
 bool strictlyInsideTriangle(Vec2 a, Vec2 b, Vec2 c, Vec2 p) {

@@ -25,11 +25,13 @@
 // Found by Welzl's incremental construction on a working set, starting from
 // `extremes` (the farthest points around a centre), then a check of every
 // point, the worst outside joining the set until none is farther than
-// tau = 16 eps `scale` beyond the circle. Certified when its support is three
-// contacts with the centre strictly inside their triangle (each edge leaves
-// the centre on the side of the opposite corner); with two, or with three
-// whose triangle does not strictly hold the centre (a right angle in the
-// rounding), it is the chord's circle. NoSolution when the set does not
+// tau = 16 eps `scale` beyond the circle. Then decided: the feature's size
+// when the support is three contacts with the centre strictly inside their
+// triangle (each edge leaves the centre on the side of the opposite corner),
+// or when, the support being a chord across the diameter, other contacts
+// (within tau of the circle) lie beyond tau on both sides of that chord (the
+// circle of points on a whole circle, where any two opposite points decide
+// it); otherwise it is the chord's circle. NoSolution when the set does not
 // settle.
 Result<Vec2> minimumCircumscribedCentre(std::span<const Vec2> points, std::vector<Vec2> extremes,
                                         double scale);

@@ -74,8 +74,10 @@ Result<LineFit> fitLine(std::span<const Vec2> points, FitMethod method);
 //   LineFitsBetter       least squares or minimum zone, when the best circle
 //                        grows without bound: the iteration's radius passes 1e6
 //                        times the points' root-mean-square distance from their
-//                        centroid while its goal still falls, so no circle fits
-//                        the points better than a straight line does
+//                        centroid while its goal still falls, or the zone
+//                        settles uncertified no narrower than the points'
+//                        minimum-zone strip; no circle fits the points better
+//                        than a straight line does
 //   OpenArc              maximum inscribed, when no empty circle around the
 //                        least-squares centre is held by contacts that surround
 //                        its centre (an arc that leaves an open side: every

@@ -15,8 +15,8 @@ Q_DECLARE_METATYPE(std::vector<Vec2>)
 class TestSectors : public QObject {
     Q_OBJECT
   private slots:
-    void gap_data();
-    void gap();
+    void leavesHalfTurn_data();
+    void leavesHalfTurn();
     void extremesPerSector();
     void angularEndsBesideEmptySectors();
     void violatorsBeyondTheTolerance();
@@ -38,39 +38,34 @@ std::vector<Vec2> arc(double fromDegrees, double spanDegrees, int count) {
 
 } // namespace
 
-void TestSectors::gap_data() {
+void TestSectors::leavesHalfTurn_data() {
     QTest::addColumn<std::vector<Vec2>>("points");
-    QTest::addColumn<bool>("atLeastHalfTurn");
-    QTest::addColumn<bool>("overHalfTurn");
-    QTest::newRow("a full circle") << arc(0, 350, 36) << false << false;
-    QTest::newRow("190 degrees") << arc(20, 190, 20) << false << false;
-    QTest::newRow("170 degrees") << arc(20, 170, 20) << true << true;
+    QTest::addColumn<bool>("leavesHalfTurn");
+    QTest::newRow("a full circle") << arc(0, 350, 36) << false;
+    QTest::newRow("190 degrees") << arc(20, 190, 20) << false;
+    QTest::newRow("170 degrees") << arc(20, 170, 20) << true;
     // Opposite points along an axis: exactly half a turn, decided exactly.
     QTest::newRow("exactly half a turn")
-        << std::vector<Vec2>{centre + Vec2{4, 0}, centre + Vec2{0, 3}, centre + Vec2{-4, 0}} << true
-        << false;
-    QTest::newRow("one point") << std::vector<Vec2>{centre + Vec2{1, 1}} << true << true;
+        << std::vector<Vec2>{centre + Vec2{4, 0}, centre + Vec2{0, 3}, centre + Vec2{-4, 0}}
+        << true;
+    QTest::newRow("one point") << std::vector<Vec2>{centre + Vec2{1, 1}} << true;
     QTest::newRow("a point at the centre does not count")
         << std::vector<Vec2>{centre, centre + Vec2{1, 0}, centre + Vec2{-1, 1},
                              centre + Vec2{-1, -1}}
-        << false << false;
+        << false;
     QTest::newRow("a gap inside one sector is no half turn")
         << std::vector<Vec2>{centre + Vec2{1, 0}, centre + Vec2{1, 0.01}, centre + Vec2{-1, 1},
                              centre + Vec2{-1, -1}}
-        << false << false;
+        << false;
 }
 
-void TestSectors::gap() {
+void TestSectors::leavesHalfTurn() {
     QFETCH(std::vector<Vec2>, points);
-    QFETCH(bool, atLeastHalfTurn);
-    QFETCH(bool, overHalfTurn);
-    const AngularGap gap = SectorScan(points, centre).gap();
-    QCOMPARE(gap.atLeastHalfTurn, atLeastHalfTurn);
-    QCOMPARE(gap.overHalfTurn, overHalfTurn);
+    QFETCH(bool, leavesHalfTurn);
+    QCOMPARE(SectorScan(points, centre).leavesHalfTurn(), leavesHalfTurn);
 }
 
-// Two points in one direction, one nearer: the nearest and the farthest of
-// the sector are kept, and the farthest distance is that of the farther.
+// Points in one direction: the nearest and the farthest of the sector are kept.
 void TestSectors::extremesPerSector() {
     const std::vector<Vec2> points{centre + Vec2{3, 0.1}, centre + Vec2{5, 0.2},
                                    centre + Vec2{4, 0.15}, centre + Vec2{-2, 0}};
@@ -79,7 +74,6 @@ void TestSectors::extremesPerSector() {
     QCOMPARE(nearest, (std::vector<Vec2>{points[0], points[3]}));
     const std::vector<Vec2> farthest = scan.extremes(SectorScan::Farthest);
     QCOMPARE(farthest, (std::vector<Vec2>{points[1], points[3]}));
-    QCOMPARE(scan.farthest(), length(Vec2{5, 0.2}));
 }
 
 // Beside an empty sector the first or last point by angle is kept, so that
@@ -91,7 +85,7 @@ void TestSectors::angularEndsBesideEmptySectors() {
     QCOMPARE(ends, (std::vector<Vec2>{points.front(), points.back()}));
     std::vector<Vec2> kept = SectorScan(points, centre).extremes(SectorScan::Nearest);
     kept.insert(kept.end(), ends.begin(), ends.end());
-    QCOMPARE(SectorScan(kept, centre).gap().overHalfTurn, true);
+    QVERIFY(SectorScan(kept, centre).leavesHalfTurn());
     QVERIFY(SectorScan(arc(0, 200, 200), centre).extremes(SectorScan::AngularEnds).size() == 2);
 }
 
