@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/safewrite.h"
 #include "core/device/acquisition.h"
 #include "core/device/presentports.h"
 #include "core/inspection/inspection.h"
@@ -46,7 +47,8 @@ class MainFrame : public QMainWindow {
     void setInitialGeometry();
     int startUp();
     void fitToReadoutBar();
-    void shutDown();
+    // Writes the settings: what became of Kelvot.cfg.
+    FileWrite shutDown();
     // A termination signal: ends as Quit does, without the questions.
     void endWithoutQuestions();
 
@@ -88,7 +90,7 @@ class MainFrame : public QMainWindow {
     void arrangeToolBar(const FileCommands* file);
     void captureStartDir();
     bool loadSettings();
-    bool saveSettings();
+    FileWrite saveSettings();
     bool closeSession();
     void redrawIfPoints();
 
