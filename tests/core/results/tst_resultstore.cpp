@@ -123,12 +123,13 @@ void TestResultStore::sameRowsFromBothBackEnds() {
     int rows = 0;
     while (fromStation.next()) {
         QVERIFY(fromServer.next());
+        if (rows == 0)
+            QCOMPARE(fromStation.value(PartsSerial).toString(), parts.back().serial);
         for (int column = 0; column < PartsColumnCount; ++column)
             QCOMPARE(fromServer.value(column).toString(), fromStation.value(column).toString());
         ++rows;
     }
     QCOMPARE(rows, int(parts.size()));
-    QCOMPARE(fromStation.value(PartsSerial).toString(), parts.front().serial);
 }
 
 void TestResultStore::aPartWrittenTwiceIsStoredOnce() {
