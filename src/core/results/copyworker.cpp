@@ -97,7 +97,8 @@ bool CopyWorker::copyBatch(bool& more) {
         return m_station->fail(queue) || fail(*m_station);
     std::vector<QueuedPart> batch;
     while (queue.next())
-        batch.push_back({queue.value(0).toLongLong(), QUuid::fromString(queue.value(1).toString())});
+        batch.push_back(
+            {queue.value(0).toLongLong(), QUuid::fromString(queue.value(1).toString())});
     queue.finish();
     more = batch.size() == batchSize;
     if (batch.empty())

@@ -126,8 +126,7 @@ std::optional<PartVerdict> partVerdictNamed(const QString& name) {
 }
 
 PlanVersion planVersion(const QString& name, const QByteArray& planText) {
-    return {name, planText,
-            QCryptographicHash::hash(planText, QCryptographicHash::Sha256).toHex()};
+    return {name, planText, QCryptographicHash::hash(planText, QCryptographicHash::Sha256).toHex()};
 }
 
 PartVerdict PartRecord::verdict() const {

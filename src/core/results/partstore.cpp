@@ -59,8 +59,8 @@ PartWriter::PartWriter(ResultDatabase& database)
 
 std::optional<qint64> PartWriter::planVersionId(const PartRecord& part) {
     const PlanVersion& plan = part.plan;
-    if (!run(m_insertPlan, {text(plan.name), QString::fromLatin1(plan.sha256),
-                            QString::fromUtf8(plan.text)})) {
+    if (!run(m_insertPlan,
+             {text(plan.name), QString::fromLatin1(plan.sha256), QString::fromUtf8(plan.text)})) {
         m_database.fail(m_insertPlan);
         return std::nullopt;
     }
@@ -116,9 +116,9 @@ PartWriter::Outcome PartWriter::insert(const PartRecord& part, qint64* partId) {
     m_insertPart.finish();
     for (std::size_t i = 0; i < part.characteristics.size(); ++i) {
         const Characteristic& c = part.characteristics[i];
-        if (!run(m_insertMeasurement, {id, qint64(i), optionalNumber(c.measured),
-                                       optionalNumber(c.deviation), verdictName(c.verdict),
-                                       text(c.reason)})) {
+        if (!run(m_insertMeasurement,
+                 {id, qint64(i), optionalNumber(c.measured), optionalNumber(c.deviation),
+                  verdictName(c.verdict), text(c.reason)})) {
             m_database.fail(m_insertMeasurement);
             return Outcome::Failed;
         }

@@ -35,8 +35,8 @@ QJsonObject characteristicObject(const Characteristic& c) {
                        {"verdict", verdictName(c.verdict)},
                        {"reason", c.reason}};
     if (c.tolerance)
-        object.insert("tolerance", QJsonArray{c.tolerance->nominal, c.tolerance->upper,
-                                              c.tolerance->lower});
+        object.insert("tolerance",
+                      QJsonArray{c.tolerance->nominal, c.tolerance->upper, c.tolerance->lower});
     return object;
 }
 
@@ -133,8 +133,7 @@ std::vector<PartRecord> PendingParts::all() const {
         if (std::optional<PartRecord> part = partFromJson(file.readAll()))
             parts.push_back(std::move(*part));
     }
-    std::sort(parts.begin(), parts.end(), [](const PartRecord& a, const PartRecord& b) {
-        return a.finished < b.finished;
-    });
+    std::sort(parts.begin(), parts.end(),
+              [](const PartRecord& a, const PartRecord& b) { return a.finished < b.finished; });
     return parts;
 }

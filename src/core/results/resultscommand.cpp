@@ -99,8 +99,8 @@ Parsed parseArguments(const QStringList& arguments) {
     if (request.command != "list" && request.command != "export")
         return {std::nullopt, QString("unknown command '%1'").arg(request.command)};
     if (positional.size() != 1)
-        return {std::nullopt, QString("%1 takes no argument '%2'").arg(request.command,
-                                                                       positional[1])};
+        return {std::nullopt,
+                QString("%1 takes no argument '%2'").arg(request.command, positional[1])};
     const QString format = parser.value("format");
     if (format == "csv-comma")
         request.dialect = CsvDialect::DecimalComma;
@@ -152,8 +152,7 @@ std::optional<QString> initServer(const QString& uri, QIODevice& out) {
     return std::nullopt;
 }
 
-std::optional<QString> writeRows(const Request& request, ResultDatabase& database,
-                                 QIODevice& out) {
+std::optional<QString> writeRows(const Request& request, ResultDatabase& database, QIODevice& out) {
     const auto rows = [&](QIODevice& device) {
         return request.command == "list"
                    ? listCsv(database, request.filter, request.dialect, device)

@@ -1,5 +1,6 @@
 #include "core/results/resultscsv.h"
 
+#include "core/results/measurementscan.h"
 #include "core/results/partquery.h"
 #include "core/results/resultdatabase.h"
 
@@ -12,9 +13,10 @@
 #include <charconv>
 #include <vector>
 
-const char* const exportColumns[16] = {
-    "part",  "serial",   "finished_utc", "station", "operator", "plan",     "plan_sha256", "feature",
-    "quantity", "unit", "nominal",      "upper",   "lower",    "measured", "deviation",   "verdict"};
+const char* const exportColumns[16] = {"part",     "serial",   "finished_utc", "station",
+                                       "operator", "plan",     "plan_sha256",  "feature",
+                                       "quantity", "unit",     "nominal",      "upper",
+                                       "lower",    "measured", "deviation",    "verdict"};
 
 namespace {
 
@@ -25,7 +27,7 @@ char separatorOf(CsvDialect dialect) {
     return dialect == CsvDialect::DecimalPoint ? ',' : ';';
 }
 
-void appendText(QByteArray& row, const QByteArray& text, char separator) {
+void appendText(QByteArray& row, QByteArrayView text, char separator) {
     const bool quoted = text.contains(separator) || text.contains('"') || text.contains('\n') ||
                         text.contains('\r');
     if (!quoted) {
@@ -42,14 +44,14 @@ void appendText(QByteArray& row, const QByteArray& text, char separator) {
 }
 
 void appendText(QByteArray& row, const QVariant& value, char separator) {
-    appendText(row, value.toString().toUtf8(), separator);
+    appendText(row, QByteArrayView(value.toString().toUtf8()), separator);
 }
 
-void appendNumber(QByteArray& row, const QVariant& value, CsvDialect dialect) {
-    if (value.isNull())
+void appendNumber(QByteArray& row, const std::optional<double>& value, CsvDialect dialect) {
+    if (!value)
         return;
     char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value.toDouble()).ptr;
+    const auto end = std::to_chars(digits, digits + sizeof digits, *value).ptr;
     if (dialect == CsvDialect::DecimalComma)
         std::replace(digits, end, '.', ',');
     row.append(digits, end - digits);
@@ -58,7 +60,7 @@ void appendNumber(QByteArray& row, const QVariant& value, CsvDialect dialect) {
 // Gathers rows and writes them to the device in large pieces.
 class RowSink {
   public:
-    explicit RowSink(QIODevice& out) : m_out(out) {}
+    explicit RowSink(QIODevice& out) : m_out(out) { m_bytes.reserve(flushBytes + 4096); }
 
     QByteArray& row() { return m_bytes; }
     bool endRow() {
@@ -67,7 +69,8 @@ class RowSink {
     }
     bool flush() {
         const bool written = m_out.write(m_bytes) == m_bytes.size();
-        m_bytes.clear();
+        m_bytes.resize(0); // keeps its room
+
         return written;
     }
     QString problem() const { return m_out.errorString(); }
@@ -106,7 +109,9 @@ bool readCharacteristics(ResultDatabase& database, CsvDialect dialect,
             chunk.append(separator);
         }
         for (int column = 5; column <= 7; ++column) {
-            appendNumber(chunk, query.value(column), dialect);
+            const QVariant value = query.value(column);
+            appendNumber(chunk, value.isNull() ? std::nullopt : std::optional(value.toDouble()),
+                         dialect);
             chunk.append(separator);
         }
         std::vector<QByteArray>& plan = fields[query.value(0).toLongLong()];
@@ -161,36 +166,25 @@ std::optional<QString> exportCsv(ResultDatabase& database, const PartFilter& fil
     RowSink sink(out);
     if (!writeHeader(sink, exportColumns, std::size(exportColumns), separator))
         return sink.problem();
-    QSqlQuery query(database.db());
-    query.setForwardOnly(true);
-    if (!execute(query,
-                 "SELECT m.part_id, m.position, m.measured, m.deviation, m.verdict "
-                 "FROM part p JOIN plan_version v ON v.id = p.plan_version_id "
-                 "JOIN measurement m ON m.part_id = p.id" +
-                     clause.sql + " ORDER BY p.finished_utc, p.id, m.position",
-                 clause.values)) {
-        database.fail(query);
-        return database.problem();
-    }
-    while (query.next()) {
-        const PartFields& part = parts[query.value(0).toLongLong()];
+    bool written = true;
+    const bool read = scanMeasurements(database, clause, [&](const MeasurementRow& m) {
+        const PartFields& part = parts[m.part];
         const std::vector<QByteArray>& plan = characteristics[part.planVersion];
-        const qsizetype position = query.value(1).toLongLong();
         QByteArray& row = sink.row();
         row.append(part.fields);
-        row.append(position < qsizetype(plan.size()) ? plan[position] : QByteArray(6, separator));
-        appendNumber(row, query.value(2), dialect);
+        row.append(m.position < qint64(plan.size()) ? plan[m.position] : QByteArray(6, separator));
+        appendNumber(row, m.measured, dialect);
         row.append(separator);
-        appendNumber(row, query.value(3), dialect);
+        appendNumber(row, m.deviation, dialect);
         row.append(separator);
-        appendText(row, query.value(4), separator);
-        if (!sink.endRow())
-            return sink.problem();
-    }
-    if (query.lastError().isValid()) {
-        database.fail(query);
+        appendText(row, m.verdict, separator);
+        written = sink.endRow();
+        return written;
+    });
+    if (!read)
         return database.problem();
-    }
+    if (!written)
+        return sink.problem();
     if (!sink.flush())
         return sink.problem();
     return std::nullopt;
@@ -199,8 +193,8 @@ std::optional<QString> exportCsv(ResultDatabase& database, const PartFilter& fil
 std::optional<QString> listCsv(ResultDatabase& database, const PartFilter& filter,
                                CsvDialect dialect, QIODevice& out) {
     static const char* const columns[PartsColumnCount] = {
-        "part",    "serial",     "started_utc", "finished_utc", "station",
-        "operator", "plan",      "plan_sha256", "verdict",      "out_count"};
+        "part",     "serial", "started_utc", "finished_utc", "station",
+        "operator", "plan",   "plan_sha256", "verdict",      "out_count"};
     const char separator = separatorOf(dialect);
     QSqlQuery query = queryParts(database, filter, true);
     if (!query.isActive()) {

@@ -17,8 +17,8 @@ enum class CsvDialect { DecimalPoint, DecimalComma };
 // One row per part and characteristic, after a header row of these names.
 extern const char* const exportColumns[16];
 
-// The parts the filter takes, oldest finished first, each with its
-// characteristics in the plan's order. The reason when the store or the
+// The parts the filter takes in the order the store received them, each
+// with its characteristics in the plan's order. The reason when the store or the
 // device failed.
 std::optional<QString> exportCsv(ResultDatabase& database, const PartFilter& filter,
                                  CsvDialect dialect, QIODevice& out);

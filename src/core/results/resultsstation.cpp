@@ -48,10 +48,9 @@ std::vector<PartRecord> ResultsStation::pendingParts() {
         return parts;
     QSqlQuery query(database.db());
     std::erase_if(parts, [&](const PartRecord& part) {
-        const bool stored =
-            execute(query, "SELECT 1 FROM part WHERE uuid = ?",
-                    {part.uuid.toString(QUuid::WithoutBraces)}) &&
-            query.next();
+        const bool stored = execute(query, "SELECT 1 FROM part WHERE uuid = ?",
+                                    {part.uuid.toString(QUuid::WithoutBraces)}) &&
+                            query.next();
         query.finish();
         if (stored)
             m_pending.remove(part.uuid);

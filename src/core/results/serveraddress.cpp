@@ -77,7 +77,8 @@ ServerAddressReading configuredServer() {
         return {};
     ServerAddressReading reading = readServerUri(uri);
     if (!reading.address)
-        reading.error = QString("results/server in the settings is not used: %1").arg(reading.error);
+        reading.error =
+            QString("results/server in the settings is not used: %1").arg(reading.error);
     return reading;
 }
 

@@ -10,7 +10,7 @@
 // (or postgres://). A password is never taken: libpq's ~/.pgpass or the
 // server's own authentication supplies one.
 struct ServerAddress {
-    QString uri; // as given
+    QString uri;  // as given
     QString host; // empty: the server's local socket
     int port = -1;
     QString database;

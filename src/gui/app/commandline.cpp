@@ -30,11 +30,12 @@ const char usage[] = "Usage: kelvot [options]\n"
 
 // The options Qt's window system takes for itself; they go on to it.
 const char* const qtValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",  "qmljsdebugger",
-    "qwindowgeometry", "geometry",    "qwindowicon",   "icon",    "qwindowtitle",
-    "title",    "session",            "style",         "stylesheet", "display", "name"};
-const char* const qtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "testability",
-                                     "sync"};
+    "platform",      "platformpluginpath", "platformtheme", "plugin",
+    "qmljsdebugger", "qwindowgeometry",    "geometry",      "qwindowicon",
+    "icon",          "qwindowtitle",       "title",         "session",
+    "style",         "stylesheet",         "display",       "name"};
+const char* const qtFlagOptions[] = {"reverse", "widgetcount", "nograb",
+                                     "dograb",  "testability", "sync"};
 
 void addQtOptions(QCommandLineParser& parser) {
     for (const char* name : qtValueOptions) {

@@ -86,8 +86,8 @@ void TestPartRecord::partVerdict_data() {
     QTest::addColumn<PartVerdict>("expected");
     const int none = int(Verdict::None), in = int(Verdict::In), out = int(Verdict::Out),
               missing = int(Verdict::NotMeasured);
-    QTest::newRow("nothing toleranced") << QList{none, none} << QList{false, false}
-                                        << PartVerdict::In;
+    QTest::newRow("nothing toleranced")
+        << QList{none, none} << QList{false, false} << PartVerdict::In;
     QTest::newRow("all in") << QList{in, none} << QList{true, false} << PartVerdict::In;
     QTest::newRow("untoleranced not measured")
         << QList{in, missing} << QList{true, false} << PartVerdict::In;

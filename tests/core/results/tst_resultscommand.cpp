@@ -101,8 +101,8 @@ void TestResultsCommand::refused_data() {
     QTest::newRow("part") << QStringList{"export", "--part", "17"} << "UUID";
     QTest::newRow("a store that is not there")
         << QStringList{"list", "--store", "/nowhere/results.sqlite"} << "/nowhere/results.sqlite";
-    QTest::newRow("a password")
-        << QStringList{"list", "--store", "postgresql://u:secret@db/r"} << "password";
+    QTest::newRow("a password") << QStringList{"list", "--store", "postgresql://u:secret@db/r"}
+                                << "password";
     QTest::newRow("init-server without URI") << QStringList{"init-server"} << "one postgresql://";
     QTest::newRow("init-server of a file")
         << QStringList{"init-server", "results.sqlite"} << "no postgresql:// URI";

@@ -8,6 +8,7 @@
 #include "measuredpart.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,21 +37,13 @@ class TestResultsCsv : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<ResultDatabase> m_store;
     std::vector<PartRecord> m_parts;
+    std::vector<PartRecord> m_received;
 };
 
 namespace {
 
 QDateTime day(int d) {
     return QDateTime(QDate(2026, 5, d), QTime(8, 0), Qt::UTC);
-}
-
-QByteArray numberText(const std::optional<double>& value, CsvDialect dialect) {
-    if (!value)
-        return {};
-    // Read back as written, then compared as doubles.
-    return QByteArray::number(*value, 'g', 17).replace('.', dialect == CsvDialect::DecimalComma
-                                                              ? ','
-                                                              : '.');
 }
 
 std::optional<double> readNumber(QByteArray field, CsvDialect dialect) {
@@ -81,9 +74,11 @@ void TestResultsCsv::initTestCase() {
         m_parts[i].finished = day(int(i) + 1);
         m_parts[i].started = m_parts[i].finished.addSecs(-60);
     }
-    // Recorded out of order: the export goes by the time finished.
-    for (std::size_t i : {std::size_t(2), std::size_t(0), std::size_t(1)})
+    // Received out of the order finished: the export goes by the order received.
+    for (std::size_t i : {std::size_t(2), std::size_t(0), std::size_t(1)}) {
         QVERIFY(writeStationPart(*m_store, m_parts[i]));
+        m_received.push_back(m_parts[i]);
+    }
 }
 
 QByteArray TestResultsCsv::exported(const PartFilter& filter, CsvDialect dialect) {
@@ -110,7 +105,8 @@ void TestResultsCsv::exportReadsBack() {
                                 "feature,quantity,unit,nominal,upper,lower,measured,deviation,"
                                 "verdict");
     int row = 1;
-    for (const PartRecord& part : m_parts) {
+    QSet<QByteArray> verdicts;
+    for (const PartRecord& part : m_received) {
         for (const Characteristic& c : part.characteristics) {
             QVERIFY(row < rows.size());
             const QList<QByteArray>& f = rows[row++];
@@ -132,28 +128,23 @@ void TestResultsCsv::exportReadsBack() {
             QCOMPARE(readNumber(f[13], dialect), c.measured);
             QCOMPARE(readNumber(f[14], dialect), c.deviation);
             QCOMPARE(QString::fromUtf8(f[15]), verdictName(c.verdict));
+            verdicts.insert(f[15]);
             // An empty field is empty, not a number that reads as nothing.
             QCOMPARE(f[13].isEmpty(), !c.measured);
         }
     }
     QCOMPARE(row, rows.size());
-    // The verdicts as the export spells them.
-    const QList<QByteArray> first = rows[3]; // C1 diameter of the first part
-    QCOMPARE(first[15], "in");
-    QCOMPARE(rows[7][15], "OUT");
-    QCOMPARE(rows[11][15], "not measured");
-    QCOMPARE(rows[1][10], QByteArray()); // C1 x has no tolerance
-    QCOMPARE(rows[3][11], numberText(0.01, dialect));
+    // Every verdict as the export spells it, and none for a value without a tolerance.
+    QCOMPARE(verdicts, (QSet<QByteArray>{"in", "OUT", "not measured", ""}));
 }
 
 void TestResultsCsv::filters_data() {
     QTest::addColumn<PartFilter>("filter");
     QTest::addColumn<QStringList>("serials");
     QTest::newRow("plan") << PartFilter{"housing; B", {}, {}, {}} << QStringList{"2"};
-    QTest::newRow("since") << PartFilter{{}, day(2), {}, {}} << QStringList{"2", "3"};
+    QTest::newRow("since") << PartFilter{{}, day(2), {}, {}} << QStringList{"3", "2"};
     QTest::newRow("plan and since") << PartFilter{"bracket", day(2), {}, {}} << QStringList{"3"};
-    QTest::newRow("until") << PartFilter{{}, {}, day(2), {}}
-                           << QStringList{"S'1, \"x\";\r\nnext"};
+    QTest::newRow("until") << PartFilter{{}, {}, day(2), {}} << QStringList{"S'1, \"x\";\r\nnext"};
     QTest::newRow("no such plan") << PartFilter{"'; --", {}, {}, {}} << QStringList{};
 }
 
@@ -169,8 +160,8 @@ void TestResultsCsv::filters() {
     PartFilter chosen;
     chosen.parts = {m_parts[2].uuid, m_parts[0].uuid};
     const QList<QList<QByteArray>> rows = readCsv(exported(chosen, CsvDialect::DecimalPoint), ',');
-    QCOMPARE(rows.size(), 1 + int(m_parts[0].characteristics.size() +
-                                  m_parts[2].characteristics.size()));
+    QCOMPARE(rows.size(),
+             1 + int(m_parts[0].characteristics.size() + m_parts[2].characteristics.size()));
 }
 
 void TestResultsCsv::listOfParts() {

@@ -153,8 +153,8 @@ void TestResultStore::aPartIsWrittenWholeOrNotAtAll() {
     QVERIFY2(station.problem().startsWith(m_station + ": ") &&
                  station.problem().contains("refused here"),
              qPrintable(station.problem()));
-    for (const char* table : {"plan_version", "characteristic", "part", "measurement",
-                              "server_queue"})
+    for (const char* table :
+         {"plan_version", "characteristic", "part", "measurement", "server_queue"})
         QCOMPARE(count(station, table), 0);
 }
 

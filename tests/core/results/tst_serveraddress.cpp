@@ -25,18 +25,23 @@ void TestServerAddress::readUri_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QStringList>("options");
     const QString timeout = QString("connect_timeout=%1").arg(serverConnectTimeoutSeconds);
-    QTest::newRow("full") << "postgresql://station@db.shop:5433/results" << "db.shop" << 5433
-                          << "results" << "station" << QStringList{timeout};
-    QTest::newRow("short scheme, no port") << "postgres://db/results" << "db" << -1 << "results"
+    QTest::newRow("full") << "postgresql://station@db.shop:5433/results"
+                          << "db.shop" << 5433 << "results"
+                          << "station" << QStringList{timeout};
+    QTest::newRow("short scheme, no port") << "postgres://db/results"
+                                           << "db" << -1 << "results"
                                            << "" << QStringList{timeout};
     QTest::newRow("socket folder in the query")
-        << "postgresql:///results?host=/run/postgresql&user=qs" << "/run/postgresql" << -1
-        << "results" << "qs" << QStringList{timeout};
+        << "postgresql:///results?host=/run/postgresql&user=qs"
+        << "/run/postgresql" << -1 << "results"
+        << "qs" << QStringList{timeout};
     QTest::newRow("own time-out and TLS")
-        << "postgresql://db/r?sslmode=verify-full&connect_timeout=2" << "db" << -1 << "r" << ""
-        << QStringList{"sslmode='verify-full'", "connect_timeout='2'"};
-    QTest::newRow("quote in a value") << "postgresql://db/r?application_name=a'b" << "db" << -1
-                                      << "r" << "" << QStringList{"application_name='a\\'b'", timeout};
+        << "postgresql://db/r?sslmode=verify-full&connect_timeout=2"
+        << "db" << -1 << "r"
+        << "" << QStringList{"sslmode='verify-full'", "connect_timeout='2'"};
+    QTest::newRow("quote in a value") << "postgresql://db/r?application_name=a'b"
+                                      << "db" << -1 << "r"
+                                      << "" << QStringList{"application_name='a\\'b'", timeout};
 }
 
 void TestServerAddress::readUri() {
@@ -56,11 +61,16 @@ void TestServerAddress::refused_data() {
     QTest::addColumn<QString>("reason");
     QTest::newRow("password in the user part") << "postgresql://station:secret@db/r"
                                                << "password";
-    QTest::newRow("password parameter") << "postgresql://db/r?password=secret" << "password";
-    QTest::newRow("not a URI") << "host=db dbname=r" << "no postgresql:// URI";
-    QTest::newRow("a file") << "/var/lib/results.sqlite" << "no postgresql:// URI";
-    QTest::newRow("port no number") << "postgresql:///r?port=x" << "no number";
-    QTest::newRow("semicolon in a value") << "postgresql://db/r?options=a;b" << "semicolon";
+    QTest::newRow("password parameter") << "postgresql://db/r?password=secret"
+                                        << "password";
+    QTest::newRow("not a URI") << "host=db dbname=r"
+                               << "no postgresql:// URI";
+    QTest::newRow("a file") << "/var/lib/results.sqlite"
+                            << "no postgresql:// URI";
+    QTest::newRow("port no number") << "postgresql:///r?port=x"
+                                    << "no number";
+    QTest::newRow("semicolon in a value") << "postgresql://db/r?options=a;b"
+                                          << "semicolon";
 }
 
 void TestServerAddress::refused() {

@@ -135,8 +135,8 @@ void TestServerCopy::aServerThatDoesNotAnswerHoldsUpNothing() {
     QVERIFY(bind(listener, reinterpret_cast<sockaddr*>(&local), size) == 0);
     QVERIFY(listen(listener, 16) == 0);
     QVERIFY(getsockname(listener, reinterpret_cast<sockaddr*>(&local), &size) == 0);
-    const QString silent =
-        QString("postgresql://postgres@127.0.0.1:%1/shop?connect_timeout=6").arg(ntohs(local.sin_port));
+    const QString silent = QString("postgresql://postgres@127.0.0.1:%1/shop?connect_timeout=6")
+                               .arg(ntohs(local.sin_port));
 
     {
         ResultsStation station(paths());

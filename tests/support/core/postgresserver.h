@@ -45,9 +45,9 @@ class PostgresServer {
     const QString& output() const { return m_output; }
 
     bool start() {
-        m_running = run("pg_ctl", {"-D", dataDir(), "-l", m_dir.filePath("log"), "-w", "-o",
-                                   QString("-k %1 -c listen_addresses= -F").arg(m_dir.path()),
-                                   "start"});
+        m_running =
+            run("pg_ctl", {"-D", dataDir(), "-l", m_dir.filePath("log"), "-w", "-o",
+                           QString("-k %1 -c listen_addresses= -F").arg(m_dir.path()), "start"});
         return m_running;
     }
     bool stop() {
