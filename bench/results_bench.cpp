@@ -84,12 +84,13 @@ void recording(const QTemporaryDir& dir) {
         waitFor([&] { return recorded == i + 1; });
         committed.push_back(msSince(start));
     }
-    std::printf("(a) a part of 20 characteristics recorded, 200 parts:\n"
-                "    caller's thread: median %.2f ms, 99th percentile %.2f ms (bound %.0f ms), of it\n"
-                "    the record made from the inspection: median %.3f ms\n"
-                "    until committed by the station's thread: median %.2f ms, 99th %.2f ms\n",
-                percentile(caller, 0.5), percentile(caller, 0.99), recordBoundMs,
-                percentile(made, 0.5), percentile(committed, 0.5), percentile(committed, 0.99));
+    std::printf(
+        "(a) a part of 20 characteristics recorded, 200 parts:\n"
+        "    caller's thread: median %.2f ms, 99th percentile %.2f ms (bound %.0f ms), of it\n"
+        "    the record made from the inspection: median %.3f ms\n"
+        "    until committed by the station's thread: median %.2f ms, 99th %.2f ms\n",
+        percentile(caller, 0.5), percentile(caller, 0.99), recordBoundMs, percentile(made, 0.5),
+        percentile(committed, 0.5), percentile(committed, 0.99));
 }
 
 // A store of `count` parts of 20 characteristics, written in large transactions.

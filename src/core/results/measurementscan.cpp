@@ -36,8 +36,7 @@ bool scanSqlite(ResultDatabase& database, sqlite3* handle, const FilterClause& c
         return database.fail(QString::fromUtf8(sqlite3_errmsg(handle)));
     for (int i = 0; i < clause.values.size(); ++i) {
         const QByteArray value = clause.values[i].toString().toUtf8();
-        sqlite3_bind_text(statement, i + 1, value.constData(), int(value.size()),
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
     }
     MeasurementRow row;
     int step = SQLITE_ROW;
@@ -46,8 +45,9 @@ bool scanSqlite(ResultDatabase& database, sqlite3* handle, const FilterClause& c
         row.position = sqlite3_column_int64(statement, 1);
         row.measured = sqliteNumber(statement, 2);
         row.deviation = sqliteNumber(statement, 3);
-        row.verdict = QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(statement, 4)),
-                                     sqlite3_column_bytes(statement, 4));
+        row.verdict =
+            QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(statement, 4)),
+                           sqlite3_column_bytes(statement, 4));
         if (!take(row))
             break;
     }

@@ -40,7 +40,7 @@ QDateTime timeFromStore(const QString& text) {
 PartWriter::PartWriter(ResultDatabase& database)
     : m_database(database), m_insertPlan(database.db()), m_findPlan(database.db()),
       m_insertCharacteristic(database.db()), m_insertPart(database.db()),
-      m_insertMeasurement(database.db()) {
+      m_insertPoints(database.db()), m_insertMeasurement(database.db()) {
     m_prepared =
         m_insertPlan.prepare("INSERT INTO plan_version (name, sha256, plan_text) VALUES (?, ?, ?) "
                              "ON CONFLICT (name, sha256) DO NOTHING RETURNING id") &&
@@ -50,8 +50,9 @@ PartWriter::PartWriter(ResultDatabase& database)
             "nominal, upper_limit, lower_limit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)") &&
         m_insertPart.prepare(
             "INSERT INTO part (uuid, plan_version_id, serial, station, operator_name, "
-            "started_utc, finished_utc, verdict, out_count, points) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uuid) DO NOTHING RETURNING id") &&
+            "started_utc, finished_utc, verdict, out_count) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uuid) DO NOTHING RETURNING id") &&
+        m_insertPoints.prepare("INSERT INTO part_points (part_id, points) VALUES (?, ?)") &&
         m_insertMeasurement.prepare(
             "INSERT INTO measurement (part_id, position, measured, deviation, verdict, reason) "
             "VALUES (?, ?, ?, ?, ?, ?)");
@@ -103,10 +104,10 @@ PartWriter::Outcome PartWriter::insert(const PartRecord& part, qint64* partId) {
     const std::optional<qint64> planId = planVersionId(part);
     if (!planId)
         return Outcome::Failed;
-    if (!run(m_insertPart, {part.uuid.toString(QUuid::WithoutBraces), *planId, text(part.serial),
-                            text(part.station), text(part.operatorName), storedTime(part.started),
-                            storedTime(part.finished), partVerdictName(part.verdict()),
-                            part.outCount(), QString::fromLatin1(part.points)})) {
+    if (!run(m_insertPart,
+             {part.uuid.toString(QUuid::WithoutBraces), *planId, text(part.serial),
+              text(part.station), text(part.operatorName), storedTime(part.started),
+              storedTime(part.finished), partVerdictName(part.verdict()), part.outCount()})) {
         m_database.fail(m_insertPart);
         return Outcome::Failed;
     }
@@ -114,6 +115,10 @@ PartWriter::Outcome PartWriter::insert(const PartRecord& part, qint64* partId) {
         return Outcome::AlreadyThere;
     const qint64 id = m_insertPart.value(0).toLongLong();
     m_insertPart.finish();
+    if (!run(m_insertPoints, {id, QString::fromLatin1(part.points)})) {
+        m_database.fail(m_insertPoints);
+        return Outcome::Failed;
+    }
     for (std::size_t i = 0; i < part.characteristics.size(); ++i) {
         const Characteristic& c = part.characteristics[i];
         if (!run(m_insertMeasurement,
@@ -132,8 +137,9 @@ std::optional<PartRecord> readPart(ResultDatabase& database, const QUuid& uuid) 
     QSqlQuery query(database.db());
     if (!execute(query,
                  "SELECT p.id, p.serial, p.station, p.operator_name, p.started_utc, "
-                 "p.finished_utc, p.points, v.name, v.plan_text, p.plan_version_id "
-                 "FROM part p JOIN plan_version v ON v.id = p.plan_version_id WHERE p.uuid = ?",
+                 "p.finished_utc, t.points, v.name, v.plan_text, p.plan_version_id "
+                 "FROM part p JOIN plan_version v ON v.id = p.plan_version_id "
+                 "JOIN part_points t ON t.part_id = p.id WHERE p.uuid = ?",
                  {uuid.toString(QUuid::WithoutBraces)})) {
         database.fail(query);
         return std::nullopt;

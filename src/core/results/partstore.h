@@ -31,6 +31,7 @@ class PartWriter {
     QSqlQuery m_findPlan;
     QSqlQuery m_insertCharacteristic;
     QSqlQuery m_insertPart;
+    QSqlQuery m_insertPoints;
     QSqlQuery m_insertMeasurement;
     bool m_prepared = false;
 };

@@ -38,10 +38,13 @@ const char* const version1[] = {
     " started_utc TEXT NOT NULL,"
     " finished_utc TEXT NOT NULL,"
     " verdict TEXT NOT NULL,"
-    " out_count INTEGER NOT NULL,"
-    " points TEXT NOT NULL)",
+    " out_count INTEGER NOT NULL)",
+    // Newest first, of all plans or one: read backwards, with no sorting.
     "CREATE INDEX part_finished ON part (finished_utc)",
-    "CREATE INDEX part_plan ON part (plan_version_id, finished_utc)",
+    // Apart from the part, so that its row stays small for the list of parts.
+    "CREATE TABLE part_points ("
+    " part_id {ref} PRIMARY KEY REFERENCES part (id),"
+    " points TEXT NOT NULL)",
     "CREATE TABLE measurement ("
     " part_id {ref} NOT NULL REFERENCES part (id),"
     " position INTEGER NOT NULL,"
