@@ -9,7 +9,6 @@
 // read, as a view fetching as it scrolls begins;
 // (d) copying 1,000 parts to a PostgreSQL server started for the benchmark.
 
-#include "core/record/safewrite.h"
 #include "core/results/partquery.h"
 #include "core/results/partstore.h"
 #include "core/results/resultdatabase.h"
@@ -24,6 +23,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -125,17 +125,17 @@ void exporting(const QTemporaryDir& dir) {
     std::printf("(b) %d parts x 20 characteristics stored in %.1f s\n", exportParts,
                 msSince(fillStart) / 1000.0);
 
-    // Both into a file through the safe writer, as `kelvot results export --out` writes:
-    // whole, and on the disk when it returns.
+    // Both into a file as `kelvot results export --out` writes: through a file that replaces
+    // the old one once it is whole and on the disk.
     for (CsvDialect dialect : {CsvDialect::DecimalPoint, CsvDialect::DecimalComma}) {
         const QString path = dir.filePath("export.csv");
         std::optional<QString> problem;
         auto start = Clock::now();
         double cpuStart = cpuMs();
-        writeFileSafely(path, [&](QIODevice& file) {
-            problem = exportCsv(store, {}, dialect, file);
-            return !problem;
-        });
+        QSaveFile out(path);
+        out.open(QIODevice::WriteOnly);
+        problem = exportCsv(store, {}, dialect, out);
+        out.commit();
         const double exportMs = msSince(start);
         const double exportCpu = cpuMs() - cpuStart;
         if (problem) {
@@ -148,11 +148,11 @@ void exporting(const QTemporaryDir& dir) {
         csv.close();
         start = Clock::now();
         cpuStart = cpuMs();
-        writeFileSafely(dir.filePath("copy.csv"), [&](QIODevice& file) {
-            for (qsizetype at = 0; at < bytes.size(); at += 1 << 16)
-                file.write(bytes.constData() + at, std::min<qsizetype>(1 << 16, bytes.size() - at));
-            return true;
-        });
+        QSaveFile copy(dir.filePath("copy.csv"));
+        copy.open(QIODevice::WriteOnly);
+        for (qsizetype at = 0; at < bytes.size(); at += 1 << 16)
+            copy.write(bytes.constData() + at, std::min<qsizetype>(1 << 16, bytes.size() - at));
+        copy.commit();
         const double writeMs = msSince(start);
         const double writeCpu = cpuMs() - cpuStart;
         std::printf("    export %s: %.1f MB in %.0f ms (processor %.0f ms); the same bytes "

@@ -1,7 +1,6 @@
 #include "core/results/pendingparts.h"
 
-#include "core/common/filesync.h"
-#include "core/record/safewrite.h"
+#include "core/common/safewrite.h"
 #include "core/results/partstore.h"
 
 #include <QDir>
@@ -104,18 +103,9 @@ std::optional<QString> PendingParts::keep(const PartRecord& part) const {
     if (!QDir().mkpath(m_dir))
         return QString("%1: the folder cannot be made").arg(m_dir);
     const QString path = fileOf(part.uuid);
-    const QByteArray json = partToJson(part);
-    QString problem;
-    const bool written = writeFileSafely(path, [&](QIODevice& file) {
-        if (file.write(json) == json.size())
-            return true;
-        problem = file.errorString();
-        return false;
-    });
+    const FileWrite written = writeFileSafely(path, partToJson(part));
     if (!written)
-        return QString("%1: %2").arg(path, problem.isEmpty() ? "cannot be written" : problem);
-    // The new name must stay as well as its bytes.
-    syncDirectory(m_dir);
+        return QString("%1: %2").arg(path, written.problem);
     return std::nullopt;
 }
 

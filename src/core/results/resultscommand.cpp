@@ -1,6 +1,5 @@
 #include "core/results/resultscommand.h"
 
-#include "core/record/safewrite.h"
 #include "core/results/partquery.h"
 #include "core/results/resultdatabase.h"
 #include "core/results/resultschema.h"
@@ -10,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QSaveFile>
 
 #include <functional>
 #include <memory>
@@ -160,14 +160,18 @@ std::optional<QString> writeRows(const Request& request, ResultDatabase& databas
     };
     if (request.out.isEmpty())
         return rows(out);
-    std::optional<QString> problem;
-    const bool written = writeFileSafely(request.out, [&](QIODevice& file) {
-        problem = rows(file);
-        return !problem;
-    });
-    if (!written && !problem)
-        problem = QString("%1 cannot be written").arg(request.out);
-    return problem;
+    // Streamed into a file that replaces the old one only once it is whole:
+    // an export may be far larger than is worth holding in memory.
+    QSaveFile file(request.out);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString("%1: %2").arg(request.out, file.errorString());
+    if (std::optional<QString> problem = rows(file)) {
+        file.cancelWriting();
+        return QString("%1: %2").arg(request.out, *problem);
+    }
+    if (!file.commit())
+        return QString("%1: %2").arg(request.out, file.errorString());
+    return std::nullopt;
 }
 
 } // namespace
