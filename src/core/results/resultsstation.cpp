@@ -7,6 +7,7 @@
 #include "core/results/stationwriter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QThread>
@@ -43,6 +44,8 @@ std::optional<QString> ResultsStation::record(const PartRecord& part) {
 
 std::vector<PartRecord> ResultsStation::pendingParts() {
     std::vector<PartRecord> parts = m_pending.all();
+    if (parts.empty() || !QFileInfo::exists(m_paths.store))
+        return parts;
     ResultDatabase database(m_paths.store);
     if (!database.open() || schemaVersion(database).value_or(0) != resultSchemaVersion)
         return parts;
