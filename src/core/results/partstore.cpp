@@ -3,8 +3,15 @@
 #include "core/results/resultdatabase.h"
 
 #include <QSqlError>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
+
+// Measurements one statement inserts at most: a part's few in one round trip
+// to a server, and far below both back ends' limits of bound values.
+constexpr std::size_t measurementRowsMax = 500;
 
 QVariant optionalNumber(const std::optional<double>& value) {
     return value ? QVariant(*value) : QVariant(QMetaType::fromType<double>());
@@ -40,22 +47,57 @@ QDateTime timeFromStore(const QString& text) {
 PartWriter::PartWriter(ResultDatabase& database)
     : m_database(database), m_insertPlan(database.db()), m_findPlan(database.db()),
       m_insertCharacteristic(database.db()), m_insertPart(database.db()),
-      m_insertPoints(database.db()), m_insertMeasurement(database.db()) {
+      m_insertPoints(database.db()) {
     m_prepared =
-        m_insertPlan.prepare("INSERT INTO plan_version (name, sha256, plan_text) VALUES (?, ?, ?) "
-                             "ON CONFLICT (name, sha256) DO NOTHING RETURNING id") &&
-        m_findPlan.prepare("SELECT id FROM plan_version WHERE name = ? AND sha256 = ?") &&
-        m_insertCharacteristic.prepare(
-            "INSERT INTO characteristic (plan_version_id, position, feature, quantity, unit, "
-            "nominal, upper_limit, lower_limit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)") &&
-        m_insertPart.prepare(
-            "INSERT INTO part (uuid, plan_version_id, serial, station, operator_name, "
-            "started_utc, finished_utc, verdict, out_count) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uuid) DO NOTHING RETURNING id") &&
-        m_insertPoints.prepare("INSERT INTO part_points (part_id, points) VALUES (?, ?)") &&
-        m_insertMeasurement.prepare(
-            "INSERT INTO measurement (part_id, position, measured, deviation, verdict, reason) "
-            "VALUES (?, ?, ?, ?, ?, ?)");
+        prepare(m_insertPlan, "INSERT INTO plan_version (name, sha256, plan_text) VALUES (?, ?, ?) "
+                              "ON CONFLICT (name, sha256) DO NOTHING RETURNING id") &&
+        prepare(m_findPlan, "SELECT id FROM plan_version WHERE name = ? AND sha256 = ?") &&
+        prepare(m_insertCharacteristic,
+                "INSERT INTO characteristic (plan_version_id, position, feature, quantity, unit, "
+                "nominal, upper_limit, lower_limit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)") &&
+        prepare(m_insertPart,
+                "INSERT INTO part (uuid, plan_version_id, serial, station, operator_name, "
+                "started_utc, finished_utc, verdict, out_count) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uuid) DO NOTHING RETURNING id") &&
+        prepare(m_insertPoints, "INSERT INTO part_points (part_id, points) VALUES (?, ?)");
+}
+
+bool PartWriter::prepare(QSqlQuery& query, const QString& statement) {
+    return query.prepare(statement) || m_database.fail(query);
+}
+
+QSqlQuery* PartWriter::measurementInsert(int rows) {
+    auto found = m_insertMeasurements.find(rows);
+    if (found != m_insertMeasurements.end())
+        return &found->second;
+    QStringList values(rows, "(?, ?, ?, ?, ?, ?)");
+    QSqlQuery query(m_database.db());
+    if (!prepare(query, "INSERT INTO measurement (part_id, position, measured, deviation, "
+                        "verdict, reason) VALUES " +
+                            values.join(", ")))
+        return nullptr;
+    return &m_insertMeasurements.emplace(rows, std::move(query)).first->second;
+}
+
+bool PartWriter::insertMeasurements(qint64 partId, const PartRecord& part) {
+    const std::vector<Characteristic>& all = part.characteristics;
+    for (std::size_t first = 0; first < all.size(); first += measurementRowsMax) {
+        const std::size_t rows = std::min(all.size() - first, measurementRowsMax);
+        QSqlQuery* insert = measurementInsert(int(rows));
+        if (!insert)
+            return false;
+        int value = 0;
+        for (std::size_t i = first; i < first + rows; ++i) {
+            const Characteristic& c = all[i];
+            for (const QVariant& v : {QVariant(partId), QVariant(qint64(i)),
+                                      optionalNumber(c.measured), optionalNumber(c.deviation),
+                                      QVariant(verdictName(c.verdict)), QVariant(text(c.reason))})
+                insert->bindValue(value++, v);
+        }
+        if (!insert->exec())
+            return m_database.fail(*insert);
+    }
+    return true;
 }
 
 std::optional<qint64> PartWriter::planVersionId(const PartRecord& part) {
@@ -97,10 +139,8 @@ bool PartWriter::insertCharacteristics(qint64 planVersionId, const PartRecord& p
 }
 
 PartWriter::Outcome PartWriter::insert(const PartRecord& part, qint64* partId) {
-    if (!m_prepared) {
-        m_database.fail(m_insertPart.lastError().isValid() ? m_insertPart : m_insertMeasurement);
+    if (!m_prepared)
         return Outcome::Failed;
-    }
     const std::optional<qint64> planId = planVersionId(part);
     if (!planId)
         return Outcome::Failed;
@@ -119,15 +159,8 @@ PartWriter::Outcome PartWriter::insert(const PartRecord& part, qint64* partId) {
         m_database.fail(m_insertPoints);
         return Outcome::Failed;
     }
-    for (std::size_t i = 0; i < part.characteristics.size(); ++i) {
-        const Characteristic& c = part.characteristics[i];
-        if (!run(m_insertMeasurement,
-                 {id, qint64(i), optionalNumber(c.measured), optionalNumber(c.deviation),
-                  verdictName(c.verdict), text(c.reason)})) {
-            m_database.fail(m_insertMeasurement);
-            return Outcome::Failed;
-        }
-    }
+    if (!insertMeasurements(id, part))
+        return Outcome::Failed;
     if (partId)
         *partId = id;
     return Outcome::Inserted;

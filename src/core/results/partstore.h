@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 
+#include <map>
 #include <optional>
 
 class ResultDatabase;
@@ -23,8 +24,12 @@ class PartWriter {
     Outcome insert(const PartRecord& part, qint64* partId = nullptr);
 
   private:
+    bool prepare(QSqlQuery& query, const QString& statement);
     std::optional<qint64> planVersionId(const PartRecord& part);
     bool insertCharacteristics(qint64 planVersionId, const PartRecord& part);
+    // The statement that inserts this many measurements, prepared once.
+    QSqlQuery* measurementInsert(int rows);
+    bool insertMeasurements(qint64 partId, const PartRecord& part);
 
     ResultDatabase& m_database;
     QSqlQuery m_insertPlan;
@@ -32,7 +37,7 @@ class PartWriter {
     QSqlQuery m_insertCharacteristic;
     QSqlQuery m_insertPart;
     QSqlQuery m_insertPoints;
-    QSqlQuery m_insertMeasurement;
+    std::map<int, QSqlQuery> m_insertMeasurements;
     bool m_prepared = false;
 };
 
