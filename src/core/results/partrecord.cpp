@@ -23,6 +23,8 @@ QString refusalReason(Refusal refusal) {
         return "all points the same";
     case Refusal::PointsOnOneLine:
         return "points on one line";
+    case Refusal::LineFitsBetter:
+        return "a line fits better";
     case Refusal::OpenArc:
         return "open arc";
     case Refusal::ArcUnderHalfCircle:
