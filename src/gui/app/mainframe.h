@@ -136,6 +136,7 @@ class MainFrame : public QMainWindow {
     void openPlan();
     bool planUnsaved() const;
     void journalPlan();
+    void restorePlan(const JournalPlan& kept);
     void showPointNotes();
     // The question before an unsaved plan is dropped; false on Cancel.
     bool offerSavePlan();
@@ -158,9 +159,8 @@ class MainFrame : public QMainWindow {
     Inspection m_inspection;
     FeaturesPane* m_features = nullptr;
     QDockWidget* m_featuresDock = nullptr;
-    // The plan file last saved or opened.
+    // The plan file last saved or opened, or the one restored from the journal.
     QString m_planPath;
-    // The plan came back from the journal and has not been saved since.
     bool m_pointNotesShown = false;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};

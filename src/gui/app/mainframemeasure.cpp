@@ -75,10 +75,26 @@ void MainFrame::wireInspection() {
     connect(&m_inspection, &Inspection::featuresReset, m_plot, &PlotView::featuresChanged);
     connect(&m_inspection, &Inspection::featureChanged, m_plot, &PlotView::featureChanged);
     connect(&m_inspection, &Inspection::planChanged, this, &MainFrame::journalPlan);
-    connect(&m_document, &PointDocument::planRecovered, this, [this](const QByteArray& json) {
-        if (const PlanReading read = planFromJson(json); read.plan)
-            m_inspection.setPlan(*read.plan, false);
-    });
+    connect(&m_document, &PointDocument::planRecovered, this, &MainFrame::restorePlan);
+}
+
+// The part as it stood: the plan from its file or in none, saved or not,
+// and the feature being probed still open, so that the next point is its own.
+void MainFrame::restorePlan(const JournalPlan& kept) {
+    const PlanReading read = planFromJson(kept.text);
+    if (!read.plan) {
+        m_prompts.message(MeasureText::planRefused.in(m_settings.language).arg(read.error),
+                          Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
+        return;
+    }
+    m_planPath = kept.file;
+    m_inspection.setPlan(*read.plan, kept.saved);
+    showFeatures(true);
+    const qsizetype open = m_inspection.indexOf(kept.openFeature);
+    if (open >= 0 && m_inspection.resumeProbing(open)) {
+        giveKeysToList();
+        selectNewFeature(open);
+    }
 }
 
 // The list names each point's features in a column of its own, there while
@@ -201,9 +217,14 @@ void MainFrame::startFeature(FeatureKind kind) {
     const std::vector<qsizetype> points = m_view->selectedPoints();
     if (points.empty()) {
         giveKeysToList();
-        selectNewFeature(m_inspection.startProbing(kind));
-        statusBar()->showMessage(MeasureText::probingStarted.in(language).arg(
-            m_inspection.definition(*m_inspection.openFeature()).name));
+        const qsizetype started = m_inspection.startProbing(kind);
+        if (started < 0) {
+            statusBar()->showMessage(refusalText(Refusal::PlanFull, language));
+            return;
+        }
+        selectNewFeature(started);
+        statusBar()->showMessage(
+            MeasureText::probingStarted.in(language).arg(m_inspection.definition(started).name));
         return;
     }
     const Result<qsizetype> made = m_inspection.addFromPoints(kind, points);
@@ -349,9 +370,18 @@ bool MainFrame::planUnsaved() const {
     return m_inspection.planModified() && m_inspection.count() > 0;
 }
 
-// The journal keeps the plan while it is in no file.
+// The journal keeps the plan in force: its text, its file, whether it is
+// saved, and the feature being probed.
 void MainFrame::journalPlan() {
-    m_document.journalPlan(planUnsaved() ? planToJson(m_inspection.plan()) : QByteArray());
+    JournalPlan plan;
+    if (m_inspection.count() > 0) {
+        plan.text = planToJson(m_inspection.plan());
+        plan.file = m_planPath;
+        plan.saved = !m_planPath.isEmpty() && !m_inspection.planModified();
+        if (const std::optional<qsizetype> open = m_inspection.openFeature())
+            plan.openFeature = m_inspection.definition(*open).name;
+    }
+    m_document.journalPlan(plan);
 }
 
 // A plan that cannot be read changes nothing and says what is wrong with it.
@@ -370,8 +400,8 @@ void MainFrame::openPlan() {
                           UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
         return;
     }
+    m_planPath = path; // before the plan: the journal keeps both
     m_inspection.setPlan(*read.plan);
-    m_planPath = path;
     showFeatures(true);
 }
 
