@@ -92,17 +92,20 @@ Plan chainedMidpoints(int count) {
     plan.features.push_back({FeatureKind::Point, "P1", FitMethod::LeastSquares, {0}, {}, {}});
     plan.features.push_back({FeatureKind::Point, "P2", FitMethod::LeastSquares, {1}, {}, {}});
     for (int n = 1; n <= count; ++n)
-        plan.features.push_back({FeatureKind::Midpoint, "M" + QString::number(n),
-                                 FitMethod::LeastSquares, {},
-                                 {n == 1 ? "P2" : "M" + QString::number(n - 1), "P1"}, {}});
+        plan.features.push_back({FeatureKind::Midpoint,
+                                 "M" + QString::number(n),
+                                 FitMethod::LeastSquares,
+                                 {},
+                                 {n == 1 ? "P2" : "M" + QString::number(n - 1), "P1"},
+                                 {}});
     return plan;
 }
 
 Plan pointFeatures(int count) {
     Plan plan;
     for (int n = 1; n <= count; ++n) {
-        FeatureDefinition point{FeatureKind::Point, "P" + QString::number(n),
-                                FitMethod::LeastSquares, {n - 1}, {}, {}};
+        FeatureDefinition point{
+            FeatureKind::Point, "P" + QString::number(n), FitMethod::LeastSquares, {n - 1}, {}, {}};
         point.tolerances[Quantity::X] = {double(n), 0.01, -0.01};
         point.tolerances[Quantity::Y] = {0.0, 0.01, -0.01};
         plan.features.push_back(point);

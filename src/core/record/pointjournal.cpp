@@ -162,10 +162,12 @@ class Replayer {
     std::vector<bool> m_added;
 };
 
-// Why no journal could be taken in `dir`: what making a file there says.
+// Why no journal could be taken in `dir`: what making a file there says. A
+// lock file holds a few bytes, so the probe writes one: on a full medium a
+// file can be made, but not written.
 QString whyNoSlot(const QString& dir) {
     QTemporaryFile probe(QDir(dir).filePath("Kelvot-XXXXXX.probe"));
-    if (!probe.open())
+    if (!probe.open() || probe.write("K", 1) != 1 || !probe.flush())
         return probe.errorString();
     return QStringLiteral("all %1 journal names are in use").arg(slotCount);
 }

@@ -22,11 +22,14 @@ void TestRegularFile::opens_data() {
     QTest::addColumn<QString>("problem");
     QTest::newRow("a file") << "points.txt" << QString();
     QTest::newRow("a link to a file") << "link.txt" << QString();
-    QTest::newRow("a pipe") << "pipe.txt" << "not a regular file (a pipe, a device or a socket)";
-    QTest::newRow("an endless device")
-        << "/dev/zero" << "not a regular file (a pipe, a device or a socket)";
-    QTest::newRow("a folder") << "folder.txt" << "Is a directory";
-    QTest::newRow("nothing") << "gone.txt" << "No such file or directory";
+    QTest::newRow("a pipe") << "pipe.txt"
+                            << "not a regular file (a pipe, a device or a socket)";
+    QTest::newRow("an endless device") << "/dev/zero"
+                                       << "not a regular file (a pipe, a device or a socket)";
+    QTest::newRow("a folder") << "folder.txt"
+                              << "Is a directory";
+    QTest::newRow("nothing") << "gone.txt"
+                             << "No such file or directory";
 }
 
 void TestRegularFile::opens() {

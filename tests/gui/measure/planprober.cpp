@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         return 3;
     ScriptedPrompts prompts;
     ScriptedDialogs dialogs(prompts);
-    std::unique_ptr<MainFrame> frame = createMainFrame(&dialogs, [] { return QList<PresentPort>(); });
+    std::unique_ptr<MainFrame> frame =
+        createMainFrame(&dialogs, [] { return QList<PresentPort>(); });
     if (!frame)
         return 4;
     frame->show();

@@ -39,8 +39,8 @@ void whenBoxIsUp(std::function<void(QMessageBox&)> act) {
 // The plan of the part: its edge L1, the first five points.
 Plan edgePlan() {
     Plan plan;
-    plan.features.push_back({FeatureKind::Line, "L1", FitMethod::LeastSquares, {0, 1, 2, 3, 4},
-                             {}, {}});
+    plan.features.push_back(
+        {FeatureKind::Line, "L1", FitMethod::LeastSquares, {0, 1, 2, 3, 4}, {}, {}});
     return plan;
 }
 
@@ -69,8 +69,7 @@ void TestKilledWhileProbing::restoredAsItStood() {
         arguments << "save";
     prober.start(QCoreApplication::applicationDirPath() + "/planprober", arguments);
     QVERIFY(prober.waitForStarted(30000));
-    QTRY_VERIFY_WITH_TIMEOUT(prober.canReadLine() || prober.state() == QProcess::NotRunning,
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(prober.canReadLine() || prober.state() == QProcess::NotRunning, 60000);
     QCOMPARE(prober.readLine(), QByteArray("probing\n"));
     QCOMPARE(::kill(pid_t(prober.processId()), SIGKILL), 0);
     QVERIFY(prober.waitForFinished(30000));
