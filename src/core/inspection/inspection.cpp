@@ -197,12 +197,11 @@ void Inspection::lastPointRemoved() {
 void Inspection::listReplaced() {
     // The feature being probed belonged to the old list: it is finished, as
     // the plan's other features are, and waits for its points like them.
-    const bool dropped = m_open && definition(*m_open).points.empty();
+    if (m_open && definition(*m_open).points.empty())
+        m_planModified = true; // it is dropped: the plan loses it
     closeOpen();
     computeAll();
     emit featuresReset();
-    if (dropped)
-        m_planModified = true;
 }
 
 Result<qsizetype> Inspection::addFromPoints(FeatureKind kind,
