@@ -108,6 +108,21 @@ inline constexpr Bilingual recoverWithPlan{
     "Kelvot was not ended properly.\n\n"
     "Unsaved points found: %1, and an unsaved measuring plan (last change %2).\n\n"
     "Restore them ?"};
+// The same when the points were measured by a plan from a file (%3).
+inline constexpr Bilingual recoverWithPlanFile{
+    "Kelvot wurde nicht ordnungsgemäß beendet.\n\n"
+    "Nicht gesicherte Werte gefunden: %1, gemessen mit dem Messplan %3 (letzte Änderung %2)."
+    "\n\nWiederherstellen ?",
+    "Kelvot was not ended properly.\n\n"
+    "Unsaved points found: %1, measured by the plan %3 (last change %2).\n\nRestore them ?"};
+// The same when that plan holds changes that are in no file.
+inline constexpr Bilingual recoverWithChangedPlanFile{
+    "Kelvot wurde nicht ordnungsgemäß beendet.\n\n"
+    "Nicht gesicherte Werte gefunden: %1, dazu nicht gesicherte Änderungen des Messplans %3 "
+    "(letzte Änderung %2).\n\nWiederherstellen ?",
+    "Kelvot was not ended properly.\n\n"
+    "Unsaved points found: %1, and unsaved changes of the plan %3 (last change %2).\n\n"
+    "Restore them ?"};
 // The state of unprotected points: the journal's file and the reason.
 inline constexpr Bilingual journalUnprotected{
     "Nicht gesicherte Werte sind nicht vor Abstürzen geschützt: %1 kann nicht geschrieben "

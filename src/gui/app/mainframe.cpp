@@ -1,6 +1,7 @@
 #include "gui/app/mainframe.h"
 
 #include "core/common/product.h"
+#include "core/common/regularfile.h"
 #include "core/common/texts.h"
 #include "core/settings/settingsfile.h"
 #include "gui/app/connectionpane.h"
@@ -237,7 +238,7 @@ bool MainFrame::loadSettings() {
     const SettingsValues start{0, 0, {}, OutputFormat::TextDecimalPoint, m_settings.language, {}};
     QFile file(settingsFilePath(m_startDir));
     std::optional<SettingsValues> read;
-    if (file.open(QIODevice::ReadOnly))
+    if (openRegularFile(file))
         read = parseSettingsFile(file, start);
     if (read) {
         m_settings.assign(*read);

@@ -44,10 +44,26 @@ MeasureCommands::MeasureCommands(QMainWindow* window, QMenu* menu, Inspection& i
                   {Qt::Key_F4}});
     connect(focus, &QAction::triggered, this, &MeasureCommands::focusFeatures);
     connect(&m_inspection, &Inspection::planChanged, this, &MeasureCommands::journalPlan);
-    connect(&m_document, &PointDocument::planRecovered, this, [this](const QByteArray& json) {
-        if (const PlanReading read = planFromJson(json); read.plan)
-            m_inspection.setPlan(*read.plan, false);
-    });
+    connect(&m_document, &PointDocument::planRecovered, this, &MeasureCommands::restorePlan);
+}
+
+// The part as it stood: the plan from its file or in none, saved or not,
+// and the feature being probed still open, so that the next point is its own.
+void MeasureCommands::restorePlan(const JournalPlan& kept) {
+    const PlanReading read = planFromJson(kept.text);
+    if (!read.plan) {
+        m_prompts.message(MeasureText::planRefused.in(m_settings.language).arg(read.error),
+                          Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
+        return;
+    }
+    m_planPath = kept.file;
+    m_inspection.setPlan(*read.plan, kept.saved);
+    m_display.showFeatures(true);
+    const qsizetype open = m_inspection.indexOf(kept.openFeature);
+    if (open >= 0 && m_inspection.resumeProbing(open)) {
+        giveKeysToList();
+        selectNewFeature(open);
+    }
 }
 
 // A feature probed with its key, or made of the points selected in the list.
@@ -219,9 +235,14 @@ void MeasureCommands::startFeature(FeatureKind kind) {
     const std::vector<qsizetype> points = m_view->selectedPoints();
     if (points.empty()) {
         giveKeysToList();
-        selectNewFeature(m_inspection.startProbing(kind));
-        showStatus(MeasureText::probingStarted.in(language).arg(
-            m_inspection.definition(*m_inspection.openFeature()).name));
+        const qsizetype started = m_inspection.startProbing(kind);
+        if (started < 0) {
+            showStatus(refusalText(Refusal::PlanFull, language));
+            return;
+        }
+        selectNewFeature(started);
+        showStatus(
+            MeasureText::probingStarted.in(language).arg(m_inspection.definition(started).name));
         return;
     }
     const Result<qsizetype> made = m_inspection.addFromPoints(kind, points);
@@ -344,9 +365,18 @@ bool MeasureCommands::planUnsaved() const {
     return m_inspection.planModified() && m_inspection.count() > 0;
 }
 
-// The journal keeps the plan while it is in no file.
+// The journal keeps the plan in force: its text, its file, whether it is
+// saved, and the feature being probed.
 void MeasureCommands::journalPlan() {
-    m_document.journalPlan(planUnsaved() ? planToJson(m_inspection.plan()) : QByteArray());
+    JournalPlan plan;
+    if (m_inspection.count() > 0) {
+        plan.text = planToJson(m_inspection.plan());
+        plan.file = m_planPath;
+        plan.saved = !m_planPath.isEmpty() && !m_inspection.planModified();
+        if (const std::optional<qsizetype> open = m_inspection.openFeature())
+            plan.openFeature = m_inspection.definition(*open).name;
+    }
+    m_document.journalPlan(plan);
 }
 
 // A plan that cannot be read changes nothing and says what is wrong with it.
@@ -365,8 +395,8 @@ void MeasureCommands::openPlan() {
                           UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
         return;
     }
+    m_planPath = path; // before the plan: the journal keeps both
     m_inspection.setPlan(*read.plan);
-    m_planPath = path;
     m_display.showFeatures(true);
 }
 

@@ -7,13 +7,14 @@ class DialogPrompts;
 class DisplayCommands;
 class FeaturesPane;
 class PointDocument;
+struct JournalPlan;
 class PointListView;
 class Settings;
 
 // The Measure menu and F4: features probed or made of the points selected
 // in the list, constructions and the datum from the features selected in
 // the table, the fit method, and plans saved and opened. The journal keeps
-// the plan while it is in no file.
+// the plan in force.
 class MeasureCommands : public CommandArea {
     Q_OBJECT
   public:
@@ -55,6 +56,7 @@ class MeasureCommands : public CommandArea {
     void openPlan();
     bool planUnsaved() const;
     void journalPlan();
+    void restorePlan(const JournalPlan& kept);
 
     Inspection& m_inspection;
     FeaturesPane* m_features;
@@ -68,7 +70,7 @@ class MeasureCommands : public CommandArea {
     QAction* m_deleteFeature = nullptr;
     // The Fit method items with their methods.
     std::vector<std::pair<QAction*, FitMethod>> m_methods;
-    // The plan file last saved or opened.
+    // The plan file last saved or opened, or the one restored from the journal.
     QString m_planPath;
     bool m_ended = false;
 };
