@@ -4,6 +4,7 @@
 # Skipped where lintian or dpkg-shlibdeps (which finds the libraries' packages) is missing;
 # scripts/deps --package installs both.
 # Arguments: -DBUILD_DIR -DOUT (a scratch folder) -DVERSION (the package's version)
+cmake_policy(SET CMP0057 NEW) # if(IN_LIST) in a script run with -P
 find_program(LINTIAN lintian)
 find_program(SHLIBDEPS dpkg-shlibdeps)
 if(NOT LINTIAN OR NOT SHLIBDEPS)

@@ -41,6 +41,8 @@ QString refusalReason(Refusal refusal) {
         return "lower limit above the upper one";
     case Refusal::WrongInputs:
         return "features of the wrong kind";
+    case Refusal::PlanFull:
+        return "plan full";
     }
     return "no solution";
 }

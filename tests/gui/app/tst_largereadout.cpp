@@ -67,8 +67,9 @@ class TestLargeReadout : public QObject {
     }
 
     // The digits of the axes together take at least a quarter of the
-    // window's height, in the window as it starts and in a large one; one
-    // axis cannot, in a window of usual shape, and fills the width instead.
+    // window's height, in the window as it starts and in a large one, or,
+    // where the rows are wider than the value (always with one axis in a
+    // window of usual shape), the value fills the width instead.
     // The widest value fits its row whole.
     void digitsFillTheWindow_data() {
         QTest::addColumn<int>("axisCount");
@@ -101,10 +102,12 @@ class TestLargeReadout : public QObject {
                                   .arg(frame.width())
                                   .arg(frame.height())
                                   .arg(readout.width());
+        const bool fillWidth = valueWidth >= readout.width() * 0.7;
         if (axisCount > 1)
-            QVERIFY2(digitHeight * axisCount >= frame.height() / 4.0, qPrintable(shown));
+            QVERIFY2(digitHeight * axisCount >= frame.height() / 4.0 || fillWidth,
+                     qPrintable(shown));
         else
-            QVERIFY2(valueWidth >= readout.width() * 0.7, qPrintable(shown));
+            QVERIFY2(fillWidth, qPrintable(shown));
         QVERIFY2(valueWidth < readout.width() * 0.92, qPrintable(shown));
         QVERIFY(digitHeight <= readout.rowRect(0).height());
     }

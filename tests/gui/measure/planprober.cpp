@@ -7,20 +7,12 @@
 
 #include "measurewindow.h"
 #include "testfiles.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QDir>
 
 #include <cstdio>
-
-namespace {
-
-// Commands without a key of their own, as the menu runs them.
-void runMenuCommand(MainFrame& frame, int id) {
-    frame.commandAction(id)->trigger();
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -52,7 +44,7 @@ int main(int argc, char** argv) {
     };
 
     prompts.openAnswers = {plan};
-    runMenuCommand(*frame, Cmd::PlanOpen);
+    commandAction(*frame, "planOpen")->trigger();
     pressKey(frame.get(), Qt::Key_N, Qt::ControlModifier);
     for (int x = 0; x <= 40; x += 10)
         take(x, 0.001 * x);
@@ -61,7 +53,7 @@ int main(int argc, char** argv) {
     take(20, 20);
     if (argc > 3 && QByteArray(argv[3]) == "save") {
         prompts.saveAnswers = {plan};
-        runMenuCommand(*frame, Cmd::PlanSave);
+        commandAction(*frame, "planSave")->trigger();
     }
     std::printf("probing\n");
     std::fflush(stdout);
