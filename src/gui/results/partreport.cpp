@@ -1,6 +1,7 @@
 #include "gui/results/partreport.h"
 
 #include "core/common/axes.h"
+#include "core/common/texts.h"
 #include "core/inspection/inspection.h"
 #include "core/inspection/planfile.h"
 #include "core/record/pointlist.h"
@@ -46,6 +47,8 @@ class ReportPages {
         m_font.setPointSizeF(9);
         m_bold = m_font;
         m_bold.setBold(true);
+        m_small = m_font;
+        m_small.setPointSizeF(7.5);
         m_title = m_bold;
         m_title.setPointSizeF(15);
     }
@@ -190,8 +193,14 @@ class ReportPages {
                                       : c.verdict == Verdict::Out ? outColour
                                       : c.verdict == Verdict::In  ? inColour
                                                                   : Qt::black;
-                text(QRectF(x + 2, m_y, widths[std::size_t(column)] - 4, rowHeight),
-                     CharacteristicModel::text(c, column, m_language), verdict ? m_bold : m_font,
+                // A reason takes the bar's room too: a value without a bar has one.
+                const bool reason = verdict && !c.reason.isEmpty();
+                const qreal width = reason ? m_page.right() - x : widths[std::size_t(column)];
+                text(QRectF(x + 2, m_y, width - 4, rowHeight),
+                     CharacteristicModel::text(c, column, m_language),
+                     reason    ? m_small
+                     : verdict ? m_bold
+                               : m_font,
                      alignment(column), colour);
                 x += widths[std::size_t(column)];
             }
@@ -278,7 +287,16 @@ class ReportPages {
                                 !result.within(), false});
         }
         painter.setClipRect(viewport.area());
-        drawFeatures(painter, viewport, features, residualFactor(features, viewport), style);
+        const std::optional<double> factor = residualFactor(features, viewport);
+        drawFeatures(painter, viewport, features, factor, style);
+        if (factor) {
+            painter.setFont(style.labelFont);
+            painter.setPen(style.feature);
+            painter.drawText(
+                QPointF(viewport.area().left() + 4,
+                        viewport.area().bottom() - QFontMetricsF(style.labelFont).descent() - 3),
+                PlotText::residuals.in(m_language).arg(*factor, 0, 'f', 0));
+        }
         painter.restore();
     }
 
@@ -304,6 +322,7 @@ class ReportPages {
     const QRectF m_page;
     QFont m_font;
     QFont m_bold;
+    QFont m_small;
     QFont m_title;
     QPainter* m_painter = nullptr;
     int m_pageNumber = 1;
