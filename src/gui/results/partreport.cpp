@@ -45,6 +45,9 @@ class ReportPages {
           m_page(QRectF(0, 0, writer.width(), writer.height())
                      .adjusted(margin, margin, -margin, -margin)) {
         m_font.setPointSizeF(9);
+        // No ligatures: a serial or a UUID copied from the report must read as typed
+        // ("ff", not one glyph for both letters).
+        m_font.setStyleStrategy(QFont::PreferNoShaping);
         m_bold = m_font;
         m_bold.setBold(true);
         m_small = m_font;

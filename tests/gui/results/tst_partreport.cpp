@@ -47,7 +47,7 @@ void TestPartReport::readsBack() {
     QFETCH(char, language);
     QFETCH(int, pages);
     QFETCH(QStringList, words);
-    PartRecord part = MeasuredPart(circles, 0.001).record("SN-4711", "bracket");
+    PartRecord part = MeasuredPart(circles, 0.001).record("SN-ff-4711", "bracket");
     part.operatorName = "Grace Hopper";
     const QString path = m_dir.filePath(QString("%1-%2.pdf").arg(circles).arg(language));
     QFile file(path);
@@ -63,15 +63,14 @@ void TestPartReport::readsBack() {
         QVERIFY2(pageTexts[page].contains(words[5].arg(page + 1).arg(pages)),
                  qPrintable(pageTexts[page]));
 
-    // The header. Long words may come back with a space pdftotext put between
-    // two of their letters: they are compared without spaces.
-    const auto bare = [](QString s) { return s.remove(QChar(u' ')); };
-    for (const QString& field : {words[0], QString("bracket"), QString(part.plan.sha256.left(16)),
-                                 QString("SN-4711"), QString("station-1"), QString("Grace Hopper"),
-                                 part.started.toLocalTime().toString("yyyy-MM-dd HH:mm:ss"),
-                                 part.finished.toLocalTime().toString("yyyy-MM-dd HH:mm:ss"),
-                                 part.uuid.toString(QUuid::WithoutBraces)})
-        QVERIFY2(bare(pageTexts[0]).contains(bare(field)), qPrintable(field));
+    // The header; a serial or a UUID with "ff" in it reads as typed.
+    for (const QString& field :
+         {words[0], QString("bracket"), QString(part.plan.sha256.left(16)), QString("SN-ff-4711"),
+          QString("station-1"), QString("Grace Hopper"),
+          part.started.toLocalTime().toString("yyyy-MM-dd HH:mm:ss"),
+          part.finished.toLocalTime().toString("yyyy-MM-dd HH:mm:ss"),
+          part.uuid.toString(QUuid::WithoutBraces)})
+        QVERIFY2(pageTexts[0].contains(field), qPrintable(field));
     QVERIFY(pageTexts[0].contains(QRegularExpression(words[1] + " \\(1 ")));
 
     // Every characteristic, with its measured value; C1's diameter with its tolerance.
