@@ -2,6 +2,7 @@
 #include "core/results/partstore.h"
 #include "core/results/resultsstation.h"
 #include "gui/app/mainframe.h"
+#include "gui/listview/pointlistview.h"
 #include "gui/measure/featurespane.h"
 #include "gui/results/characteristicmodel.h"
 #include "gui/results/partlistmodel.h"
@@ -288,8 +289,11 @@ void TestResultsDock::enterReopensThePartAsANewList() {
     // The features evaluate the points again as they were recorded.
     const qsizetype c2 = frame.inspection().indexOf("C2");
     QVERIFY(!frame.inspection().result(c2).within());
-    // Enter took no point.
+    // Enter took no point; Escape gives the keys back to the list.
     QCOMPARE(frame.document().points().size(), expected.size());
+    dock()->partsView()->setFocus();
+    pressKey(&frame, Qt::Key_Escape);
+    QVERIFY(QApplication::focusWidget() == static_cast<QWidget*>(frame.view()));
 
     ResultDatabase store(m_store);
     QVERIFY(store.open());
