@@ -157,7 +157,8 @@ int main() {
         std::printf("  %-6s %-21s %6.1f ms (min %6.1f, processor %6.1f), wc -l %5.1f ms: "
                     "%5.1fx (bound %2.0fx)%s\n",
                     c.feature, c.method, median(fits), *std::min_element(fits.begin(), fits.end()),
-                    median(fitCpu), median(counts), ratio, c.bound, ratio <= c.bound ? "" : "  OVER");
+                    median(fitCpu), median(counts), ratio, c.bound,
+                    ratio <= c.bound ? "" : "  OVER");
     }
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "core/common/words.h"
 #include "core/inspection/featurekinds.h"
-#include "core/record/pointvalue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,11 +129,8 @@ double nearestTurn(double value, double nominal) {
 
 void addFeaturePoint(FeatureResult& result, qsizetype& unreadable, QByteArrayView line,
                      AxisPlane plane) {
-    const PointLineValues values = pointLineValues(line);
-    const std::optional<double> first = values[plane.first];
-    const std::optional<double> second = values[plane.second];
-    if (first && second)
-        result.fitted.push_back({*first, *second});
+    if (const std::optional<Vec2> point = planePoint(line, plane))
+        result.fitted.push_back(*point);
     else
         ++unreadable;
     const Words words = splitWords(line, AxisCount, shownWordMax);

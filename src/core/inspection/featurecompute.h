@@ -10,7 +10,8 @@
 // The steps of computing one feature's result; the inspection decides when.
 
 // Adds one point line of a probed feature to `result`: its position to
-// `fitted`, or one to `unreadable` when a field of the plane is no number.
+// `fitted`, or one to `unreadable` when it has no value on an axis of the
+// plane (a field that is no number, or one the line lacks).
 // The result's decimals grow to the most of its texts; the mark is that of
 // the first text with decimals.
 void addFeaturePoint(FeatureResult& result, qsizetype& unreadable, QByteArrayView line,

@@ -4,6 +4,7 @@
 #include "core/common/product.h"
 #include "core/common/userstore.h"
 #include "core/record/filefilter.h"
+#include "core/record/letterword.h"
 #include "core/record/pointfile.h"
 #include "core/record/safewrite.h"
 #include "core/settings/settings.h"
@@ -459,9 +460,11 @@ bool PointDocument::readPointFile(const QString& path) {
     file.close();
     const Language language = m_settings.language;
     if (reading.outcome == PointFileReading::LetterFound) {
-        showMessage(Text::letterInFile.in(language) +
-                        Text::refusedLine.in(language).arg(reading.refusedLine),
-                    UserPrompts::Icon::Error);
+        showMessage(
+            Text::letterInFile.in(language) +
+                Text::refusedLine.in(language).arg(QString::number(reading.refusedLine),
+                                                   letterWordReason(reading.refusedWord, language)),
+            UserPrompts::Icon::Error);
         return false;
     }
     if (reading.outcome == PointFileReading::ReadFailed) {

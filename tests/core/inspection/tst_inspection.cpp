@@ -25,6 +25,7 @@ class TestInspection : public QObject {
     void startingAnotherFeature();
     void fromPoints();
     void fromPointsRefused();
+    void pointWithoutANumberIsRefused_data();
     void pointWithoutANumberIsRefused();
     void decimalsOfTheTexts();
     void constructions_data();
@@ -287,10 +288,21 @@ void TestInspection::fromPointsRefused() {
     QCOMPARE(part.result("C1").refusal, Refusal::PointsOnOneLine);
 }
 
+// A point without a value in the plane, a word or a field the line lacks,
+// is never fitted as a point at 0.
+void TestInspection::pointWithoutANumberIsRefused_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("a word") << QByteArray("3.000 ERR");
+    QTest::newRow("a blank line") << QByteArray();
+    QTest::newRow("blanks only") << QByteArray(" \t ");
+    QTest::newRow("no Y") << QByteArray("3.000");
+}
+
 void TestInspection::pointWithoutANumberIsRefused() {
+    QFETCH(QByteArray, line);
     Part part;
     part.points.append("1.000 2.000");
-    part.points.append("3.000 ERR");
+    part.points.append(line);
     part.points.append("5.000 1.000");
     part.inspection.listReplaced();
     QVERIFY(part.inspection.addFromPoints(FeatureKind::Line, {0, 1, 2}).ok());

@@ -1,6 +1,7 @@
 #include "gui/listview/pointlistview.h"
 #include "gui/plot/plotview.h"
 #include "measurewindow.h"
+#include "testfiles.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
@@ -18,6 +19,7 @@ class TestMeasureWindow : public QObject {
     void finishWithTooFewPointsStaysOpen();
     void deleteDuringProbing();
     void featureFromListSelection();
+    void blankLineOfAFileIsNoPoint();
     void construction_data();
     void construction();
     void alignmentShown();
@@ -197,6 +199,26 @@ void TestMeasureWindow::featureFromListSelection() {
 
     pressKey(f.frame.get(), Qt::Key_F6);
     QCOMPARE(inspection.openFeature(), std::optional<qsizetype>(1));
+}
+
+// A circle chosen from an opened file whose points include a blank line:
+// the list shows the line with zeros, but it is no point at (0, 0) for the
+// circle, which is refused as with a point that is no number.
+void TestMeasureWindow::blankLineOfAFileIsNoPoint() {
+    FrameFixture f;
+    QVERIFY(startHeld(f, 2));
+    QVERIFY(writeFile(f.path("hole.txt"), "10 \t0\r\n0 \t10\r\n\r\n-10 \t0\r\n0 \t-10\r\n"));
+    f.prompts.openAnswers = {f.path("hole.txt")};
+    f.frame->document().open();
+    QCOMPARE(f.frame->view()->rowTexts(2), (QStringList{"3: ", "0", "0"}));
+    pressKey(f.frame.get(), Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(f.frame->view()->selectedPoints(), (std::vector<qsizetype>{0, 1, 2, 3, 4}));
+    pressKey(f.frame.get(), Qt::Key_F7);
+    const Inspection& inspection = f.frame->inspection();
+    QCOMPARE(inspection.count(), 1);
+    QCOMPARE(inspection.result(0).state, FeatureState::Refused);
+    QVERIFY(!inspection.result(0).circle);
+    QCOMPARE(inspection.result(0).fitted.size(), std::size_t(4));
 }
 
 void TestMeasureWindow::construction_data() {
