@@ -41,7 +41,7 @@ QString shown(QByteArrayView word) {
 QString letterWordReason(QByteArrayView word, Language language) {
     // The only letter a number of a point field holds is its exponent's.
     const bool exponent = pointFieldValue(word) || isBeyondDoubles(word);
-    const Bilingual& reason = exponent            ? Text::exponentWord
+    const Bilingual& reason = exponent             ? Text::exponentWord
                               : isInfinity(word)   ? Text::infinityWord
                               : isNotANumber(word) ? Text::notANumberWord
                                                    : Text::letterWord;

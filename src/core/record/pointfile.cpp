@@ -63,9 +63,9 @@ bool isLetter(char c) {
     return uchar((uchar(c) | 0x20) - 'a') < 26;
 }
 
-// Bytes read on past a piece for the rest of a refused word: enough to tell
-// what is wrong with it.
-constexpr int wordReadOn = 64;
+// The most bytes of a refused word taken behind its letter, read on past the
+// piece where it ends inside the word: enough to tell what is wrong with it.
+constexpr qsizetype wordReadOn = 64;
 
 // What the reader makes of the bytes: a comma becomes a blank or a point by
 // the comma rule, a tab a blank; a letter refuses the whole file.
@@ -101,11 +101,11 @@ class ReadConversion {
 // The first letter in a piece read and converted, where the unfinished line
 // from the pieces before lies right in front of it, `linesBefore` lines
 // having ended before that: the letter's line, counted from one, and its word
-// as far as the piece holds it.
+// up to `wordReadOn` bytes behind the letter, as far as the piece holds it.
 struct Letter {
     qsizetype line = 0;
     QByteArray word;
-    bool cut = false; // the word reaches the end of the piece
+    qsizetype readOn = 0; // the bytes of the word still to read when the piece cut it
 };
 
 Letter firstLetterOf(const char* unfinished, std::span<const char> piece, qsizetype linesBefore) {
@@ -114,9 +114,11 @@ Letter firstLetterOf(const char* unfinished, std::span<const char> piece, qsizet
     const char* first = letter;
     while (first != unfinished && !isWhiteSpace(first[-1]))
         --first;
-    const char* const last = std::find_if(letter, end, isWhiteSpace);
+    const qsizetype behind = std::min<qsizetype>(end - letter, 1 + wordReadOn);
+    const char* const last = std::find_if(letter, letter + behind, isWhiteSpace);
+    const qsizetype readOn = last == end ? 1 + wordReadOn - behind : 0;
     return {linesBefore + std::count(unfinished, letter, '\n') + 1, QByteArray(first, last - first),
-            last == end};
+            readOn};
 }
 
 // Hands each line that ends in [from, end) to `take`, the first of them
@@ -137,7 +139,7 @@ const char* takeLines(const char* start, const char* from, const char* end, Take
 // the reader converts, when the piece ended inside it.
 PointFileReading letterFound(QIODevice& in, const ReadConversion& conversion, Letter letter) {
     char c;
-    for (int n = 0; letter.cut && n < wordReadOn && in.getChar(&c); ++n) {
+    for (qsizetype n = 0; n < letter.readOn && in.getChar(&c); ++n) {
         conversion.convert(&c, 1);
         if (isWhiteSpace(c))
             break;

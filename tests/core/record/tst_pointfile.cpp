@@ -244,6 +244,9 @@ class TestPointFile : public QObject {
             << QByteArray("1\n2\n-inf\t2") << "r.txt" << qsizetype(3) << QByteArray("-inf");
         QTest::newRow("not a number with a payload")
             << QByteArray("7 nan(ind)") << "r.txt" << qsizetype(1) << QByteArray("nan(ind)");
+        QTest::newRow("a long word: 64 bytes behind its letter")
+            << "1 2\r\n3x" + QByteArray(100, '7') << "r.txt" << qsizetype(2)
+            << "3x" + QByteArray(64, '7');
     }
 
     void refusedLineAndWord() {
