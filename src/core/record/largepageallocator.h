@@ -33,7 +33,7 @@ template <typename T> struct LargePageAllocator {
     void deallocate(T* data, std::size_t n) {
         if (n * sizeof(T) < largePageSize)
             return std::allocator<T>().deallocate(data, n);
-        ::operator delete(data, wholePages(n), std::align_val_t(largePageSize));
+        ::operator delete(data, std::align_val_t(largePageSize));
     }
 
     friend bool operator==(const LargePageAllocator&, const LargePageAllocator&) { return true; }
