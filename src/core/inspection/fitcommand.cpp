@@ -111,13 +111,19 @@ struct FilePoints {
     QString error;
 };
 
+FilePoints unread(const QString& why) {
+    FilePoints none;
+    none.error = why;
+    return none;
+}
+
 // Reads the values of the plane's axes line by line as the file is read,
 // without keeping its lines.
 FilePoints readFilePoints(const FitRequest& request) {
     const QString& path = request.path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, 0, QString("cannot open %1: %2").arg(path, file.errorString())};
+        return unread(QString("cannot open %1: %2").arg(path, file.errorString()));
     FilePoints read;
     // Room for a point in every 16 bytes, more than the lines of a readout
     // take, so that the points seldom move: room not written to costs no memory.
@@ -145,26 +151,20 @@ FilePoints readFilePoints(const FitRequest& request) {
     case PointFileReading::Read:
         break;
     case PointFileReading::LetterFound:
-        return {{},
-                0,
-                QString("%1 is no point file: line %2: %3")
-                    .arg(path, QString::number(reading.refusedLine),
-                         letterWordReason(reading.refusedWord, Language::English))};
+        return unread(QString("%1 is no point file: line %2: %3")
+                          .arg(path, QString::number(reading.refusedLine),
+                               letterWordReason(reading.refusedWord, Language::English)));
     case PointFileReading::ReadFailed:
-        return {{}, 0, QString("cannot read %1: %2").arg(path, file.errorString())};
+        return unread(QString("cannot read %1: %2").arg(path, file.errorString()));
     }
     if (beyondDoubles > 0)
-        return {{},
-                0,
-                QString("%1: line %2 holds a number beyond the range of numbers Kelvot computes "
-                        "with")
-                    .arg(path, QString::number(beyondDoubles))};
+        return unread(QString("%1: line %2 holds a number beyond the range of numbers Kelvot "
+                              "computes with")
+                          .arg(path, QString::number(beyondDoubles)));
     // A field no line has would leave every point out and fit nothing.
     if (read.points.empty() && lines > 0 && most < fields)
-        return {{},
-                0,
-                QString("%1 has no %2 field: its lines hold at most %3")
-                    .arg(path, QString(QChar("XYZW"[fields - 1])), QString::number(most))};
+        return unread(QString("%1 has no %2 field: its lines hold at most %3")
+                          .arg(path, QString(QChar("XYZW"[fields - 1])), QString::number(most)));
     return read;
 }
 
