@@ -100,6 +100,7 @@ struct FeatureResult {
     int decimals = 3;                  // of the point texts the values come from
     char decimalMark = '.';            // of those texts
     qsizetype pointsUsed = 0;
+    qsizetype leftOut = 0; // lines of a probed feature without a field of the plane
 
     // Geometry, whichever the kind gives.
     std::optional<Vec2> point;

@@ -131,8 +131,10 @@ void addFeaturePoint(FeatureResult& result, qsizetype& unreadable, QByteArrayVie
                      AxisPlane plane) {
     if (const std::optional<Vec2> point = planePoint(line, plane))
         result.fitted.push_back(*point);
-    else
+    else if (splitWords(line, AxisCount, line.size()).count > std::max(plane.first, plane.second))
         ++unreadable;
+    else
+        ++result.leftOut;
     const Words words = splitWords(line, AxisCount, shownWordMax);
     for (AxisId axis : {plane.first, plane.second})
         if (axis < words.count)

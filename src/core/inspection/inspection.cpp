@@ -436,6 +436,7 @@ void Inspection::loadPoints(Slot& slot) {
     result.decimals = 0;
     result.decimalMark = '.';
     slot.unreadable = 0;
+    result.leftOut = 0;
     if (!hasPoints(slot))
         return;
     result.fitted.reserve(slot.definition.points.size());

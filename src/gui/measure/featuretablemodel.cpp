@@ -169,7 +169,13 @@ QString FeatureTableModel::text(const Row& row, int column) const {
     case Points:
         if (!row.first)
             return {};
-        return def.inputs.isEmpty() ? QString::number(result.pointsUsed) : def.inputs.join(", ");
+        if (!def.inputs.isEmpty())
+            return def.inputs.join(", ");
+        if (result.leftOut > 0)
+            return MeasureText::pointsLeftOut.in(m_language)
+                .arg(result.pointsUsed)
+                .arg(result.leftOut);
+        return QString::number(result.pointsUsed);
     case Method:
         return row.first && (def.kind == FeatureKind::Line || def.kind == FeatureKind::Circle)
                    ? methodText(def.method, m_language)

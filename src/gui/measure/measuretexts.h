@@ -14,6 +14,9 @@ inline constexpr Bilingual machineCoordinates{"Maschinenkoordinaten", "Machine c
 inline constexpr Bilingual within{"in", "in"};
 inline constexpr Bilingual outside{"AUS", "OUT"};
 
+// The points of a probed feature, and the lines without a field of the plane left out
+inline constexpr Bilingual pointsLeftOut{"%1 (%2 ausgelassen)", "%1 (%2 left out)"};
+
 // A feature without values
 inline constexpr Bilingual waiting{"wartet auf Punkte", "waiting for points"};
 inline constexpr Bilingual probing{"wird angetastet: %1 Punkte", "probing: %1 points"};

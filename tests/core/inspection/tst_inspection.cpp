@@ -27,6 +27,8 @@ class TestInspection : public QObject {
     void fromPointsRefused();
     void pointWithoutANumberIsRefused_data();
     void pointWithoutANumberIsRefused();
+    void lineWithoutAFieldIsLeftOut_data();
+    void lineWithoutAFieldIsLeftOut();
     void decimalsOfTheTexts();
     void constructions_data();
     void constructions();
@@ -288,14 +290,12 @@ void TestInspection::fromPointsRefused() {
     QCOMPARE(part.result("C1").refusal, Refusal::PointsOnOneLine);
 }
 
-// A point without a value in the plane, a word or a field the line lacks,
-// is never fitted as a point at 0.
+// A field of the plane that holds no number refuses the feature: it is
+// never fitted as a point at 0, nor left out unseen.
 void TestInspection::pointWithoutANumberIsRefused_data() {
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("a word") << QByteArray("3.000 ERR");
-    QTest::newRow("a blank line") << QByteArray();
-    QTest::newRow("blanks only") << QByteArray(" \t ");
-    QTest::newRow("no Y") << QByteArray("3.000");
+    QTest::newRow("beyond the doubles") << "3.000 1" + QByteArray(310, '0');
 }
 
 void TestInspection::pointWithoutANumberIsRefused() {
@@ -310,6 +310,34 @@ void TestInspection::pointWithoutANumberIsRefused() {
     QCOMPARE(part.result("L1").refusal, Refusal::NoSolution);
     QVERIFY(part.result("L1").values.empty());
     QCOMPARE(part.result("L1").pointsUsed, qsizetype(3));
+}
+
+// A line without a field of the plane (a blank line of a file, a line of
+// fewer fields) is no point of the feature: it is left out and counted.
+void TestInspection::lineWithoutAFieldIsLeftOut_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("a blank line") << QByteArray();
+    QTest::newRow("blanks only") << QByteArray(" \t ");
+    QTest::newRow("no Y") << QByteArray("3.000");
+}
+
+void TestInspection::lineWithoutAFieldIsLeftOut() {
+    QFETCH(QByteArray, line);
+    Part part;
+    for (const char* point : {"10.000 0.000", "0.000 10.000", "", "-10.000 0.000", "0.000 -10.000"})
+        part.points.append(point[0] ? QByteArray(point) : line);
+    part.inspection.listReplaced();
+    QVERIFY(part.inspection.addFromPoints(FeatureKind::Circle, {0, 1, 2, 3, 4}).ok());
+    const FeatureResult& circle = part.result("C1");
+    QCOMPARE(circle.state, FeatureState::Measured);
+    QCOMPARE(circle.pointsUsed, qsizetype(4));
+    QCOMPARE(circle.leftOut, qsizetype(1));
+    QVERIFY(nearValue(valueOf(circle, Quantity::Diameter), 20.0));
+    QVERIFY(nearValue(valueOf(circle, Quantity::Roundness), 0.0));
+    // Left out, it does not count towards the points the kind needs.
+    QVERIFY(part.inspection.addFromPoints(FeatureKind::Circle, {0, 1, 2}).ok());
+    QCOMPARE(part.result("C2").refusal, Refusal::TooFewPoints);
+    QCOMPARE(part.result("C2").leftOut, qsizetype(1));
 }
 
 void TestInspection::decimalsOfTheTexts() {

@@ -19,7 +19,7 @@ class TestMeasureWindow : public QObject {
     void finishWithTooFewPointsStaysOpen();
     void deleteDuringProbing();
     void featureFromListSelection();
-    void blankLineOfAFileIsNoPoint();
+    void linesWithoutAFieldAreLeftOut();
     void construction_data();
     void construction();
     void alignmentShown();
@@ -201,24 +201,28 @@ void TestMeasureWindow::featureFromListSelection() {
     QCOMPARE(inspection.openFeature(), std::optional<qsizetype>(1));
 }
 
-// A circle chosen from an opened file whose points include a blank line:
-// the list shows the line with zeros, but it is no point at (0, 0) for the
-// circle, which is refused as with a point that is no number.
-void TestMeasureWindow::blankLineOfAFileIsNoPoint() {
+// A circle chosen from an opened file with a blank line and a line without
+// its Y: the list shows every line, with zeros for the missing fields, and
+// the circle leaves those two lines out, counted beside its points.
+void TestMeasureWindow::linesWithoutAFieldAreLeftOut() {
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
-    QVERIFY(writeFile(f.path("hole.txt"), "10 \t0\r\n0 \t10\r\n\r\n-10 \t0\r\n0 \t-10\r\n"));
+    QVERIFY(writeFile(f.path("hole.txt"), "10 \t0\r\n0 \t10\r\n\r\n-10 \t0\r\n7.5\r\n0 \t-10\r\n"));
     f.prompts.openAnswers = {f.path("hole.txt")};
     f.frame->document().open();
     QCOMPARE(f.frame->view()->rowTexts(2), (QStringList{"3: ", "0", "0"}));
+    QCOMPARE(f.frame->view()->rowTexts(4), (QStringList{"5: ", "7.5", "0"}));
+    pressKey(f.frame.get(), Qt::Key_End);
     pressKey(f.frame.get(), Qt::Key_Home, Qt::ShiftModifier);
-    QCOMPARE(f.frame->view()->selectedPoints(), (std::vector<qsizetype>{0, 1, 2, 3, 4}));
+    QCOMPARE(f.frame->view()->selectedPoints(), (std::vector<qsizetype>{0, 1, 2, 3, 4, 5}));
     pressKey(f.frame.get(), Qt::Key_F7);
     const Inspection& inspection = f.frame->inspection();
     QCOMPARE(inspection.count(), 1);
-    QCOMPARE(inspection.result(0).state, FeatureState::Refused);
-    QVERIFY(!inspection.result(0).circle);
-    QCOMPARE(inspection.result(0).fitted.size(), std::size_t(4));
+    const FeatureResult& circle = inspection.result(0);
+    QCOMPARE(circle.state, FeatureState::Measured);
+    QCOMPARE(circle.fitted.size(), std::size_t(4));
+    QVERIFY(std::abs(valueOf(circle, Quantity::Diameter) - 20.0) < 1e-9);
+    QCOMPARE(cell(f, "C1", 0, FeatureTableModel::Points), QString("4 (2 left out)"));
 }
 
 void TestMeasureWindow::construction_data() {
