@@ -57,6 +57,10 @@ expect_refusal("line 1: inf stands for infinity, which is no measured value"
 expect_refusal("line 2: nan stands for \"not a number\", which is no measured value"
                line "${WORK_DIR}/nan.csv")
 expect_refusal("cannot open" circle "${WORK_DIR}/missing.txt")
+# A pipe or a device is refused before it is opened: nothing waits on it or reads it.
+execute_process(COMMAND mkfifo "${WORK_DIR}/pipe.txt")
+expect_refusal("not a regular file" circle "${WORK_DIR}/pipe.txt")
+expect_refusal("not a regular file" circle /dev/zero)
 expect_refusal("unknown method 'minimum-circumscribed' for a line"
                line "${WORK_DIR}/hole.txt" --method minimum-circumscribed)
 expect_refusal("Unknown option 'radius'" circle "${WORK_DIR}/hole.txt" --radius 5)

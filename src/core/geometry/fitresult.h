@@ -9,6 +9,7 @@ enum class Refusal {
     TooFewPoints,        // fewer points than the feature or construction needs
     AllPointsSame,       // the points do not span a direction
     PointsOnOneLine,     // a circle through collinear points
+    LineFitsBetter,      // the best circle grows without bound towards a straight line
     OpenArc,             // maximum inscribed: the points do not surround their centre
     ArcUnderHalfCircle,  // minimum circumscribed: the points span less than half a circle
     MethodNotForFeature, // e.g. maximum inscribed for a line
@@ -17,6 +18,7 @@ enum class Refusal {
     NoSolution,          // an iteration that did not settle, or a value out of range
     LimitsReversed,      // a tolerance whose lower limit lies above its upper one
     WrongInputs,         // a construction or datum of features whose kinds do not make it
+    PlanFull,            // a plan that holds as many features, points or inputs as it may
 };
 
 // A computed value or the reason it could not be computed.

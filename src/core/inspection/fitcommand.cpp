@@ -1,5 +1,6 @@
 #include "core/inspection/fitcommand.h"
 
+#include "core/common/regularfile.h"
 #include "core/common/words.h"
 #include "core/geometry/fit.h"
 #include "core/inspection/featurekinds.h"
@@ -122,8 +123,8 @@ FilePoints unread(const QString& why) {
 FilePoints readFilePoints(const FitRequest& request) {
     const QString& path = request.path;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unread(QString("cannot open %1: %2").arg(path, file.errorString()));
+    if (QString problem; !openRegularFile(file, &problem))
+        return unread(QString("cannot open %1: %2").arg(path, problem));
     FilePoints read;
     // Room for a point in every 16 bytes, more than the lines of a readout
     // take, so that the points seldom move: room not written to costs no memory.
@@ -177,6 +178,9 @@ QString refusalText(Refusal refusal, bool circle) {
         return "all points are the same";
     case Refusal::PointsOnOneLine:
         return "the points lie on one line: no circle passes through them";
+    case Refusal::LineFitsBetter:
+        return "a straight line fits the points better than any circle: the circle grows "
+               "without bound";
     case Refusal::OpenArc:
         return "the points do not surround their centre (an open arc): "
                "no maximum inscribed circle";
@@ -188,6 +192,7 @@ QString refusalText(Refusal refusal, bool circle) {
     case Refusal::NotParallel:
     case Refusal::LimitsReversed:
     case Refusal::WrongInputs:
+    case Refusal::PlanFull:
     case Refusal::NoSolution:
         break;
     }

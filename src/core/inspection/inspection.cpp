@@ -2,6 +2,7 @@
 
 #include "core/inspection/featurecompute.h"
 #include "core/inspection/featurekinds.h"
+#include "core/inspection/planlimits.h"
 
 #include <QSet>
 
@@ -76,6 +77,8 @@ std::optional<qsizetype> Inspection::openFeature() const {
 qsizetype Inspection::startProbing(FeatureKind kind) {
     Q_ASSERT(isProbed(kind));
     closeOpen();
+    if (count() >= PlanLimits::features)
+        return -1;
     const qsizetype index = addSlot({kind, nextName(kind), FitMethod::LeastSquares, {}, {}, {}});
     m_open = index;
     fit(index);
@@ -97,7 +100,24 @@ Result<qsizetype> Inspection::finishProbing() {
     changed[std::size_t(index)] = true;
     settle(changed);
     emitChanges(changed);
+    emit planChanged();
     return index;
+}
+
+bool Inspection::resumeProbing(qsizetype index) {
+    if (m_open || index < 0 || index >= count())
+        return m_open == index;
+    const Slot& slot = m_slots[std::size_t(index)];
+    if (!isProbed(slot.definition.kind) || !hasPoints(slot))
+        return false;
+    m_open = index;
+    Changes changed(m_slots.size(), false);
+    fit(index);
+    changed[std::size_t(index)] = true;
+    settle(changed);
+    emitChanges(changed);
+    emit planChanged();
+    return true;
 }
 
 void Inspection::pointAppended() {
@@ -106,10 +126,16 @@ void Inspection::pointAppended() {
         return listReplaced();
     m_knownSize = size;
     const qsizetype point = size - 1;
+    // The plan may name no more: the point stays a loose one.
+    if (m_open && m_namedItems >= PlanLimits::namedItems) {
+        closeOpen();
+        emit featuresReset();
+    }
     Changes changed(m_slots.size(), false);
     if (m_open) {
         Slot& slot = m_slots[std::size_t(*m_open)];
         slot.definition.points.push_back(point);
+        ++m_namedItems;
         slot.lastPoint = point;
         addFeaturePoint(slot.result, slot.unreadable, m_points->at(point), m_plane);
         m_pointOwners[point].push_back(*m_open);
@@ -148,6 +174,7 @@ void Inspection::lastPointRemoved() {
         if (m_open == index) {
             // The point taken last leaves the feature being probed.
             slot.definition.points.pop_back();
+            --m_namedItems;
             slot.lastPoint = highestPoint(slot.definition);
             std::erase(owners->second, index);
             openChanged = true;
@@ -170,12 +197,11 @@ void Inspection::lastPointRemoved() {
 void Inspection::listReplaced() {
     // The feature being probed belonged to the old list: it is finished, as
     // the plan's other features are, and waits for its points like them.
-    const bool dropped = m_open && definition(*m_open).points.empty();
+    if (m_open && definition(*m_open).points.empty())
+        m_planModified = true; // it is dropped: the plan loses it
     closeOpen();
     computeAll();
     emit featuresReset();
-    if (dropped)
-        changePlan();
 }
 
 Result<qsizetype> Inspection::addFromPoints(FeatureKind kind,
@@ -184,6 +210,9 @@ Result<qsizetype> Inspection::addFromPoints(FeatureKind kind,
         return Refusal::WrongInputs;
     if (std::ssize(points) < pointsNeeded(kind))
         return Refusal::TooFewPoints;
+    if (count() >= PlanLimits::features ||
+        m_namedItems + std::ssize(points) > PlanLimits::namedItems)
+        return Refusal::PlanFull;
     QSet<qsizetype> seen;
     for (qsizetype point : points) {
         if (point < 0 || point >= listSize() || seen.contains(point))
@@ -210,6 +239,8 @@ Result<qsizetype> Inspection::addConstruction(FeatureKind kind, const QStringLis
     }
     if (!inputsMake(kind, kinds))
         return Refusal::WrongInputs;
+    if (count() >= PlanLimits::features || m_namedItems + inputs.size() > PlanLimits::namedItems)
+        return Refusal::PlanFull;
     const qsizetype index =
         addSlot({kind, nextName(kind), FitMethod::LeastSquares, {}, inputs, {}});
     computeConstruction(index);
@@ -338,12 +369,16 @@ bool Inspection::hasPoints(const Slot& slot) const {
     return slot.lastPoint < m_knownSize;
 }
 
+// Numbers go up from the highest given. Past the highest a plan's name may
+// carry they start again from 1, taking the lowest free one: fewer features
+// than numbers are allowed, so one is always free.
 QString Inspection::nextName(FeatureKind kind) {
     int& last = m_lastNumber[std::size_t(kind)];
     QString name;
-    do
-        name = kindLetter(kind) + QString::number(++last);
-    while (m_byName.contains(name));
+    do {
+        last = last >= 1 && last < PlanLimits::nameNumber ? last + 1 : 1;
+        name = kindLetter(kind) + QString::number(last);
+    } while (m_byName.contains(name));
     return name;
 }
 
@@ -392,22 +427,27 @@ void Inspection::closeOpen() {
     if (!m_open)
         return;
     const qsizetype index = *m_open;
-    if (definition(index).points.empty())
-        return dropSlots(withDependants(index));
-    m_open.reset();
-    Changes changed(m_slots.size(), false);
-    fit(index);
-    changed[std::size_t(index)] = true;
-    settle(changed);
+    if (definition(index).points.empty()) {
+        dropSlots(withDependants(index));
+    } else {
+        m_open.reset();
+        Changes changed(m_slots.size(), false);
+        fit(index);
+        changed[std::size_t(index)] = true;
+        settle(changed);
+    }
+    emit planChanged();
 }
 
 void Inspection::rebuildIndexes() {
     m_byName.clear();
     m_pointOwners.clear();
     m_waiting.clear();
+    m_namedItems = 0;
     for (qsizetype index = 0; index < count(); ++index) {
         const Slot& slot = m_slots[std::size_t(index)];
         m_byName.insert(slot.definition.name, index);
+        m_namedItems += std::ssize(slot.definition.points) + slot.definition.inputs.size();
         for (qsizetype point : slot.definition.points)
             m_pointOwners[point].push_back(index);
         if (isProbed(slot.definition.kind) && !hasPoints(slot))

@@ -1,14 +1,15 @@
 #include "core/record/pointdocument.h"
 
-#include "core/common/filesync.h"
 #include "core/common/product.h"
+#include "core/common/regularfile.h"
+#include "core/common/safewrite.h"
 #include "core/common/userstore.h"
 #include "core/record/filefilter.h"
 #include "core/record/letterword.h"
 #include "core/record/pointfile.h"
-#include "core/record/safewrite.h"
 #include "core/settings/settings.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -35,11 +36,13 @@ QString withFormatExtension(QString path, OutputFormat outputFormat) {
     return path + pointFileExtension(outputFormat);
 }
 
-bool savePoints(const QString& path, const PointList& points, OutputFormat outputFormat,
-                int axisCount) {
-    return writeFileSafely(path, [&](QIODevice& file) {
-        return writePointLines(file, points, outputFormat, axisCount);
-    });
+FileWrite savePoints(const QString& path, const PointList& points, OutputFormat outputFormat,
+                     int axisCount) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writePointLines(buffer, points, outputFormat, axisCount);
+    return writeFileSafely(path, bytes);
 }
 
 // The axes with their value texts for a status note, such as X "12.3a";
@@ -54,6 +57,19 @@ QString describeTexts(const AxisTexts& texts, const QList<int>& axes) {
         described.append(QString("%1 \"%2\"").arg(QChar("XYZW"[axis]), text));
     }
     return described.join(", ");
+}
+
+// The restore question names the plan that measured the points, and says
+// whether it holds changes that are in no file.
+QString recoveryQuestion(const JournalRecovery& found, Language language, const QString& when) {
+    const JournalPlan& plan = found.plan;
+    if (plan.text.isEmpty() || plan.file.isEmpty()) {
+        const Bilingual& text = plan.text.isEmpty() ? Text::recover : Text::recoverWithPlan;
+        return text.in(language).arg(found.unsaved).arg(when);
+    }
+    const Bilingual& text =
+        plan.saved ? Text::recoverWithPlanFile : Text::recoverWithChangedPlanFile;
+    return text.in(language).arg(found.unsaved).arg(when, plan.file);
 }
 
 // The answers once the program ends: nothing is shown, no file chosen, and
@@ -271,7 +287,7 @@ void PointDocument::open() {
         Text::openTitle.in(language), qtFileFilter(Text::openFilter.in(language)), "*.txt");
     if (chosen.isEmpty())
         return;
-    if (!QFile(chosen).open(QIODevice::ReadOnly)) {
+    if (QFile probe(chosen); !openRegularFile(probe)) {
         showMessage(Text::cantOpen, UserPrompts::Icon::Error);
         setCurrentPath(QString());
         return;
@@ -352,8 +368,7 @@ void PointDocument::offerRecovery() {
     const Language language = m_settings.language;
     const QString when = QLocale(language == Language::German ? QLocale::German : QLocale::English)
                              .toString(found.lastChange, QLocale::ShortFormat);
-    const Bilingual& text = found.plan.isEmpty() ? Text::recover : Text::recoverWithPlan;
-    const QString question = text.in(language).arg(found.unsaved).arg(when);
+    const QString question = recoveryQuestion(found, language, when);
     if (m_prompts->message(question, Product::name, UserPrompts::Buttons::YesNo,
                            UserPrompts::Icon::Question) != UserPrompts::Answer::Yes) {
         m_journal.dropRecovery();
@@ -378,14 +393,14 @@ void PointDocument::offerRecovery() {
     setCurrentPath(found.path.isEmpty() ? unnamedPath() : found.path);
     setModified(true);
     emit listReplaced();
-    if (!found.plan.isEmpty())
+    if (!found.plan.text.isEmpty())
         emit planRecovered(found.plan);
 }
 
-void PointDocument::journalPlan(const QByteArray& planJson) {
+void PointDocument::journalPlan(const JournalPlan& plan) {
     if (m_ended)
         return;
-    m_journal.recordPlan(planJson);
+    m_journal.recordPlan(plan);
     retryJournal();
 }
 
@@ -425,17 +440,19 @@ bool PointDocument::writePointFile() {
 bool PointDocument::writePointFile(const QString& path) {
     if (m_ended || !checkHasPoints())
         return false;
-    if (!savePoints(path, m_points, m_settings.outputFormat, m_settings.axisCount)) {
+    const FileWrite written =
+        savePoints(path, m_points, m_settings.outputFormat, m_settings.axisCount);
+    if (!written) {
+        const Language language = m_settings.language;
         if (QFileInfo(path).isDir())
-            showMessage(Text::savedToFolder.in(m_settings.language).arg(path),
-                        UserPrompts::Icon::Warning);
+            showMessage(Text::savedToFolder.in(language).arg(path), UserPrompts::Icon::Warning);
         else
-            showMessage(Text::notSaved, UserPrompts::Icon::Warning);
+            showMessage(Text::notSaved.in(language) + "\n\n" +
+                            Text::notWritten.in(language).arg(path, written.problem),
+                        UserPrompts::Icon::Warning);
         emit redrawRequested();
         return false;
     }
-    // The new name must stay too before the journal forgets the points.
-    syncDirectory(QFileInfo(path).absolutePath());
     setCurrentPath(path);
     m_journal.startAfresh(m_currentPath);
     retryJournal();
@@ -451,7 +468,7 @@ bool PointDocument::writePointFile(const QString& path) {
 // changes nothing: the list, its path and the title stay as they were.
 bool PointDocument::readPointFile(const QString& path) {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (path.isEmpty() || !openRegularFile(file)) {
         setCurrentPath(path);
         replacePoints({});
         return true;

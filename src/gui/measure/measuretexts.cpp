@@ -49,6 +49,8 @@ constexpr Named<Refusal> refusals[] = {
     {Refusal::TooFewPoints, {"zu wenige Punkte", "too few points"}},
     {Refusal::AllPointsSame, {"alle Punkte gleich", "all points the same"}},
     {Refusal::PointsOnOneLine, {"Punkte auf einer Geraden", "points on one line"}},
+    {Refusal::LineFitsBetter,
+     {"eine Gerade passt besser als jeder Kreis", "a straight line fits better than any circle"}},
     {Refusal::OpenArc,
      {"die Punkte umschließen ihre Mitte nicht", "the points do not surround their centre"}},
     {Refusal::ArcUnderHalfCircle,
@@ -60,6 +62,7 @@ constexpr Named<Refusal> refusals[] = {
     {Refusal::NoSolution, {"keine Lösung", "no solution"}},
     {Refusal::LimitsReversed, {"untere Grenze über der oberen", "lower limit above the upper one"}},
     {Refusal::WrongInputs, {"Merkmale passender Art wählen", "features of the wrong kind"}},
+    {Refusal::PlanFull, {"der Prüfplan ist voll", "the plan is full"}},
 };
 
 constexpr Named<FeatureKind> tooFew[] = {

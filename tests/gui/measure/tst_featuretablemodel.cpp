@@ -1,12 +1,14 @@
 #include "core/inspection/inspection.h"
 #include "gui/measure/featuretablemodel.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
 // The features table's model over an inspection of its own: values in the
 // points' decimals and decimal mark, states in words, and only the rows of
-// a changed feature drawn again.
+// a changed feature drawn again. Qt's model tester checks every change the
+// model signals.
 class TestFeatureTableModel : public QObject {
     Q_OBJECT
   private slots:
@@ -23,6 +25,15 @@ QString text(const FeatureTableModel& model, int row, int column) {
     return model.index(row, column).data().toString();
 }
 
+// The model with Qt's tester on it, which fails the test at a change that
+// breaks the rules of an item model.
+struct TestedModel {
+    explicit TestedModel(Inspection& inspection) : model(inspection) {}
+
+    FeatureTableModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+};
+
 } // namespace
 
 // Decimal comma texts with two decimals: lengths with two, the angle with
@@ -32,7 +43,8 @@ void TestFeatureTableModel::valuesInThePointsDecimalsAndMark() {
     Inspection inspection;
     inspection.setPoints(&points);
     QVERIFY(inspection.addFromPoints(FeatureKind::Line, {0, 1, 2}).ok());
-    FeatureTableModel model(inspection);
+    TestedModel tested(inspection);
+    FeatureTableModel& model = tested.model;
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(text(model, 0, FeatureTableModel::Value), QString("45,0000"));
     QCOMPARE(text(model, 1, FeatureTableModel::Value), QString("0,01"));
@@ -63,7 +75,8 @@ void TestFeatureTableModel::statesInWords() {
     Plan plan = inspection.plan();
     plan.features.push_back({FeatureKind::Point, "P1", FitMethod::LeastSquares, {7}, {}, {}});
     inspection.setPlan(plan);
-    FeatureTableModel model(inspection);
+    TestedModel tested(inspection);
+    FeatureTableModel& model = tested.model;
     model.setLanguage(Language(language));
     QCOMPARE(text(model, 0, FeatureTableModel::Value), refused);
     QCOMPARE(text(model, 4, FeatureTableModel::Value), waiting);
@@ -77,7 +90,8 @@ void TestFeatureTableModel::onlyTheChangedFeaturesRows() {
     inspection.setPoints(&points);
     QVERIFY(inspection.addFromPoints(FeatureKind::Line, {0, 1}).ok());
     inspection.startProbing(FeatureKind::Circle);
-    FeatureTableModel model(inspection);
+    TestedModel tested(inspection);
+    FeatureTableModel& model = tested.model;
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
@@ -100,7 +114,8 @@ void TestFeatureTableModel::limitsEntered() {
     Inspection inspection;
     inspection.setPoints(&points);
     QVERIFY(inspection.addFromPoints(FeatureKind::Line, {0, 1}).ok());
-    FeatureTableModel model(inspection);
+    TestedModel tested(inspection);
+    FeatureTableModel& model = tested.model;
     const QModelIndex upper = model.index(0, FeatureTableModel::Upper);
     QVERIFY(model.setData(upper, "0,1", Qt::EditRole));
     const Tolerance set = inspection.definition(0).tolerances.at(Quantity::Angle);
