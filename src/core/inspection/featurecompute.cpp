@@ -128,13 +128,19 @@ double nearestTurn(double value, double nominal) {
 
 } // namespace
 
-void addFeaturePoint(FeatureResult& result, qsizetype& unreadable, QByteArrayView line,
-                     AxisPlane plane) {
+std::optional<Vec2> planePosition(QByteArrayView line, AxisPlane plane) {
     const PointLineValues values = pointLineValues(line);
     const std::optional<double> first = values[plane.first];
     const std::optional<double> second = values[plane.second];
-    if (first && second)
-        result.fitted.push_back({*first, *second});
+    if (!first || !second)
+        return std::nullopt;
+    return Vec2{*first, *second};
+}
+
+void addFeaturePoint(FeatureResult& result, qsizetype& unreadable, QByteArrayView line,
+                     AxisPlane plane) {
+    if (const std::optional<Vec2> position = planePosition(line, plane))
+        result.fitted.push_back(*position);
     else
         ++unreadable;
     const Words words = splitWords(line, AxisCount, shownWordMax);
@@ -145,6 +151,7 @@ void addFeaturePoint(FeatureResult& result, qsizetype& unreadable, QByteArrayVie
 
 void clearGeometry(FeatureResult& result) {
     result.refusal.reset();
+    result.cause.clear();
     result.values.clear();
     result.point.reset();
     result.line.reset();

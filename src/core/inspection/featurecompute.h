@@ -16,6 +16,9 @@
 void addFeaturePoint(FeatureResult& result, qsizetype& unreadable, QByteArrayView line,
                      AxisPlane plane);
 
+// A point line's position in the plane; none when a field of it is no number.
+std::optional<Vec2> planePosition(QByteArrayView line, AxisPlane plane);
+
 // The position of a point-like result with geometry: its point or centre.
 std::optional<Vec2> positionOf(const FeatureResult& result);
 
