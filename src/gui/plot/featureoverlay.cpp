@@ -2,6 +2,7 @@
 
 #include "gui/plot/plotticks.h"
 
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
@@ -261,6 +262,56 @@ void drawFeatures(QPainter& painter, const PlotViewport& viewport,
             painter.drawText(*shape.label, f.name);
     }
     painter.restore();
+}
+
+QRectF drawnBounds(const OverlayFeature& feature, const PlotViewport& viewport,
+                   std::optional<double> factor, const PlotStyle& style) {
+    if (!hasValues(feature))
+        return {};
+    const FeatureResult& r = *feature.result;
+    const Shape shape = shapeOf(r, viewport);
+    constexpr qreal none = std::numeric_limits<qreal>::infinity();
+    QPointF low(none, none);
+    QPointF high(-none, -none);
+    const auto includePoint = [&](QPointF p) {
+        low = QPointF(std::min(low.x(), p.x()), std::min(low.y(), p.y()));
+        high = QPointF(std::max(high.x(), p.x()), std::max(high.y(), p.y()));
+    };
+    const auto include = [&](const QRectF& rect) {
+        includePoint(rect.topLeft());
+        includePoint(rect.bottomRight());
+    };
+    for (const QLineF& line : shape.lines) {
+        includePoint(line.p1());
+        includePoint(line.p2());
+    }
+    // A zone's bounds lie as far off the form as its largest whisker.
+    double reach = 0;
+    if (factor && hasWhiskers(r)) {
+        for (size_t i = 0; i < r.fitted.size(); ++i) {
+            reach = std::max(reach, std::abs(r.residuals[i]) * *factor * viewport.scaleX());
+            includePoint(toPixel(viewport, r.fitted[i]));
+        }
+    }
+    for (const Circle& c : shape.circles) {
+        const qreal radius = c.radius + reach;
+        include(QRectF(c.centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)));
+    }
+    if (shape.arc)
+        include(QRectF(shape.arc->centre - QPointF(arcRadius, arcRadius),
+                       QSizeF(2 * arcRadius, 2 * arcRadius)));
+    if (shape.cross)
+        include(QRectF(*shape.cross - QPointF(crossReach, crossReach),
+                       QSizeF(2 * crossReach, 2 * crossReach)));
+    low -= QPointF(reach, reach);
+    high += QPointF(reach, reach);
+    if (shape.label)
+        include(QFontMetricsF(style.labelFont).boundingRect(feature.name).translated(*shape.label));
+    if (low.x() > high.x())
+        return {};
+    // Room for the widest pen and its antialiasing.
+    const QPointF pen(selectedWidth + 2, selectedWidth + 2);
+    return QRectF(low - pen, high + pen);
 }
 
 std::optional<qsizetype> featureNear(std::span<const OverlayFeature> features,

@@ -34,6 +34,11 @@ void drawFeatures(QPainter& painter, const PlotViewport& viewport,
                   std::span<const OverlayFeature> features, std::optional<double> factor,
                   const PlotStyle& style);
 
+// Where drawFeatures draws one feature, its name and whiskers included, in
+// widget pixels; empty for one it does not draw.
+QRectF drawnBounds(const OverlayFeature& feature, const PlotViewport& viewport,
+                   std::optional<double> factor, const PlotStyle& style);
+
 // The feature whose drawing passes nearest `pixel`, within `reach` pixels.
 std::optional<qsizetype> featureNear(std::span<const OverlayFeature> features,
                                      const PlotViewport& viewport, QPointF pixel, qreal reach);

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <vector>
 
 class Inspection;
@@ -29,7 +30,8 @@ class QMenu;
 // keys pan and + and - zoom. A click on a marker reports the point. The
 // context menu chooses the axes, fits, and asks for the picture to be saved.
 // The features of an inspection are drawn over the points while the plot
-// shows their plane; a click near one that hits no marker chooses it.
+// shows their plane, a changed one drawn again alone; a click near one that
+// hits no marker chooses it. A ring marks where a plan expects the next point.
 class PlotView : public QWidget {
     Q_OBJECT
   public:
@@ -116,7 +118,9 @@ class PlotView : public QWidget {
     // The features drawn again at the next paint, over the same points.
     void invalidateFeatures();
     void ensureOverlay();
+    bool redrawChangedFeatures();
     void paintFeatures(QPainter& painter, bool vectors);
+    void paintNextPoint(QPainter& painter);
     std::optional<qsizetype> featureAt(QPointF pos) const;
     void buildMenu();
     bool writePng(QIODevice& device);
@@ -131,6 +135,11 @@ class PlotView : public QWidget {
     // The features as drawn over the point layer, kept between paints like it.
     QImage m_overlay;
     bool m_overlayValid = false;
+    // Where the overlay drew each feature, the whiskers' factor it drew them
+    // with, and the features changed since: only those are drawn again.
+    std::vector<QRectF> m_featureBounds;
+    std::optional<double> m_overlayFactor;
+    std::set<qsizetype> m_changedFeatures;
     // The list changed while the plot was hidden: it is read when shown.
     bool m_stale = false;
     // While the view shows all points, new points outside it widen it.
