@@ -97,8 +97,8 @@ std::unique_ptr<MainFrame> startFrame(const QString& dir, BenchPrompts& prompts)
 }
 
 bool openPlan(MainFrame& frame, BenchPrompts& prompts, const QString& path, const Plan& plan) {
-    if (const std::optional<QString> problem = savePlanFile(path, plan)) {
-        std::printf("plan not saved: %s\n", qPrintable(*problem));
+    if (const FileWrite written = savePlanFile(path, plan); !written) {
+        std::printf("plan not saved: %s\n", qPrintable(written.problem));
         return false;
     }
     prompts.openPath = path;

@@ -72,6 +72,12 @@ inline constexpr Bilingual letterInFile{"Dateifehler !\n\nUngültiges Datenforma
                                         "File error !\n\nData not valid."};
 // Follows the message of a refused file: the line number of its first refused line.
 inline constexpr Bilingual refusedLine{"\n\nZeile %1.", "\n\nLine %1."};
+inline constexpr Bilingual settingsNotSaved{
+    "Einstellungen nicht gespeichert!\n\nDatenträger voll oder Schreibgeschützt.",
+    "Settings not saved!\n\nStorage device full or write protected."};
+// Follows the message of a file not written: the file and the system's reason.
+inline constexpr Bilingual notWritten{"%1 kann nicht geschrieben werden (%2).",
+                                      "%1 cannot be written (%2)."};
 inline constexpr Bilingual savedToFolder{"Fehler beim Speichern!\n\n%1 ist ein Ordner.",
                                          "Data not saved!\n\n%1 is a folder."};
 inline constexpr Bilingual confirmDiscard{
@@ -178,6 +184,9 @@ inline constexpr Bilingual svgFilter{"SVG-Bild (*.svg) |*.svg||", "SVG image (*.
 inline constexpr Bilingual notSaved{
     "Grafik nicht gespeichert!\n\nDatenträger voll oder Schreibgeschützt.",
     "Plot not saved!\n\nStorage device full or write protected."};
+// Why a plot's file name is not written.
+inline constexpr Bilingual notPngOrSvg{"der Name endet weder auf .png noch auf .svg",
+                                       "the name ends in neither .png nor .svg"};
 inline constexpr Bilingual residuals{"Abweichungen ×%1", "Residuals ×%1"};
 inline constexpr Bilingual otherPlane{"Merkmale der Ebene %1 hier nicht gezeigt",
                                       "Features of the %1 plane not shown here"};

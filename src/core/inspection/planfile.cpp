@@ -1,12 +1,10 @@
 #include "core/inspection/planfile.h"
 
-#include "core/common/filesync.h"
+#include "core/common/safewrite.h"
 #include "core/inspection/featurecompute.h"
 #include "core/inspection/featurekinds.h"
-#include "core/record/safewrite.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -381,23 +379,8 @@ PlanReading planFromJson(const QByteArray& json) {
     return {std::move(plan), reader.error};
 }
 
-std::optional<QString> savePlanFile(const QString& path, const Plan& plan) {
-    const QByteArray json = planToJson(plan);
-    QString problem;
-    const bool written = writeFileSafely(path, [&](QIODevice& file) {
-        if (file.write(json) == json.size())
-            return true;
-        problem = file.errorString();
-        return false;
-    });
-    if (written) {
-        // The new name must stay too, as a point file's does.
-        syncDirectory(QFileInfo(path).absolutePath());
-        return std::nullopt;
-    }
-    if (QFileInfo(path).isDir())
-        return QString("%1 is a folder").arg(path);
-    return problem.isEmpty() ? QString("%1 cannot be written").arg(path) : problem;
+FileWrite savePlanFile(const QString& path, const Plan& plan) {
+    return writeFileSafely(path, planToJson(plan));
 }
 
 PlanReading readPlanFile(const QString& path) {

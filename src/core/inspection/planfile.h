@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/safewrite.h"
 #include "core/inspection/feature.h"
 
 #include <QByteArray>
@@ -23,6 +24,5 @@ struct PlanReading {
 PlanReading planFromJson(const QByteArray& json);
 
 // Writes the plan the way point files are written: whole or not at all.
-// The reason when it could not be written; nothing when it was.
-std::optional<QString> savePlanFile(const QString& path, const Plan& plan);
+FileWrite savePlanFile(const QString& path, const Plan& plan);
 PlanReading readPlanFile(const QString& path);

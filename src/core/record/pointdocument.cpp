@@ -1,13 +1,13 @@
 #include "core/record/pointdocument.h"
 
-#include "core/common/filesync.h"
 #include "core/common/product.h"
+#include "core/common/safewrite.h"
 #include "core/common/userstore.h"
 #include "core/record/filefilter.h"
 #include "core/record/pointfile.h"
-#include "core/record/safewrite.h"
 #include "core/settings/settings.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -34,11 +34,13 @@ QString withFormatExtension(QString path, OutputFormat outputFormat) {
     return path + pointFileExtension(outputFormat);
 }
 
-bool savePoints(const QString& path, const PointList& points, OutputFormat outputFormat,
-                int axisCount) {
-    return writeFileSafely(path, [&](QIODevice& file) {
-        return writePointLines(file, points, outputFormat, axisCount);
-    });
+FileWrite savePoints(const QString& path, const PointList& points, OutputFormat outputFormat,
+                     int axisCount) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writePointLines(buffer, points, outputFormat, axisCount);
+    return writeFileSafely(path, bytes);
 }
 
 // The axes with their value texts for a status note, such as X "12.3a";
@@ -424,17 +426,19 @@ bool PointDocument::writePointFile() {
 bool PointDocument::writePointFile(const QString& path) {
     if (m_ended || !checkHasPoints())
         return false;
-    if (!savePoints(path, m_points, m_settings.outputFormat, m_settings.axisCount)) {
+    const FileWrite written =
+        savePoints(path, m_points, m_settings.outputFormat, m_settings.axisCount);
+    if (!written) {
+        const Language language = m_settings.language;
         if (QFileInfo(path).isDir())
-            showMessage(Text::savedToFolder.in(m_settings.language).arg(path),
-                        UserPrompts::Icon::Warning);
+            showMessage(Text::savedToFolder.in(language).arg(path), UserPrompts::Icon::Warning);
         else
-            showMessage(Text::notSaved, UserPrompts::Icon::Warning);
+            showMessage(Text::notSaved.in(language) + "\n\n" +
+                            Text::notWritten.in(language).arg(path, written.problem),
+                        UserPrompts::Icon::Warning);
         emit redrawRequested();
         return false;
     }
-    // The new name must stay too before the journal forgets the points.
-    syncDirectory(QFileInfo(path).absolutePath());
     setCurrentPath(path);
     m_journal.startAfresh(m_currentPath);
     retryJournal();

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <array>
 #include <limits>
@@ -248,11 +247,6 @@ QByteArray formatSettingsFile(const SettingsValues& v) {
     return out;
 }
 
-bool writeSettingsFile(const QString& path, const SettingsValues& values) {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true); // a writable file in a locked folder is written in place
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(formatSettingsFile(values));
-    return file.commit();
+FileWrite writeSettingsFile(const QString& path, const SettingsValues& values) {
+    return writeFileSafely(path, formatSettingsFile(values));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/safewrite.h"
 #include "core/settings/settings.h"
 
 #include <QIODevice>
@@ -23,4 +24,4 @@ std::optional<SettingsValues> parseSettingsFile(QIODevice& in, const SettingsVal
 QByteArray formatSettingsFile(const SettingsValues& values);
 
 // Writes the file so that a failure at any point leaves the old file as it was.
-bool writeSettingsFile(const QString& path, const SettingsValues& values);
+FileWrite writeSettingsFile(const QString& path, const SettingsValues& values);

@@ -1,5 +1,6 @@
 #include "gui/app/mainframe.h"
 
+#include "core/common/product.h"
 #include "core/common/texts.h"
 #include "core/common/userstore.h"
 #include "core/settings/settingchoices.h"
@@ -339,7 +340,7 @@ bool MainFrame::loadSettings() {
     return read.has_value();
 }
 
-bool MainFrame::saveSettings() {
+FileWrite MainFrame::saveSettings() {
     return writeSettingsFile(settingsFilePath(m_startDir), m_settings.values());
 }
 
@@ -379,14 +380,20 @@ bool MainFrame::closeSession() {
         m_acquisition.start();
         return false;
     }
-    shutDown();
+    if (const FileWrite written = shutDown(); !written) {
+        const Language language = m_settings.language;
+        m_prompts.message(
+            Text::settingsNotSaved.in(language) + "\n\n" +
+                Text::notWritten.in(language).arg(settingsFilePath(m_startDir), written.problem),
+            Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
+    }
     return true;
 }
 
-void MainFrame::shutDown() {
+FileWrite MainFrame::shutDown() {
     m_acquisition.stop();
-    saveSettings();
     m_shutDown = true;
+    return saveSettings();
 }
 
 // The close sequence without its questions, from any event loop: a question

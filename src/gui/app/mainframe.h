@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/safewrite.h"
 #include "core/device/acquisition.h"
 #include "core/device/presentports.h"
 #include "core/inspection/inspection.h"
@@ -45,7 +46,8 @@ class MainFrame : public QMainWindow {
     void setInitialGeometry();
     int startUp();
     void fitToReadoutBar();
-    void shutDown();
+    // Writes the settings: what became of Kelvot.cfg.
+    FileWrite shutDown();
     // A termination signal: ends as Quit does, without the questions.
     void endWithoutQuestions();
 
@@ -93,7 +95,7 @@ class MainFrame : public QMainWindow {
     void wireParts();
     void captureStartDir();
     bool loadSettings();
-    bool saveSettings();
+    FileWrite saveSettings();
     bool closeSession();
     void redrawIfPoints();
 

@@ -272,9 +272,12 @@ void MainFrame::savePlotImage(const QString& format) {
     const QString path =
         m_prompts.saveFileName(PlotText::saveTitle.in(language), qtFileFilter(filter.in(language)),
                                m_startDir + "Kelvot." + format);
-    if (!path.isEmpty() && !m_plot->saveImage(path))
-        m_prompts.message(PlotText::notSaved.in(language), Product::name, UserPrompts::Buttons::Ok,
-                          UserPrompts::Icon::Warning);
+    if (path.isEmpty())
+        return;
+    if (const FileWrite written = m_plot->saveImage(path); !written)
+        m_prompts.message(PlotText::notSaved.in(language) + "\n\n" +
+                              Text::notWritten.in(language).arg(path, written.problem),
+                          Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
 }
 
 void MainFrame::showAbout() {

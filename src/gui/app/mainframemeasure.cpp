@@ -334,9 +334,10 @@ void MainFrame::savePlan() {
                                qtFileFilter(MeasureText::planFilter.in(language)), initial);
     if (path.isEmpty())
         return;
-    if (const std::optional<QString> problem = savePlanFile(path, m_inspection.plan())) {
-        m_prompts.message(MeasureText::planNotSaved.in(language) + "\n\n" + *problem, Product::name,
-                          UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
+    if (const FileWrite written = savePlanFile(path, m_inspection.plan()); !written) {
+        m_prompts.message(MeasureText::planNotSaved.in(language) + "\n\n" +
+                              Text::notWritten.in(language).arg(path, written.problem),
+                          Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
         return;
     }
     m_planPath = path;

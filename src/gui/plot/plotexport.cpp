@@ -1,26 +1,27 @@
+#include "core/common/texts.h"
 #include "gui/plot/plotview.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
-bool PlotView::saveImage(const QString& path) {
+#include <cerrno>
+#include <cstring>
+
+// The picture is made in memory, then written whole or not at all.
+FileWrite PlotView::saveImage(const QString& path) {
     const QString format = QFileInfo(path).suffix().toLower();
     if (format != QLatin1String("png") && format != QLatin1String("svg"))
-        return false;
-    // The file is replaced only once the whole picture is written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return {PlotText::notPngOrSvg.in(m_language)};
     ensureLayer();
-    const bool written = format == QLatin1String("png") ? writePng(file) : writeSvg(file);
-    if (!written) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!(format == QLatin1String("png") ? writePng(buffer) : writeSvg(buffer)))
+        return {QString::fromLocal8Bit(std::strerror(ENOMEM))}; // memory is all it can lack
+    return writeFileSafely(path, bytes);
 }
 
 bool PlotView::writePng(QIODevice& device) {

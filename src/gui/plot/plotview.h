@@ -2,6 +2,7 @@
 
 #include "core/common/axes.h"
 #include "core/common/language.h"
+#include "core/common/safewrite.h"
 #include "core/record/pointlist.h"
 #include "gui/plot/axispair.h"
 #include "gui/plot/featureoverlay.h"
@@ -49,7 +50,7 @@ class PlotView : public QWidget {
     void setReadout(int axis, const QByteArray& displayText);
     void setLanguage(Language language);
     // Writes the picture as PNG or SVG, chosen by the file name's extension.
-    bool saveImage(const QString& path);
+    FileWrite saveImage(const QString& path);
 
     // The features to draw; null draws none. It stays valid while it is set.
     void setInspection(const Inspection* inspection);

@@ -1,4 +1,5 @@
 #include "core/inspection/planfile.h"
+#include "filesizelimit.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ void TestPlanFile::roundTrip() {
 
     const QTemporaryDir dir;
     const QString path = dir.filePath("part.kplan");
-    QCOMPARE(savePlanFile(path, plan), std::nullopt);
+    QCOMPARE(savePlanFile(path, plan).problem, QString());
     const PlanReading file = readPlanFile(path);
     QVERIFY2(file.plan, qPrintable(file.error));
     QCOMPARE(*file.plan, plan);
@@ -176,17 +177,27 @@ void TestPlanFile::savedWholeOrNotAtAll() {
     const QTemporaryDir dir;
     const QString path = dir.filePath("part.kplan");
     QVERIFY(writeFile(path, "an older plan"));
-    QCOMPARE(savePlanFile(path, fullPlan()), std::nullopt);
+    QCOMPARE(savePlanFile(path, fullPlan()).problem, QString());
     QCOMPARE(*readPlanFile(path).plan, fullPlan());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"part.kplan"});
 
     // A folder in the file's place is reported and stays as it is.
     const QString folder = dir.filePath("folder.kplan");
     QVERIFY(QDir().mkdir(folder));
-    const std::optional<QString> error = savePlanFile(folder, fullPlan());
-    QVERIFY(error);
-    QVERIFY2(error->contains("folder"), qPrintable(*error));
+    QCOMPARE(savePlanFile(folder, fullPlan()).problem, QString("Is a directory"));
     QVERIFY(QFileInfo(folder).isDir());
+
+    // A medium that fills up: the plan saved before stays whole, also when
+    // the new one is a few bytes written at once.
+    const QByteArray saved = readFile(path);
+    Plan small;
+    small.features.push_back({FeatureKind::Point, "P1", FitMethod::LeastSquares, {0}, {}, {}});
+    {
+        const FileSizeLimit full(64);
+        QCOMPARE(savePlanFile(path, small).problem, QString("File too large"));
+    }
+    QCOMPARE(readFile(path), saved);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"part.kplan"});
 
     QVERIFY(readPlanFile(dir.filePath("missing.kplan")).error.contains("cannot open"));
 }

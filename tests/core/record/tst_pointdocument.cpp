@@ -1,8 +1,10 @@
 #include "core/common/userstore.h"
 #include "core/record/pointdocument.h"
+#include "core/record/pointjournal.h"
 #include "core/settings/settings.h"
 #include "filesizelimit.h"
 #include "scriptedprompts.h"
+#include "smallfilesystem.h"
 #include "testfiles.h"
 #include "userstorereset.h"
 
@@ -47,6 +49,7 @@ struct Document {
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
     QString unnamed() const { return path("Unnamed.txt"); }
     QByteArray readFile(const QString& name) const { return ::readFile(path(name)); }
+    JournalRecovery journal() const { return replayJournal(readFile("Kelvot.journal")).state; }
 
     QTemporaryDir dir;
     Settings settings;
@@ -454,26 +457,38 @@ class TestPointDocument : public QObject {
         QVERIFY(d.prompts.messages.isEmpty());
     }
 
-    // A write that fails keeps the old file, the modified mark and the last file.
+    // A write that fails keeps the old file, the modified mark, the last file
+    // and the journal's unsaved points, and the message names the file and
+    // the system's reason. A few points are one small write, which a
+    // buffered file would fail only as it is committed.
     void failedWrite_data() {
         QTest::addColumn<bool>("saveAs");
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("mediumFull");
+        QTest::addColumn<int>("points");
         QTest::addColumn<QString>("message");
 
         const QString folder = "Data not saved!\n\n%1 is a folder.";
-        QTest::newRow("Save, medium full") << false << "run1.txt" << true << notSaved;
-        QTest::newRow("Save As over a file, medium full") << true << "run1.txt" << true << notSaved;
+        const QString full = notSaved + "\n\n%1 cannot be written (File too large).";
+        QTest::newRow("Save, medium full") << false << "run1.txt" << true << 2000 << full;
+        QTest::newRow("Save, a few points, medium full")
+            << false << "run1.txt" << true << 3 << full;
+        QTest::newRow("Save As over a file, medium full")
+            << true << "run1.txt" << true << 2000 << full;
+        QTest::newRow("Save As over a file, a few points, medium full")
+            << true << "run1.txt" << true << 3 << full;
         QTest::newRow("Save As to a new file, medium full")
-            << true << "new.txt" << true << notSaved;
-        QTest::newRow("Save, target is a directory") << false << "dir.txt" << false << folder;
-        QTest::newRow("Save As, target is a directory") << true << "dir.txt" << false << folder;
+            << true << "new.txt" << true << 2000 << full;
+        QTest::newRow("Save, target is a directory") << false << "dir.txt" << false << 3 << folder;
+        QTest::newRow("Save As, target is a directory")
+            << true << "dir.txt" << false << 3 << folder;
     }
 
     void failedWrite() {
         QFETCH(bool, saveAs);
         QFETCH(QString, target);
         QFETCH(bool, mediumFull);
+        QFETCH(int, points);
         QFETCH(QString, message);
 
         const QByteArray old = "9 \t9\r\n";
@@ -487,8 +502,9 @@ class TestPointDocument : public QObject {
             d.prompts.openAnswers = {d.path(target == "dir.txt" ? "dir.csv" : target)};
             d.document.open();
         }
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < points; ++i)
             d.document.addPoint({QByteArray::number(i) + ".125", "-0.5", "", ""});
+        const JournalRecovery journalled = d.journal();
         const QStringList files = QDir(d.dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
         const QString before = d.document.currentPath();
         d.prompts.messages.clear();
@@ -502,7 +518,7 @@ class TestPointDocument : public QObject {
         {
             std::optional<FileSizeLimit> full;
             if (mediumFull)
-                full.emplace(4096);
+                full.emplace(old.size() + 10);
             if (saveAs)
                 d.document.saveAs();
             else
@@ -521,6 +537,46 @@ class TestPointDocument : public QObject {
         QCOMPARE(d.document.titleText(), "Kelvot - " + path + " *");
         QCOMPARE(d.settings.lastFile, QByteArray());
         QCOMPARE(d.document.recentFile(), QString());
+        QCOMPARE(d.journal().points, journalled.points);
+        QCOMPARE(d.journal().unsaved, journalled.unsaved);
+        QVERIFY(journalled.unsaved >= points);
+    }
+
+    // A list opened from a medium that then fills up: Save says so and keeps
+    // everything; once there is space again the same Save writes the file.
+    void saveOnAFullMedium() {
+        Document d;
+        SmallFileSystem medium(d.path("small"), 64);
+        if (!medium.mounted())
+            QSKIP(qPrintable(medium.whyNot()));
+        const QByteArray old = "9 \t9\r\n";
+        const QString path = medium.path("run1.txt");
+        QVERIFY(writeFile(path, old));
+        d.prompts.answers = {Answer::No};
+        d.prompts.openAnswers = {path};
+        d.document.open();
+        d.document.addPoint({"1.5", "-2", "", ""});
+        const JournalRecovery journalled = d.journal();
+        QVERIFY(medium.fill());
+
+        d.prompts.messages.clear();
+        d.prompts.answers = {Answer::Yes}; // overwrite
+        d.document.save();
+        QCOMPARE(d.prompts.messages.size(), 2);
+        QCOMPARE(d.prompts.messages[1].text,
+                 notSaved + "\n\n" + path + " cannot be written (No space left on device).");
+        QCOMPARE(::readFile(path), old);
+        QVERIFY(d.document.modified());
+        QCOMPARE(d.document.titleText(), "Kelvot - " + path + " *");
+        QCOMPARE(d.journal().points, journalled.points);
+        QCOMPARE(d.journal().unsaved, 1);
+
+        QVERIFY(medium.free());
+        d.prompts.answers = {Answer::Yes};
+        d.document.save();
+        QCOMPARE(::readFile(path), old + "1.5 \t-2\r\n");
+        QVERIFY(!d.document.modified());
+        QCOMPARE(d.journal().unsaved, 0);
     }
 
     // The dialogs and the questions speak the language of the settings.

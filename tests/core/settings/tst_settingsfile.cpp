@@ -1,4 +1,5 @@
 #include "core/settings/settingsfile.h"
+#include "filesizelimit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -204,6 +205,20 @@ void TestSettingsFile::failedWriteLeavesTargetAlone() {
     QVERIFY(QFileInfo(path).isDir());
     QVERIFY(!writeSettingsFile(dir.filePath("missing/Kelvot.cfg"), SettingsValues{}));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+
+    // The medium fills up: the file written before stays whole, and the
+    // reason is the system's.
+    const QString other = settingsFilePath(dir.filePath("other"));
+    QVERIFY(QDir(dir.path()).mkdir("other"));
+    QVERIFY(writeSettingsFile(other, SettingsValues{}));
+    const QByteArray old = formatSettingsFile(SettingsValues{});
+    {
+        const FileSizeLimit full(16);
+        QCOMPARE(writeSettingsFile(other, validValues).problem, QString("File too large"));
+    }
+    QFile file(other);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

@@ -1,4 +1,6 @@
+#include "filesizelimit.h"
 #include "gui/plot/plotview.h"
+#include "testfiles.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -409,20 +411,37 @@ void TestPlotView::saveImageWritesPngAndSvg() {
 
 void TestPlotView::saveImageFails_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QString>("problem");
 
-    QTest::newRow("no such folder") << QStringLiteral("missing/plot.png");
-    QTest::newRow("a folder") << QStringLiteral("folder.svg");
-    QTest::newRow("other format") << QStringLiteral("plot.jpg");
-    QTest::newRow("no extension") << QStringLiteral("plot");
+    const QString format = "the name ends in neither .png nor .svg";
+    QTest::newRow("no such folder")
+        << "missing/plot.png" << QByteArray() << "No such file or directory";
+    QTest::newRow("a folder") << "folder.svg" << QByteArray() << "Is a directory";
+    QTest::newRow("other format") << "plot.jpg" << QByteArray() << format;
+    QTest::newRow("no extension") << "plot" << QByteArray() << format;
+    // The medium fills up: the picture saved before stays whole.
+    QTest::newRow("over an older picture")
+        << "old.png" << QByteArray("an older picture") << "File too large";
 }
 
 void TestPlotView::saveImageFails() {
     QFETCH(QString, name);
+    QFETCH(QByteArray, old);
+    QFETCH(QString, problem);
     showPoints({"0 0", "1 1"});
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.svg")));
     const QString path = m_dir.filePath(name);
-    QVERIFY(!m_view->saveImage(path));
-    QVERIFY(!QFileInfo(path).isFile());
+    if (!old.isEmpty())
+        QVERIFY(writeFile(path, old));
+    FileWrite written;
+    {
+        const FileSizeLimit full(64);
+        written = m_view->saveImage(path);
+    }
+    QCOMPARE(written.problem, problem);
+    QCOMPARE(QFileInfo(path).isFile(), !old.isEmpty());
+    QCOMPARE(readFile(path), old);
 }
 
 void TestPlotView::picturesTellWhatTheyLeaveOut() {
