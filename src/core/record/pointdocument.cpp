@@ -235,10 +235,14 @@ bool PointDocument::confirmDiscard() {
     if (!m_modified || m_points.isEmpty())
         return true;
     // "Save data first ?": Yes abandons the command so that the operator can
-    // save, Cancel abandons it too; only No drops the points.
-    return m_prompts->message(unsavedQuestion(Text::confirmDiscard), Product::name,
-                              UserPrompts::Buttons::YesNoCancel,
-                              UserPrompts::Icon::Warning) == UserPrompts::Answer::No;
+    // save, and the status bar says so; Cancel abandons it too; only No
+    // drops the points.
+    const UserPrompts::Answer answer =
+        m_prompts->message(unsavedQuestion(Text::confirmDiscard), Product::name,
+                           UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Warning);
+    if (answer == UserPrompts::Answer::Yes)
+        emit statusNote(Text::saveFirstNotDone.in(m_settings.language));
+    return answer == UserPrompts::Answer::No;
 }
 
 // Whether the file at `path` may be written: nothing is there, or the
