@@ -3,7 +3,6 @@
 #include "gui/plot/plotview.h"
 
 #include <QPainter>
-#include <QRegion>
 
 void PlotView::setInspection(const Inspection* inspection) {
     m_inspection = inspection;
@@ -46,11 +45,13 @@ void PlotView::ensureOverlay() {
     m_overlay = QImage((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     m_overlay.setDevicePixelRatio(ratio);
     m_overlay.fill(Qt::transparent);
-    const std::vector<OverlayFeature> features = overlayFeatures();
+    std::vector<OverlayFeature> features = overlayFeatures();
     m_overlayFactor = ::residualFactor(features, m_viewport);
-    m_featureBounds.clear();
-    for (const OverlayFeature& feature : features)
-        m_featureBounds.push_back(drawnBounds(feature, m_viewport, m_overlayFactor, m_style));
+    m_drawn.clear();
+    for (OverlayFeature& feature : features)
+        m_drawn.push_back(drawnFeature(feature, m_overlayFactor));
+    for (std::size_t i = 0; i < features.size(); ++i)
+        features[i].whiskers = &m_drawn[i].whiskers;
     if (!features.empty()) {
         QPainter painter(&m_overlay);
         painter.translate(-area.topLeft());
@@ -59,37 +60,52 @@ void PlotView::ensureOverlay() {
     m_overlayValid = true;
 }
 
-// Clears where the changed features were and are drawn now, and draws every
-// feature that reaches into those places again, clipped to them, in order.
+// A feature's whiskers in pixels and where it is drawn, kept so that a
+// change elsewhere draws it again without computing them again.
+PlotView::DrawnFeature PlotView::drawnFeature(OverlayFeature& feature,
+                                              std::optional<double> factor) const {
+    DrawnFeature drawn;
+    if (factor && feature.result)
+        drawn.whiskers = whiskerLines(*feature.result, m_viewport, *factor);
+    feature.whiskers = &drawn.whiskers;
+    drawn.bounds = drawnBounds(feature, m_viewport, factor, m_style);
+    feature.whiskers = nullptr;
+    return drawn;
+}
+
+// For each changed feature, clears where it was and is drawn now and draws
+// every feature that reaches into that place again, clipped to it, in order.
 // False when the whiskers' factor changed, which changes every feature.
 bool PlotView::redrawChangedFeatures() {
     if (m_changedFeatures.empty())
         return true;
-    const std::vector<OverlayFeature> features = overlayFeatures();
+    std::vector<OverlayFeature> features = overlayFeatures();
     const std::optional<double> factor = ::residualFactor(features, m_viewport);
-    if (factor != m_overlayFactor || features.size() != m_featureBounds.size())
+    if (factor != m_overlayFactor || features.size() != m_drawn.size())
         return false;
-    QRegion changed;
+    QPainter painter(&m_overlay);
+    painter.translate(-m_viewport.area().topLeft());
     for (const qsizetype index : m_changedFeatures) {
         if (index < 0 || index >= std::ssize(features))
             continue;
-        QRectF& bounds = m_featureBounds[std::size_t(index)];
-        changed += bounds.toAlignedRect();
-        bounds = drawnBounds(features[std::size_t(index)], m_viewport, factor, m_style);
-        changed += bounds.toAlignedRect();
+        DrawnFeature& drawn = m_drawn[std::size_t(index)];
+        const QRectF before = drawn.bounds;
+        drawn = drawnFeature(features[std::size_t(index)], factor);
+        const QRectF changed = QRectF(before.toAlignedRect()).united(drawn.bounds.toAlignedRect());
+        std::vector<OverlayFeature> touched;
+        for (std::size_t i = 0; i < features.size(); ++i) {
+            if (!m_drawn[i].bounds.intersects(changed))
+                continue;
+            touched.push_back(features[i]);
+            touched.back().whiskers = &m_drawn[i].whiskers;
+        }
+        painter.setClipRect(changed);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(changed, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        drawFeatures(painter, m_viewport, touched, factor, m_style, changed);
     }
     m_changedFeatures.clear();
-    std::vector<OverlayFeature> touched;
-    for (std::size_t i = 0; i < features.size(); ++i)
-        if (changed.intersects(m_featureBounds[i].toAlignedRect()))
-            touched.push_back(features[i]);
-    QPainter painter(&m_overlay);
-    painter.translate(-m_viewport.area().topLeft());
-    painter.setClipRegion(changed);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(changed.boundingRect(), Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    drawFeatures(painter, m_viewport, touched, factor, m_style);
     return true;
 }
 
@@ -130,7 +146,7 @@ void PlotView::paintFeatures(QPainter& painter, bool vectors) {
         drawFeatures(painter, m_viewport, features, factor, m_style);
     } else {
         ensureOverlay();
-        if (m_featureBounds.empty())
+        if (m_drawn.empty())
             return;
         factor = m_overlayFactor;
         painter.drawImage(m_viewport.area().topLeft(), m_overlay);

@@ -100,6 +100,12 @@ class PlotView : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // A feature as the overlay drew it.
+    struct DrawnFeature {
+        QRectF bounds;
+        QList<QLineF> whiskers;
+    };
+
     bool deferredWhileHidden();
     void layOut();
     void zoomAbout(QPointF pixel, double factor);
@@ -120,6 +126,7 @@ class PlotView : public QWidget {
     void invalidateFeatures();
     void ensureOverlay();
     bool redrawChangedFeatures();
+    DrawnFeature drawnFeature(OverlayFeature& feature, std::optional<double> factor) const;
     void paintFeatures(QPainter& painter, bool vectors);
     void paintNextPoint(QPainter& painter);
     std::optional<qsizetype> featureAt(QPointF pos) const;
@@ -136,9 +143,10 @@ class PlotView : public QWidget {
     // The features as drawn over the point layer, kept between paints like it.
     QImage m_overlay;
     bool m_overlayValid = false;
-    // Where the overlay drew each feature, the whiskers' factor it drew them
-    // with, and the features changed since: only those are drawn again.
-    std::vector<QRectF> m_featureBounds;
+    // Where the overlay drew each feature and its whiskers, the whiskers'
+    // factor it drew them with, and the features changed since: only those
+    // are drawn again.
+    std::vector<DrawnFeature> m_drawn;
     std::optional<double> m_overlayFactor;
     std::set<qsizetype> m_changedFeatures;
     // The list changed while the plot was hidden: it is read when shown.
