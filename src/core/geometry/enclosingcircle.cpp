@@ -1,9 +1,11 @@
 #include "core/geometry/enclosingcircle.h"
 
+#include "core/geometry/contacts.h"
 #include "core/geometry/pointset.h"
 #include "core/geometry/sectors.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <random>
@@ -11,13 +13,16 @@
 
 namespace {
 
+// A circle with the points that decide it: one, two across its diameter, or three.
 struct Disc {
     Vec2 centre;
     double radius = 0.0;
+    std::array<Vec2, 3> support{};
+    int supportSize = 1;
 };
 
 Disc throughTwo(Vec2 a, Vec2 b) {
-    return {a + 0.5 * (b - a), 0.5 * length(b - a)};
+    return {a + 0.5 * (b - a), 0.5 * length(b - a), {a, b, b}, 2};
 }
 
 // The circle through three points, computed relative to the first; points on
@@ -34,7 +39,7 @@ Disc throughThree(Vec2 a, Vec2 b, Vec2 c) {
     const double ab2 = dot(ab, ab);
     const double ac2 = dot(ac, ac);
     const Vec2 offset{(ac.y * ab2 - ab.y * ac2) / twiceArea, (ab.x * ac2 - ac.x * ab2) / twiceArea};
-    return {a + offset, length(offset)};
+    return {a + offset, length(offset), {a, b, c}, 3};
 }
 
 // Welzl's algorithm, iterative form; the set is shuffled with a fixed seed so
@@ -44,11 +49,11 @@ Disc smallestDisc(std::vector<Vec2> set, double tolerance) {
     const auto outside = [tolerance](const Disc& d, Vec2 p) {
         return distance(p, d.centre) > d.radius + tolerance;
     };
-    Disc disc{set[0], 0.0};
+    Disc disc{set[0], 0.0, {set[0], set[0], set[0]}, 1};
     for (std::size_t i = 1; i < set.size(); ++i) {
         if (!outside(disc, set[i]))
             continue;
-        disc = {set[i], 0.0};
+        disc = {set[i], 0.0, {set[i], set[i], set[i]}, 1};
         for (std::size_t j = 0; j < i; ++j) {
             if (!outside(disc, set[j]))
                 continue;
@@ -61,10 +66,39 @@ Disc smallestDisc(std::vector<Vec2> set, double tolerance) {
     return disc;
 }
 
+// Whether the contacts surround the centre: three of the support with the
+// centre strictly inside their triangle, or, for the circle on a chord, more
+// contacts (within `tolerance` of it) on both sides of that chord.
+bool surrounded(const Disc& disc, std::span<const Vec2> points, double tolerance) {
+    const auto& [a, b, c] = disc.support;
+    if (disc.supportSize == 3 && strictlyInsideTriangle(a, b, c, disc.centre))
+        return true;
+    if (disc.supportSize < 2)
+        return false;
+    // The two farthest apart of the support span the chord.
+    Vec2 from = a, to = b;
+    if (disc.supportSize == 3) {
+        if (length(c - a) > length(to - from))
+            from = a, to = c;
+        if (length(c - b) > length(to - from))
+            from = b, to = c;
+    }
+    const Vec2 chord = (1.0 / length(to - from)) * (to - from);
+    bool left = false, right = false;
+    for (const Vec2 p : points) {
+        if (distance(p, disc.centre) < disc.radius - tolerance)
+            continue;
+        const double side = cross(chord, p - disc.centre);
+        left = left || side > tolerance;
+        right = right || side < -tolerance;
+    }
+    return left && right;
+}
+
 } // namespace
 
-std::optional<Vec2> minimumCircumscribedCentre(std::span<const Vec2> points, std::vector<Vec2> set,
-                                               double scale) {
+Result<Vec2> minimumCircumscribedCentre(std::span<const Vec2> points, std::vector<Vec2> set,
+                                        double scale) {
     const double tolerance = 16 * DBL_EPSILON * scale;
     for (int round = 0; round < 100; ++round) {
         const Disc disc = smallestDisc(set, tolerance);
@@ -76,7 +110,8 @@ std::optional<Vec2> minimumCircumscribedCentre(std::span<const Vec2> points, std
             }
         }
         if (added == 0)
-            return disc.centre;
+            return surrounded(disc, points, tolerance) ? Result<Vec2>(disc.centre)
+                                                       : Refusal::ArcUnderHalfCircle;
     }
-    return std::nullopt;
+    return Refusal::NoSolution;
 }

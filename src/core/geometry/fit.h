@@ -46,12 +46,20 @@ double lineAngleDegrees(Vec2 direction);
 // the direction keeps the sense the fit arrived at.
 Result<LineFit> fitLine(std::span<const Vec2> points, FitMethod method);
 
-// Any of the four methods; three points or more.
-// Least squares minimises the sum of squared orthogonal distances (Gauss-Newton
-// from Taubin's algebraic fit on centred, scaled coordinates); minimum zone
-// finds two concentric circles of least radial separation holding all points;
-// maximum inscribed the largest circle with no point inside whose centre the
-// points surround; minimum circumscribed the smallest circle holding all points.
+// Any of the four methods; three points or more. Each result is checked
+// against its optimality conditions before it is returned, or refused; the
+// mathematics is in the headers named.
+//   Least squares (leastsquarescircle.h): the centre and radius minimising the
+//     sum of squared orthogonal distances; Newton's method, converged by a
+//     stated criterion on the step and the gradient at the point returned.
+//   Minimum zone (circlezone.h): two concentric circles of least radial
+//     separation holding all points; a local minimum started from the exact
+//     least-area annulus (annulus.h), certified by outer and inner contacts
+//     that alternate at least twice around the centre.
+//   Maximum inscribed (circlezone.h): the largest empty circle around the
+//     least-squares centre whose contacts surround its centre.
+//   Minimum circumscribed (enclosingcircle.h): the smallest circle holding
+//     all points, the feature's size when three contacts surround its centre.
 // Refused, checked in this order:
 //   TooFewPoints         fewer than three points
 //   NoSolution           a coordinate that is not a finite number
@@ -63,22 +71,27 @@ Result<LineFit> fitLine(std::span<const Vec2> points, FitMethod method);
 //                        scatter at most 1e-12 of the larger): a circle through
 //                        them would have a radius beyond some 1e5 times their
 //                        length and no meaning
-//   OpenArc              maximum inscribed, when the points, seen from the
-//                        least-squares centre, leave an empty sector of 180
-//                        degrees or more (they lie in a closed half-plane
-//                        through that centre, so no inscribed circle is held
-//                        by them on all sides); or when the inscribed circle,
-//                        grown from that centre, becomes larger than the
-//                        farthest point from it (then it cannot lie within
-//                        the points' convex hull, so it is not held either)
-//   ArcUnderHalfCircle   minimum circumscribed, when the points, seen from the
-//                        least-squares centre, leave an empty sector of more
-//                        than 180 degrees (they span less than half a circle, and
-//                        the smallest enclosing circle would be the one on their
-//                        chord, not the circle of the arc)
-//   NoSolution           an iteration that does not settle, or a result that
-//                        would not be a finite number
-// Points at the least-squares centre itself have no direction and do not count
-// for the two arc rules; an arc of exactly 180 degrees is decided by the
-// rounding of that centre.
+//   LineFitsBetter       least squares or minimum zone, when the best circle
+//                        grows without bound: the iteration's radius passes 1e6
+//                        times the points' root-mean-square distance from their
+//                        centroid while its goal still falls, or the zone
+//                        settles uncertified no narrower than the points'
+//                        minimum-zone strip; no circle fits the points better
+//                        than a straight line does
+//   OpenArc              maximum inscribed, when no empty circle around the
+//                        least-squares centre is held by contacts that surround
+//                        its centre (an arc that leaves an open side: every
+//                        empty circle around that centre would grow through it)
+//   ArcUnderHalfCircle   minimum circumscribed, when the smallest circle holding
+//                        the points is the one on a chord (two contacts across
+//                        its diameter and none beyond the chord on the other
+//                        side): the points span no more than half a circle, and
+//                        that circle is not the circle of the arc
+//   NoSolution           an iteration that does not settle, a result that its
+//                        optimality conditions do not certify, or one that would
+//                        not be a finite number
+// The arc rules are decided on the result, not on the points' spread: an arc
+// of 181 degrees whose noise leaves no held inscribed circle is refused, and
+// one of 179 degrees whose smallest enclosing circle has three contacts around
+// its centre is answered.
 Result<CircleFit> fitCircle(std::span<const Vec2> points, FitMethod method);

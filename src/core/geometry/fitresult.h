@@ -9,6 +9,7 @@ enum class Refusal {
     TooFewPoints,        // fewer points than the feature or construction needs
     AllPointsSame,       // the points do not span a direction
     PointsOnOneLine,     // a circle through collinear points
+    LineFitsBetter,      // the best circle grows without bound towards a straight line
     OpenArc,             // maximum inscribed: the points do not surround their centre
     ArcUnderHalfCircle,  // minimum circumscribed: the points span less than half a circle
     MethodNotForFeature, // e.g. maximum inscribed for a line

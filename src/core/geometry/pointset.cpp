@@ -48,3 +48,11 @@ std::optional<Refusal> refusalOf(const PointSummary& summary) {
         return Refusal::NoSolution;
     return std::nullopt;
 }
+
+std::optional<Refusal> circleRefusalOf(const PointSummary& summary) {
+    if (const std::optional<Refusal> refusal = refusalOf(summary))
+        return refusal;
+    if (summary.scatter.flatness() <= 1e-12)
+        return Refusal::PointsOnOneLine;
+    return std::nullopt;
+}

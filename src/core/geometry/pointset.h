@@ -35,6 +35,13 @@ PointSummary summarise(std::span<const Vec2> points);
 // no finite number, all points the same, coordinates near overflow.
 std::optional<Refusal> refusalOf(const PointSummary& summary);
 
+// The same for a circle, and PointsOnOneLine when the root-mean-square
+// distance of the points from their least-squares line is at most 1e-6 of
+// their root-mean-square spread along it (a flatness of at most 1e-12): a
+// circle through them would have a radius beyond some 1e5 times their length
+// and no meaning.
+std::optional<Refusal> circleRefusalOf(const PointSummary& summary);
+
 // The same, point by point, for a pass that gathers other sums as well. Sums
 // of blocks are added up at the end: far less rounding than one running sum
 // over a million points.

@@ -13,15 +13,11 @@ int sectorOf(double pseudo) {
     return std::min(sectorCount - 1, static_cast<int>(pseudo * (sectorCount / 4)));
 }
 
-// The gap from direction a counter-clockwise to direction b, against half a turn.
-AngularGap classify(Vec2 a, Vec2 b) {
-    const double c = cross(a, b);
-    const double d = dot(a, b);
-    if (c < 0.0 || (c == 0.0 && d > 0.0)) // beyond half a turn, or a full turn
-        return {true, true};
-    if (c == 0.0) // exactly opposite
-        return {true, false};
-    return {};
+// Whether the gap from direction a counter-clockwise to direction b is half a
+// turn or more: beyond it, exactly opposite (no turn either way), or a full
+// turn (the same direction).
+bool atLeastHalfTurn(Vec2 a, Vec2 b) {
+    return cross(a, b) <= 0.0;
 }
 
 void appendOnce(std::vector<Vec2>& out, Vec2 p) {
@@ -56,12 +52,11 @@ SectorScan::SectorScan(std::span<const Vec2> points, Vec2 centre)
     }
 }
 
-AngularGap SectorScan::gap() const {
+bool SectorScan::leavesHalfTurn() const {
     std::vector<const Sector*> filled;
     for (const Sector& s : m_sectors)
         if (s.last >= 0.0)
             filled.push_back(&s);
-    AngularGap result;
     // Half a turn is exactly 2 in pseudo-angle, which keeps order: gaps well
     // short of it cannot reach half a turn.
     for (std::size_t i = 0; i < filled.size(); ++i) {
@@ -70,37 +65,32 @@ AngularGap SectorScan::gap() const {
         double pseudoGap = to.first - from.last;
         if (pseudoGap <= 0.0)
             pseudoGap += 4.0;
-        if (pseudoGap < 1.9)
-            continue;
-        const AngularGap g = classify(from.lastPoint - m_centre, to.firstPoint - m_centre);
-        result.atLeastHalfTurn = result.atLeastHalfTurn || g.atLeastHalfTurn;
-        result.overHalfTurn = result.overHalfTurn || g.overHalfTurn;
+        if (pseudoGap >= 1.9 &&
+            atLeastHalfTurn(from.lastPoint - m_centre, to.firstPoint - m_centre))
+            return true;
     }
-    return result;
+    return false;
 }
 
 std::vector<Vec2> SectorScan::extremes(int keep) const {
     std::vector<Vec2> out;
-    for (const Sector& s : m_sectors) {
-        if (s.last < 0.0)
+    const auto empty = [&](int i) { return m_sectors[(i + sectorCount) % sectorCount].last < 0.0; };
+    for (int i = 0; i < sectorCount; ++i) {
+        const Sector& s = m_sectors[i];
+        if (empty(i))
             continue;
         if (keep & Nearest)
             appendOnce(out, s.nearestPoint);
         if (keep & Farthest)
             appendOnce(out, s.farthestPoint);
-        if (keep & AngularEnds) {
+        // Between filled sectors any point of each leaves a gap under half a
+        // turn; only beside an empty sector do the ends decide it.
+        if ((keep & AngularEnds) && empty(i - 1))
             appendOnce(out, s.firstPoint);
+        if ((keep & AngularEnds) && empty(i + 1))
             appendOnce(out, s.lastPoint);
-        }
     }
     return out;
-}
-
-double SectorScan::farthest() const {
-    double largest = 0.0;
-    for (const Sector& s : m_sectors)
-        largest = std::max(largest, s.farthest);
-    return std::sqrt(largest);
 }
 
 std::vector<Vec2> violators(std::span<const Vec2> points, Vec2 centre, double outer, double inner,

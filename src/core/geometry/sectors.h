@@ -5,14 +5,6 @@
 #include <span>
 #include <vector>
 
-// How the points lie around a centre, seen from it: whether they leave an
-// empty sector of half a turn or more. Points at the centre itself have no
-// direction and are not counted.
-struct AngularGap {
-    bool atLeastHalfTurn = false; // all points in a closed half-plane through the centre
-    bool overHalfTurn = false;    // all points in an open half-plane through the centre
-};
-
 // One pass over the points around a centre, in equal sectors of direction:
 // per sector the nearest and the farthest point and the first and the last by
 // angle. These are the few points that can decide a circle enclosing or
@@ -20,21 +12,21 @@ struct AngularGap {
 class SectorScan {
   public:
     // Which points of each sector to keep: the nearest, the farthest, and the
-    // first and last by angle (so that the set surrounds the centre whenever
-    // all points do).
+    // first and last by angle beside an empty sector (so that the set
+    // surrounds the centre whenever all points do).
     enum Keep { Nearest = 1, Farthest = 2, AngularEnds = 4 };
 
     SectorScan(std::span<const Vec2> points, Vec2 centre);
 
-    // Decided exactly: pseudo-angles find the gaps that may reach half a turn,
-    // the sign of a cross product decides them.
-    AngularGap gap() const;
+    // Whether the points, seen from the centre, leave an empty sector of half a
+    // turn or more (they lie in a closed half-plane through the centre); points
+    // at the centre itself have no direction and do not count. Decided exactly:
+    // pseudo-angles find the gaps that may reach half a turn, the sign of a
+    // cross product decides them.
+    bool leavesHalfTurn() const;
 
     // The points of each sector that `keep` names (a combination of Keep).
     std::vector<Vec2> extremes(int keep) const;
-
-    // The largest distance of a point from the centre.
-    double farthest() const;
 
   private:
     struct Sector {

@@ -1,5 +1,7 @@
 #include "core/geometry/smalllp.h"
 
+#include "core/geometry/linearsolve.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,28 +47,7 @@ class Simplex {
                 a[i][k] = column(m_basis[i])[k];
             y[i] = m_lp.costs[m_basis[i]];
         }
-        for (int col = 0; col < m_m; ++col) {
-            int pivot = col;
-            for (int r = col + 1; r < m_m; ++r)
-                if (std::abs(a[r][col]) > std::abs(a[pivot][col]))
-                    pivot = r;
-            if (a[pivot][col] == 0.0)
-                return std::nullopt;
-            std::swap(a[pivot], a[col]);
-            std::swap(y[pivot], y[col]);
-            for (int r = col + 1; r < m_m; ++r) {
-                const double f = a[r][col] / a[col][col];
-                for (int k = col; k < m_m; ++k)
-                    a[r][k] -= f * a[col][k];
-                y[r] -= f * y[col];
-            }
-        }
-        for (int col = m_m - 1; col >= 0; --col) {
-            for (int k = col + 1; k < m_m; ++k)
-                y[col] -= a[col][k] * y[k];
-            y[col] /= a[col][col];
-        }
-        return y;
+        return solveLinear(a, y, m_m);
     }
 
   private:

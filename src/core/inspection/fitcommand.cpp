@@ -138,6 +138,9 @@ QString refusalText(Refusal refusal, bool circle) {
         return "all points are the same";
     case Refusal::PointsOnOneLine:
         return "the points lie on one line: no circle passes through them";
+    case Refusal::LineFitsBetter:
+        return "a straight line fits the points better than any circle: the circle grows "
+               "without bound";
     case Refusal::OpenArc:
         return "the points do not surround their centre (an open arc): "
                "no maximum inscribed circle";

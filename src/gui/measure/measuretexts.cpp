@@ -49,6 +49,8 @@ constexpr Named<Refusal> refusals[] = {
     {Refusal::TooFewPoints, {"zu wenige Punkte", "too few points"}},
     {Refusal::AllPointsSame, {"alle Punkte gleich", "all points the same"}},
     {Refusal::PointsOnOneLine, {"Punkte auf einer Geraden", "points on one line"}},
+    {Refusal::LineFitsBetter,
+     {"eine Gerade passt besser als jeder Kreis", "a straight line fits better than any circle"}},
     {Refusal::OpenArc,
      {"die Punkte umschließen ihre Mitte nicht", "the points do not surround their centre"}},
     {Refusal::ArcUnderHalfCircle,

@@ -26,10 +26,12 @@ ReferenceSet readReferenceSet(const QString& path) {
         if (words[0] == "feature") {
             set.feature = QString::fromLatin1(words[1]);
         } else if (words[0] == "fit") {
-            ReferenceSet::Fit fit{QString::fromLatin1(words[1]), {}};
+            ReferenceSet::Fit fit{QString::fromLatin1(words[1]), {}, {}};
             for (qsizetype i = 2; i < words.size(); ++i)
                 fit.values.push_back(number(words[i]));
             set.fits.push_back(fit);
+        } else if (words[0] == "refused") {
+            set.fits.push_back({QString::fromLatin1(words[1]), {}, QString::fromLatin1(words[2])});
         } else {
             set.points.push_back({number(words[0]), number(words[1])});
         }

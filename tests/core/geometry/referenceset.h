@@ -11,6 +11,7 @@ struct ReferenceSet {
     struct Fit {
         QString method;
         std::vector<double> values; // circle: cx cy radius form; line: px py dx dy form
+        QString refusal;            // why the fit does not exist; then no values
     };
     QString feature;
     std::vector<Fit> fits;

@@ -29,6 +29,8 @@ class TestFits : public QObject {
     void directionFollowsTheTake();
     void angleRange_data();
     void angleRange();
+    void arcsDecidedOnTheResult_data();
+    void arcsDecidedOnTheResult();
     void pointsOnACircle_data();
     void pointsOnACircle();
     void largeSets_data();
@@ -48,6 +50,14 @@ FitMethod methodNamed(const QString& name) {
     if (name == "maximum-inscribed")
         return FitMethod::MaximumInscribed;
     return FitMethod::MinimumCircumscribed;
+}
+
+Refusal refusalNamed(const QString& name) {
+    if (name == "open-arc")
+        return Refusal::OpenArc;
+    if (name == "under-half-circle")
+        return Refusal::ArcUnderHalfCircle;
+    return Refusal::LineFitsBetter;
 }
 
 std::vector<Vec2> arc(Vec2 centre, double radius, double fromDegrees, double spanDegrees,
@@ -118,6 +128,12 @@ void TestFits::matchesReference() {
     QFETCH(int, fitIndex);
     const ReferenceSet set = readReferenceSet(path);
     const ReferenceSet::Fit& reference = set.fits[fitIndex];
+    if (!reference.refusal.isEmpty()) {
+        const Result<CircleFit> result = fitCircle(set.points, methodNamed(reference.method));
+        QVERIFY(!result.ok());
+        QCOMPARE(result.refusal(), refusalNamed(reference.refusal));
+        return;
+    }
     if (set.feature == "line")
         checkLine(set.points, methodNamed(reference.method), reference.values);
     else
@@ -292,6 +308,57 @@ void TestFits::angleRange() {
     QCOMPARE(degrees, angle);
     QVERIFY(!std::signbit(degrees));
     QVERIFY(degrees < 180.0);
+}
+
+void TestFits::arcsDecidedOnTheResult_data() {
+    QTest::addColumn<std::vector<Vec2>>("points");
+    QTest::addColumn<FitMethod>("method");
+    QTest::addColumn<double>("radius"); // 0 where refused
+    QTest::addColumn<Refusal>("refusal");
+    const Vec2 centre{-2500.5, 6100.25};
+    const std::vector<Vec2> half = arc(centre, 25, 0, 180, 50);
+    // The middle point 1 um out: the smallest enclosing circle has three
+    // contacts around its centre, which lies 1 um less 0.02 nm towards it.
+    std::vector<Vec2> halfAndMiddleOut = arc(centre, 25, 0, 180, 51);
+    halfAndMiddleOut[25] = centre + Vec2{0, 25.001};
+    const double rise = (25.001 * 25.001 - 25.0 * 25.0) / (2 * 25.001);
+    QTest::newRow("circumscribed, half a circle and its middle out")
+        << halfAndMiddleOut << FitMethod::MinimumCircumscribed << 25.001 - rise
+        << Refusal::NoSolution;
+    QTest::newRow("circumscribed, half a circle: the chord's circle")
+        << half << FitMethod::MinimumCircumscribed << 0.0 << Refusal::ArcUnderHalfCircle;
+    QTest::newRow("circumscribed, 181 degrees")
+        << arc(centre, 25, 0, 181, 50) << FitMethod::MinimumCircumscribed << 25.0
+        << Refusal::NoSolution;
+    QTest::newRow("inscribed, 181 degrees")
+        << arc(centre, 25, 0, 181, 50) << FitMethod::MaximumInscribed << 25.0
+        << Refusal::NoSolution;
+    QTest::newRow("inscribed, 179 degrees")
+        << arc(centre, 25, 0, 179, 50) << FitMethod::MaximumInscribed << 0.0 << Refusal::OpenArc;
+    // A zigzag about a straight line: two parallel lines hold it more closely
+    // than any two circles, which approach them only as they grow.
+    std::vector<Vec2> zigzag;
+    for (int i = 0; i <= 10; ++i)
+        zigzag.push_back({3000.0 + i, -2000.0 + (i % 2 ? 0.01 : -0.01)});
+    QTest::newRow("zone of a zigzag")
+        << zigzag << FitMethod::MinimumZone << 0.0 << Refusal::LineFitsBetter;
+}
+
+// Whether an arc has a circle of the method is decided on the circle itself,
+// not on how far round the points seem to go.
+void TestFits::arcsDecidedOnTheResult() {
+    QFETCH(std::vector<Vec2>, points);
+    QFETCH(FitMethod, method);
+    QFETCH(double, radius);
+    QFETCH(Refusal, refusal);
+    const Result<CircleFit> result = fitCircle(points, method);
+    if (radius == 0.0) {
+        QVERIFY(!result.ok());
+        QCOMPARE(result.refusal(), refusal);
+    } else {
+        QVERIFY(result.ok());
+        checkNear(result.value().radius, radius, positionBound, "radius");
+    }
 }
 
 void TestFits::pointsOnACircle_data() {

@@ -618,7 +618,7 @@ void TestInspection::methods() {
     const std::vector<Vec2> ps =
         kind == FeatureKind::Line
             ? std::vector<Vec2>{{0.0, 0.0}, {10.0, 0.02}, {20.0, -0.01}, {30.0, 0.0}}
-            : std::vector<Vec2>{{5.0, 0.0}, {0.0, 5.01}, {-4.99, 0.0}, {0.0, -5.0}, {3.5, 3.5}};
+            : std::vector<Vec2>{{5.0, 0.0}, {0.0, 5.01}, {-4.99, 0.0}, {0.0, -5.0}, {3.6, 3.6}};
     const qsizetype index = part.probe(kind, ps);
     const qsizetype point = part.probe(FeatureKind::Point, {{50.0, 50.0}});
     QVERIFY(part.inspection

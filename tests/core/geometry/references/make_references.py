@@ -3,14 +3,20 @@
 
 Writes one text file per data set next to this script: the feature, one
 `fit` line per method (circle: method, centre x, y, radius, form; line:
-method, point x, y, direction x, y, form), then the points, one "x y" a line,
-as the exact doubles the tests read (Python's repr). The methods here are chosen to differ from
+method, point x, y, direction x, y, form) or one `refused` line (method and
+why, where the feature's circle does not exist by the rules of the fits),
+then the points, one "x y" a line, as the exact doubles the tests read
+(Python's repr). The methods here are chosen to differ from
 the program's own: the least-squares circle by Newton's method with the full
 Hessian, the least-squares line by a symmetric eigen-decomposition, and the
 zone, inscribed and circumscribed fits by searching the contact points among
-the extreme points and solving their equations exactly. Every reference is
-then checked on its own terms (gradient zero; all points inside; the contact
-points in balance) and the script stops if one fails.
+the extreme points and solving their equations exactly; the inscribed circles
+of the inspector's sets, and whether they exist, by trying every three
+points. Every reference is then checked on its own terms (gradient zero; all
+points inside; the contact points in balance, alternating or surrounding the
+centre) and the script stops if one fails; so is every refusal (the chord's
+circle holding all points; no empty circle around the least-squares centre
+held by three points around its own).
 
 Run: python3 make_references.py   (needs mpmath; the tests do not need Python)
 """
@@ -455,6 +461,137 @@ def line_fits(P, methods):
     return out
 
 
+# ---------------------------------------------------------------- inspector's sets
+
+def inspector_sets():
+    """Circles and arcs as an inspector meets them: noise of 5 and 10 % of the
+    radius, 3 and 5 lobes, arcs of 30, 90, 179 and 181 degrees, bores of 0.5 and
+    500 mm far from the origin, read to 4 decimals."""
+    rng = random.Random(20270115)
+    every = ["least-squares", "minimum-zone", "maximum-inscribed", "minimum-circumscribed"]
+    return [
+        ("circle_noise5_far", "circle",
+         circle_points(rng, (-3000.5, 7000.25), 20.0, 0.0, 360.0, 60, 1.0, decimals=4), every),
+        ("circle_noise10_tiny", "circle",
+         circle_points(rng, (4321.0, -1234.5), 0.5, 15.0, 360.0, 40, 0.05, decimals=4), every),
+        ("circle_lobes3_large", "circle",
+         circle_points(rng, (-8000.0, -2500.0), 500.0, 0.0, 360.0, 90, 0.002, 3, 0.05,
+                       decimals=4), every),
+        ("circle_lobes5_tiny", "circle",
+         circle_points(rng, (2500.25, 6000.75), 0.5, 0.0, 360.0, 50, 0.0005, 5, 0.05,
+                       decimals=4), every),
+        ("arc_30_lobed_tiny", "circle",
+         circle_points(rng, (7000.0, 3000.0), 0.5, 200.0, 30.0, 40, 0.0, 3, 0.05, decimals=4),
+         every),
+        ("arc_30_large", "circle",
+         circle_points(rng, (-5000.0, 1500.0), 250.0, 40.0, 30.0, 40, 0.0005, 5, 0.006,
+                       decimals=4), every),
+        ("arc_90_noise5", "circle",
+         circle_points(rng, (1000.0, -9000.0), 500.0, 100.0, 90.0, 60, 25.0, decimals=4), every),
+        ("arc_179_noise5", "circle",
+         circle_points(rng, (-600.0, -700.0), 40.0, 10.0, 179.0, 60, 2.0, decimals=4), every),
+        ("arc_181_lobed", "circle",
+         circle_points(rng, (8000.0, 8000.0), 40.0, 250.0, 181.0, 60, 0.0005, 5, 0.02,
+                       decimals=4), every),
+        ("arc_181_noise10", "circle",
+         circle_points(rng, (-9000.0, 200.0), 0.5, 45.0, 181.0, 40, 0.05, decimals=4), every),
+    ]
+
+
+def held_inscribed(P, ls_centre):
+    """The largest empty circle through three points that surround its centre
+    and holding the least-squares centre, trying every three points (floats,
+    then the best at 50 digits); None when there is none."""
+    fP = [(float(p[0]), float(p[1])) for p in P]
+    g = (float(ls_centre[0]), float(ls_centre[1]))
+    order = sorted(range(len(P)), key=lambda i: fdist(fP[i], g))
+    best = None
+    for a, b, c in itertools.combinations(order, 3):
+        tri = [fP[a], fP[b], fP[c]]
+        centre = circumcentre(*tri)
+        if centre is None:
+            continue
+        r = fdist(tri[0], centre)
+        if (best is not None and r <= best[0]) or fdist(g, centre) >= r:
+            continue
+        if not inside_triangle(centre, tri):
+            continue
+        if min(fdist(p, centre) for p in fP) >= r * (1 - 1e-12):
+            best = (r, (a, b, c))
+    if best is None:
+        return None
+    t = best[1]
+    mP = [(mpf(p[0]), mpf(p[1])) for p in P]
+    c = circumcentre(*[mP[k] for k in t])
+    r = dist(mP[t[0]], c)
+    ds = [dist(p, c) for p in mP]
+    # Check: no point inside, the three surround the centre, the circle holds
+    # the least-squares centre.
+    assert min(ds) > r - TINY
+    assert inside_triangle(c, [mP[k] for k in t])
+    assert dist(ls_centre, c) < r
+    return c, r, max(ds) - min(ds)
+
+
+def no_held_inscribed(P, ls_centre):
+    """Check of a refusal: no three points make an empty circle around their
+    centre that holds the least-squares centre."""
+    return held_inscribed(P, ls_centre) is None
+
+
+def chord_circle(P):
+    """The circle on the chord of the two points farthest apart, if it holds
+    all points (at 50 digits): then it is the smallest enclosing circle, and
+    the points span no more than half a circle."""
+    mP = [(mpf(p[0]), mpf(p[1])) for p in P]
+    a, b = max(itertools.combinations(mP, 2), key=lambda ab: dist(ab[0], ab[1]))
+    m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+    r = dist(a, m)
+    return all(dist(p, m) <= r + TINY for p in mP)
+
+
+def zone_alternates(P, c):
+    """Check of a minimum zone: the contacts alternate outer, inner at least
+    twice going round the centre."""
+    mP = [(mpf(p[0]), mpf(p[1])) for p in P]
+    ds = [dist(p, c) for p in mP]
+    R, r = max(ds), min(ds)
+    kinds = sorted((angle_of(p, c), "o" if abs(d - R) < TINY else "i")
+                   for p, d in zip(mP, ds) if abs(d - R) < TINY or abs(d - r) < TINY)
+    changes = sum(kinds[k][1] != kinds[(k + 1) % len(kinds)][1] for k in range(len(kinds)))
+    return changes >= 4
+
+
+def inspector_fits(P, methods):
+    """Fits or refusals, each checked: (method, centre, radius, form) or
+    (method, reason)."""
+    mP = [(mpf(p[0]), mpf(p[1])) for p in P]
+    fP = [(float(p[0]), float(p[1])) for p in P]
+    g = (sum(p[0] for p in fP) / len(fP), sum(p[1] for p in fP) / len(fP))
+    start = nelder_mead(lambda c: _fast_ls_objective(fP, c), g,
+                        1e-2 * max(fdist(p, g) for p in fP), 600)
+    ls_centre, ls_radius = ls_circle(mP, (mpf(start[0]), mpf(start[1])))
+    out = []
+    for m in methods:
+        if m == "least-squares":
+            ds = [dist(p, ls_centre) for p in mP]
+            out.append((m, ls_centre, ls_radius, max(ds) - min(ds)))
+        elif m == "minimum-zone":
+            fit = mz_circle(P, ls_centre)
+            assert zone_alternates(P, fit[0])
+            out.append((m,) + fit)
+        elif m == "maximum-inscribed":
+            fit = held_inscribed(P, ls_centre)
+            out.append((m, "open-arc") if fit is None else (m,) + fit)
+        else:
+            if chord_circle(P):
+                out.append((m, "under-half-circle"))
+            else:
+                fit = mc_circle(P)
+                out.append((m,) + fit)
+    return out
+
+
 # ---------------------------------------------------------------- output
 
 def num(x):
@@ -462,12 +599,18 @@ def num(x):
 
 
 def main():
-    for name, feature, points, methods in data_sets():
+    sets = [s + (circle_fits,) for s in data_sets()]
+    sets += [s + (inspector_fits,) for s in inspector_sets()]
+    for name, feature, points, methods, fits in sets:
         points = [(float(x), float(y)) for x, y in points]
         lines = ["# Reference fits at 50 digits, written by make_references.py; do not edit.",
                  f"feature {feature}"]
         if feature == "circle":
-            for m, c, r, form in circle_fits(points, methods):
+            for fit in fits(points, methods):
+                if len(fit) == 2:
+                    lines.append(f"refused {fit[0]} {fit[1]}")
+                    continue
+                m, c, r, form = fit
                 lines.append(f"fit {m} {num(c[0])} {num(c[1])} {num(r)} {num(form)}")
         else:
             for m, p, d, form in line_fits(points, methods):
