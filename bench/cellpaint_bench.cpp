@@ -6,7 +6,6 @@
 // of 1,000,000 points: a page with no point chosen, with all chosen and with
 // a note beside each. Each figure is the median of many pages.
 
-#include "core/common/commandids.h"
 #include "core/settings/settings.h"
 #include "gui/common/windows1252.h"
 #include "gui/listview/cellpainter.h"
@@ -98,7 +97,7 @@ void timeListView() {
     QCoreApplication::processEvents();
     view.showNewPoint(int(points.size()) - 1);
     const double plainUs = medianViewUs(view);
-    view.extendSelection(Cmd::SelectFirst);
+    view.extendSelection(ListStep::First);
     const double chosenUs = medianViewUs(view);
     view.clearSelection();
     view.setPointNotes([](qsizetype p) { return p % 3 ? QStringLiteral("L1, C2") : QString(); });

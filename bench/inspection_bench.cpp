@@ -215,7 +215,7 @@ void journalTakes(const std::vector<QByteArray>& lines, const std::vector<QByteA
         const Stopwatch watch;
         document.addPoint({values[0], values[1], "", ""});
         const qint64 before = QFileInfo(document.journalFileName()).size();
-        document.journalPlan(planTexts[i]);
+        document.journalPlan({planTexts[i], {}, false, {}});
         const double wall = watch.wallMs();
         records.push_back(QFileInfo(document.journalFileName()).size() - before);
         times.push_back({wall, wall});

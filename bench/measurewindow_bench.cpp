@@ -6,7 +6,6 @@
 // list of 100,000 points: Open plan until every result is shown, against 200 ms.
 
 #include "acquisitiontestaccess.h"
-#include "core/common/commandids.h"
 #include "core/inspection/planfile.h"
 #include "core/settings/settingsfile.h"
 #include "gui/app/kelvotapp.h"
@@ -90,8 +89,8 @@ std::unique_ptr<MainFrame> startFrame(const QString& dir, BenchPrompts& prompts)
     frame->show();
     // Whether the plot is shown is kept from one frame to the next.
     if (!frame->plot()->isVisible())
-        frame->runCommand(Cmd::ViewPlot);
-    frame->runCommand(Cmd::ViewFeatures);
+        commandAction(*frame, "viewPlot")->trigger();
+    commandAction(*frame, "viewFeatures")->trigger();
     settle();
     return frame;
 }
@@ -102,7 +101,7 @@ bool openPlan(MainFrame& frame, BenchPrompts& prompts, const QString& path, cons
         return false;
     }
     prompts.openPath = path;
-    frame.runCommand(Cmd::PlanOpen);
+    commandAction(frame, "planOpen")->trigger();
     return frame.inspection().count() == qsizetype(plan.features.size());
 }
 
@@ -110,6 +109,7 @@ bool openPlan(MainFrame& frame, BenchPrompts& prompts, const QString& path, cons
 std::vector<double> takeTimes(MainFrame& frame, int takes) {
     AcquisitionState& state = AcquisitionTestAccess::state(frame.acquisition());
     state.holdRequested = true; // the cycle leaves the state as set here
+    QAction* take = commandAction(frame, "take");
     std::vector<double> us;
     for (int n = 0; n < takes; ++n) {
         const auto [x, y] = pointTexts(n);
@@ -120,7 +120,7 @@ std::vector<double> takeTimes(MainFrame& frame, int takes) {
         state.setValueText(AxisY, y);
         QElapsedTimer clock;
         clock.start();
-        frame.runCommand(Cmd::TakeValue);
+        take->trigger();
         settle();
         us.push_back(double(clock.nsecsElapsed()) / 1e3);
     }
@@ -169,7 +169,7 @@ bool openLargePlan(const QString& dir) {
     if (!frame)
         return false;
     prompts.openPath = points;
-    frame->runCommand(Cmd::FileOpen);
+    commandAction(*frame, "fileOpen")->trigger();
     settle();
     if (frame->document().points().size() != features * pointsPerFeature)
         return false;

@@ -13,7 +13,6 @@
 // the journal's part. Last, what the plot costs once it is shown.
 
 #include "acquisitiontestaccess.h"
-#include "core/common/commandids.h"
 #include "core/common/filesync.h"
 #include "core/record/pointfile.h"
 #include "core/settings/settingsfile.h"
@@ -179,14 +178,16 @@ StepTimes takeAndDelete(MainFrame& frame) {
     state.holdRequested = true; // the cycle leaves the state as set here
     state.portHandle = PortHandleState::Valid;
     state.portStatus = PortStatus();
+    QAction* take = commandAction(frame, "take");
+    QAction* deleteLast = commandAction(frame, "deleteLast");
     StepTimes times;
     times.take = timeSteps("take (append, redraw, paint)", [&](int i) {
         for (int axis = AxisX; axis <= AxisW; ++axis)
             state.setValueText(axis, valuesOf(i)[axis]);
-        frame.runCommand(Cmd::TakeValue);
+        take->trigger();
     });
-    times.remove = timeSteps("delete last (remove, redraw, paint)",
-                             [&](int) { frame.runCommand(Cmd::DeleteLast); });
+    times.remove =
+        timeSteps("delete last (remove, redraw, paint)", [&](int) { deleteLast->trigger(); });
     return times;
 }
 
@@ -206,11 +207,12 @@ std::unique_ptr<MainFrame> startFrame(const QString& dir, BenchPrompts& prompts)
 // Opens the file `fileRounds` times; the median time until idle.
 double openMs(MainFrame& frame, BenchPrompts& prompts, const QString& path) {
     prompts.openPath = path;
+    QAction* open = commandAction(frame, "fileOpen");
     std::vector<double> ms;
     for (int i = 0; i < fileRounds; ++i) {
         QElapsedTimer clock;
         clock.start();
-        frame.runCommand(Cmd::FileOpen);
+        open->trigger();
         settle();
         ms.push_back(msSince(clock));
     }
@@ -218,12 +220,13 @@ double openMs(MainFrame& frame, BenchPrompts& prompts, const QString& path) {
 }
 
 double saveAsMs(MainFrame& frame, BenchPrompts& prompts, const QString& dir) {
+    QAction* saveAs = commandAction(frame, "fileSaveAs");
     std::vector<double> ms;
     for (int i = 0; i < fileRounds; ++i) {
         prompts.savePath = QDir(dir).filePath(QString("saved-%1.txt").arg(i));
         QElapsedTimer clock;
         clock.start();
-        frame.runCommand(Cmd::FileSaveAs);
+        saveAs->trigger();
         settle();
         ms.push_back(msSince(clock));
         QFile::remove(prompts.savePath);
@@ -254,25 +257,29 @@ bool measure(const QString& dir, int points) {
     reportRatio("Save As through the window, until idle", saveAsMs(*frame, prompts, dir), cpSync,
                 "cp + fsync", 6);
 
-    frame->runCommand(Cmd::FileOpen);
+    commandAction(*frame, "fileOpen")->trigger();
+    QAction* deleteLast = commandAction(*frame, "deleteLast");
     QElapsedTimer clock;
     clock.start();
-    frame->runCommand(Cmd::DeleteLast);
+    deleteLast->trigger();
     settle();
     std::printf("  first change after the Open: %.1f ms, a journal of %.1f MB written\n",
                 msSince(clock), double(QFileInfo("Kelvot.journal").size()) / 1e6);
     const StepTimes withJournal = takeAndDelete(*frame);
-    frame->runCommand(Cmd::PageUp);
+    QAction* pageUp = commandAction(*frame, "pageUp");
+    QAction* pageDown = commandAction(*frame, "pageDown");
+    pageUp->trigger();
     timeSteps("page scroll (redraw, paint)",
-              [&](int i) { frame->runCommand(i % 2 ? Cmd::PageUp : Cmd::PageDown); });
+              [&](int i) { (i % 2 ? pageUp : pageDown)->trigger(); });
 
     // The plot, hidden so far, reads every point when it is shown.
+    QAction* showPlot = commandAction(*frame, "viewPlot");
     clock.start();
-    frame->runCommand(Cmd::ViewPlot);
+    showPlot->trigger();
     settle();
     std::printf("  the plot shown after all this: %.1f ms\n", msSince(clock));
     std::printf("  Open with the plot shown, until idle: %.1f ms\n", openMs(*frame, prompts, path));
-    frame->runCommand(Cmd::ViewPlot);
+    showPlot->trigger();
     frame->close();
     frame.reset();
 
@@ -284,7 +291,7 @@ bool measure(const QString& dir, int points) {
     if (!frame)
         return false;
     prompts.openPath = path;
-    frame->runCommand(Cmd::FileOpen);
+    commandAction(*frame, "fileOpen")->trigger();
     settle();
     std::printf(" without the journal:\n");
     const StepTimes without = takeAndDelete(*frame);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,6 +8,14 @@
 #include <QTimer>
 
 // What the benchmarks of the real main window share.
+
+// A command's action in `window`, by its object name ("take", "fileOpen").
+inline QAction* commandAction(const QObject& window, const char* name) {
+    auto* action = window.findChild<QAction*>(name);
+    if (!action)
+        qFatal("the window has no action \"%s\"", name);
+    return action;
+}
 
 inline double msSince(const QElapsedTimer& clock) {
     return double(clock.nsecsElapsed()) / 1e6;

@@ -37,6 +37,10 @@ function(expect_refusal why_pattern)
 endfunction()
 expect_refusal("holds a letter" circle "${WORK_DIR}/letter.txt")
 expect_refusal("cannot open" circle "${WORK_DIR}/missing.txt")
+# A pipe or a device is refused before it is opened: nothing waits on it or reads it.
+execute_process(COMMAND mkfifo "${WORK_DIR}/pipe.txt")
+expect_refusal("not a regular file" circle "${WORK_DIR}/pipe.txt")
+expect_refusal("not a regular file" circle /dev/zero)
 expect_refusal("unknown method 'minimum-circumscribed' for a line"
                line "${WORK_DIR}/hole.txt" --method minimum-circumscribed)
 expect_refusal("Unknown option 'radius'" circle "${WORK_DIR}/hole.txt" --radius 5)

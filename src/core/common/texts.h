@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// The program's string table: every text it shows outside its menus and
-// dialog templates, in its German and its English version.
+// The program's string table: the texts it shows outside its menus, its
+// commands' prompts and its dialog templates, in German and English.
 
 // A text in its German and its English version.
 struct Bilingual {
@@ -16,10 +16,6 @@ struct Bilingual {
         return QString::fromUtf8(language == Language::German ? german : english);
     }
 };
-
-// The status-bar prompt of a command or control, in both languages; null
-// texts when it has none. A part after a line break is the tool tip.
-Bilingual statusPrompt(int id);
 
 namespace Text {
 
@@ -57,9 +53,6 @@ inline constexpr Bilingual licence{"Freie Software unter der MIT-Lizenz",
 // Readout bar captions that follow the language
 inline constexpr Bilingual takeCaption{"Wert übernehmen", "GET POSITION"};
 inline constexpr Bilingual deleteCaption{"Letzten Wert löschen", "Delete last position"};
-
-// The File menu's recent-file entry while the list is empty
-inline constexpr Bilingual lastFile{"Letzte Datei", "Last file"};
 
 // Point files and the file commands. The filters are in the notation of
 // pairs that qtFileFilter turns into Qt's.
@@ -105,9 +98,6 @@ inline constexpr Bilingual saveFilterCsv{"Excel-Datei (*.csv) |*.csv||",
 inline constexpr Bilingual saveFilterText{"Text-Datei(*.txt) |*.txt||",
                                           "Text file(*.txt) |*.txt||"};
 
-// A serial port present on the machine, in the Setup menu: its status prompt
-inline constexpr Bilingual presentPortPrompt{"Serielle Schnittstelle %1", "Serial port %1"};
-
 // The journal of unsaved points
 inline constexpr Bilingual recover{
     "Kelvot wurde nicht ordnungsgemäß beendet.\n\n"
@@ -122,6 +112,21 @@ inline constexpr Bilingual recoverWithPlan{
     "Kelvot was not ended properly.\n\n"
     "Unsaved points found: %1, and an unsaved measuring plan (last change %2).\n\n"
     "Restore them ?"};
+// The same when the points were measured by a plan from a file (%3).
+inline constexpr Bilingual recoverWithPlanFile{
+    "Kelvot wurde nicht ordnungsgemäß beendet.\n\n"
+    "Nicht gesicherte Werte gefunden: %1, gemessen mit dem Messplan %3 (letzte Änderung %2)."
+    "\n\nWiederherstellen ?",
+    "Kelvot was not ended properly.\n\n"
+    "Unsaved points found: %1, measured by the plan %3 (last change %2).\n\nRestore them ?"};
+// The same when that plan holds changes that are in no file.
+inline constexpr Bilingual recoverWithChangedPlanFile{
+    "Kelvot wurde nicht ordnungsgemäß beendet.\n\n"
+    "Nicht gesicherte Werte gefunden: %1, dazu nicht gesicherte Änderungen des Messplans %3 "
+    "(letzte Änderung %2).\n\nWiederherstellen ?",
+    "Kelvot was not ended properly.\n\n"
+    "Unsaved points found: %1, and unsaved changes of the plan %3 (last change %2).\n\n"
+    "Restore them ?"};
 // The state of unprotected points: the journal's file and the reason.
 inline constexpr Bilingual journalUnprotected{
     "Nicht gesicherte Werte sind nicht vor Abstürzen geschützt: %1 kann nicht geschrieben "
@@ -130,11 +135,6 @@ inline constexpr Bilingual journalUnprotected{
 inline constexpr Bilingual journalFailed{
     "Nicht gesicherte Werte sind nicht vor Abstürzen geschützt: %1 kann nicht geschrieben werden.",
     "Unsaved points are not protected against a crash: %1 cannot be written."};
-
-// The take command without a controller that answers: the port and its
-// state as the connection indicator shows it, such as "not present".
-inline constexpr Bilingual takeNoConnection{"Kein Punkt übernommen, %1: %2",
-                                            "No point taken, %1: %2"};
 
 // Status-bar notes on value texts that are no number; the axes with their
 // texts follow, such as X "12.3a".

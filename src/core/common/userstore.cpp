@@ -9,6 +9,7 @@ namespace {
 const char* const recentKey = "Recent File List/File1";
 const char* const plotKey = "Plot/Shown";
 const char* const largeReadoutKey = "LargeReadout/Shown";
+const char* const resultsServerKey = "results/server";
 
 QSettings profile(const char* organisation = Product::organisation) {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, Product::name);
@@ -47,6 +48,17 @@ bool loadLargeReadoutShown() {
 
 void storeLargeReadoutShown(bool shown) {
     profile().setValue(largeReadoutKey, shown);
+}
+
+QString loadResultsServer() {
+    return profile().value(resultsServerKey).toString();
+}
+
+void storeResultsServer(const QString& uri) {
+    if (uri.isEmpty())
+        profile().remove(resultsServerKey);
+    else
+        profile().setValue(resultsServerKey, uri);
 }
 
 QString abbreviatePath(const QString& path, int limit) {

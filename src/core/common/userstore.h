@@ -2,14 +2,17 @@
 
 #include <QString>
 
-// The per-user store: the one-entry recent-file list, and whether the plot and
-// the large readout are shown.
+// The per-user store: the one-entry recent-file list, whether the plot and
+// the large readout are shown, and the shop's results server.
 QString loadRecentFile();
 void storeRecentFile(const QString& path);
 bool loadPlotShown();
 void storePlotShown(bool shown);
 bool loadLargeReadoutShown();
 void storeLargeReadoutShown(bool shown);
+// The server's connection URI as stored ("results/server"); empty when none.
+QString loadResultsServer();
+void storeResultsServer(const QString& uri);
 
 // A path shortened for a menu: at most `limit` characters where it can be,
 // keeping the root and the file name and leaving out directories between them.

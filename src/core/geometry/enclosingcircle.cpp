@@ -66,10 +66,11 @@ Disc smallestDisc(std::vector<Vec2> set, double tolerance) {
     return disc;
 }
 
-// Whether the contacts surround the centre: three of the support with the
-// centre strictly inside their triangle, or, for the circle on a chord, more
-// contacts (within `tolerance` of it) on both sides of that chord.
-bool surrounded(const Disc& disc, std::span<const Vec2> points, double tolerance) {
+// Whether the circle is the feature's size: three of the support with the
+// centre strictly inside their triangle, or, for the circle on a chord, points
+// on both sides of that chord reaching farther from it than `chordMargin` of
+// the radius.
+bool surrounded(const Disc& disc, std::span<const Vec2> points) {
     const auto& [a, b, c] = disc.support;
     if (disc.supportSize == 3 && strictlyInsideTriangle(a, b, c, disc.centre))
         return true;
@@ -84,13 +85,12 @@ bool surrounded(const Disc& disc, std::span<const Vec2> points, double tolerance
             from = b, to = c;
     }
     const Vec2 chord = (1.0 / length(to - from)) * (to - from);
+    const double margin = chordMargin * disc.radius;
     bool left = false, right = false;
     for (const Vec2 p : points) {
-        if (distance(p, disc.centre) < disc.radius - tolerance)
-            continue;
         const double side = cross(chord, p - disc.centre);
-        left = left || side > tolerance;
-        right = right || side < -tolerance;
+        left = left || side > margin;
+        right = right || side < -margin;
     }
     return left && right;
 }
@@ -110,8 +110,8 @@ Result<Vec2> minimumCircumscribedCentre(std::span<const Vec2> points, std::vecto
             }
         }
         if (added == 0)
-            return surrounded(disc, points, tolerance) ? Result<Vec2>(disc.centre)
-                                                       : Refusal::ArcUnderHalfCircle;
+            return surrounded(disc, points) ? Result<Vec2>(disc.centre)
+                                            : Refusal::ArcUnderHalfCircle;
     }
     return Refusal::NoSolution;
 }

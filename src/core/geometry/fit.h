@@ -84,9 +84,11 @@ Result<LineFit> fitLine(std::span<const Vec2> points, FitMethod method);
 //                        empty circle around that centre would grow through it)
 //   ArcUnderHalfCircle   minimum circumscribed, when the smallest circle holding
 //                        the points is the one on a chord (two contacts across
-//                        its diameter and none beyond the chord on the other
-//                        side): the points span no more than half a circle, and
-//                        that circle is not the circle of the arc
+//                        its diameter) and the points keep to one side of that
+//                        chord (none on the other side farther from it than
+//                        sin 10 degrees of the radius): they span no more than
+//                        half a circle, and that circle is not the circle of
+//                        the arc
 //   NoSolution           an iteration that does not settle, a result that its
 //                        optimality conditions do not certify, or one that would
 //                        not be a finite number

@@ -18,6 +18,7 @@ enum class Refusal {
     NoSolution,          // an iteration that did not settle, or a value out of range
     LimitsReversed,      // a tolerance whose lower limit lies above its upper one
     WrongInputs,         // a construction or datum of features whose kinds do not make it
+    PlanFull,            // a plan that holds as many features, points or inputs as it may
 };
 
 // A computed value or the reason it could not be computed.

@@ -1,5 +1,6 @@
 #include "core/inspection/fitcommand.h"
 
+#include "core/common/regularfile.h"
 #include "core/common/words.h"
 #include "core/geometry/fit.h"
 #include "core/inspection/featurekinds.h"
@@ -107,8 +108,8 @@ struct FileReading {
 
 FileReading readPointFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QString("cannot open %1: %2").arg(path, file.errorString())};
+    if (QString problem; !openRegularFile(file, &problem))
+        return {{}, QString("cannot open %1: %2").arg(path, problem)};
     PointFileReading reading = readPointLines(file, commaRuleFor(path));
     switch (reading.outcome) {
     case PointFileReading::Read:
@@ -152,6 +153,7 @@ QString refusalText(Refusal refusal, bool circle) {
     case Refusal::NotParallel:
     case Refusal::LimitsReversed:
     case Refusal::WrongInputs:
+    case Refusal::PlanFull:
     case Refusal::NoSolution:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "core/inspection/featurecompute.h"
 #include "core/inspection/featurekinds.h"
+#include "core/inspection/planlimits.h"
 
 #include <QSet>
 
@@ -98,6 +99,8 @@ std::optional<qsizetype> Inspection::openFeature() const {
 qsizetype Inspection::startProbing(FeatureKind kind) {
     Q_ASSERT(isProbed(kind));
     closeOpen();
+    if (count() >= PlanLimits::features)
+        return -1;
     const qsizetype index = addSlot({kind, nextName(kind), FitMethod::LeastSquares, {}, {}, {}});
     m_open = index;
     fit(index);
@@ -119,7 +122,24 @@ Result<qsizetype> Inspection::finishProbing() {
     changed[std::size_t(index)] = true;
     settle(changed);
     emitChanges(changed);
+    emit planChanged();
     return index;
+}
+
+bool Inspection::resumeProbing(qsizetype index) {
+    if (m_open || index < 0 || index >= count())
+        return m_open == index;
+    const Slot& slot = m_slots[std::size_t(index)];
+    if (!isProbed(slot.definition.kind) || !hasPoints(slot))
+        return false;
+    m_open = index;
+    Changes changed(m_slots.size(), false);
+    fit(index);
+    changed[std::size_t(index)] = true;
+    settle(changed);
+    emitChanges(changed);
+    emit planChanged();
+    return true;
 }
 
 // Save-key points that came together arrive as one change of several points.
@@ -128,9 +148,17 @@ void Inspection::pointAppended() {
     if (size <= m_knownSize)
         return listReplaced();
     const bool probing = m_open.has_value();
-    Changes changed(m_slots.size(), false);
-    while (m_knownSize < size)
+    Changes changed;
+    while (m_knownSize < size) {
+        // The plan may name no more: the point stays a loose one. A feature
+        // dropped here had no point, so it goes before any change is noted.
+        if (m_open && m_namedItems >= PlanLimits::namedItems) {
+            closeOpen();
+            emit featuresReset();
+        }
+        changed.resize(m_slots.size(), false);
         appendPoint(m_knownSize++, changed);
+    }
     if (std::find(changed.begin(), changed.end(), true) != changed.end()) {
         settle(changed);
         emitChanges(changed);
@@ -149,6 +177,7 @@ void Inspection::appendPoint(qsizetype point, Changes& changed) {
     if (m_open) {
         Slot& slot = m_slots[std::size_t(*m_open)];
         slot.definition.points.push_back(point);
+        ++m_namedItems;
         slot.lastPoint = point;
         addFeaturePoint(slot.result, slot.unreadable, m_points->at(point), m_plane);
         m_pointOwners[point].push_back(*m_open);
@@ -188,6 +217,7 @@ void Inspection::lastPointRemoved() {
         if (m_open == index) {
             // The point taken last leaves the feature being probed.
             slot.definition.points.pop_back();
+            --m_namedItems;
             slot.lastPoint = highestPoint(slot.definition);
             std::erase(owners->second, index);
             openChanged = true;
@@ -212,6 +242,8 @@ void Inspection::listReplaced() {
     // The feature being probed belonged to the old list: it is finished, as
     // the plan's other features are, and waits for its points like them.
     const bool dropped = m_open && definition(*m_open).points.empty();
+    if (dropped)
+        m_planModified = true; // it is dropped: the plan loses it
     closeOpen();
     m_firstPart.close(m_datum && m_frame.state == FeatureState::Measured
                           ? std::optional(m_frame.alignment)
@@ -220,7 +252,7 @@ void Inspection::listReplaced() {
     computeAll();
     emit featuresReset();
     if (dropped)
-        changePlan();
+        emit planChanged();
     emit nextPointChanged();
 }
 
@@ -230,6 +262,9 @@ Result<qsizetype> Inspection::addFromPoints(FeatureKind kind,
         return Refusal::WrongInputs;
     if (std::ssize(points) < pointsNeeded(kind))
         return Refusal::TooFewPoints;
+    if (count() >= PlanLimits::features ||
+        m_namedItems + std::ssize(points) > PlanLimits::namedItems)
+        return Refusal::PlanFull;
     QSet<qsizetype> seen;
     for (qsizetype point : points) {
         if (point < 0 || point >= listSize() || seen.contains(point))
@@ -256,6 +291,8 @@ Result<qsizetype> Inspection::addConstruction(FeatureKind kind, const QStringLis
     }
     if (!inputsMake(kind, kinds))
         return Refusal::WrongInputs;
+    if (count() >= PlanLimits::features || m_namedItems + inputs.size() > PlanLimits::namedItems)
+        return Refusal::PlanFull;
     const qsizetype index =
         addSlot({kind, nextName(kind), FitMethod::LeastSquares, {}, inputs, {}});
     computeConstruction(index);
@@ -387,12 +424,16 @@ bool Inspection::hasPoints(const Slot& slot) const {
     return slot.lastPoint < m_knownSize;
 }
 
+// Numbers go up from the highest given. Past the highest a plan's name may
+// carry they start again from 1, taking the lowest free one: fewer features
+// than numbers are allowed, so one is always free.
 QString Inspection::nextName(FeatureKind kind) {
     int& last = m_lastNumber[std::size_t(kind)];
     QString name;
-    do
-        name = kindLetter(kind) + QString::number(++last);
-    while (m_byName.contains(name));
+    do {
+        last = last >= 1 && last < PlanLimits::nameNumber ? last + 1 : 1;
+        name = kindLetter(kind) + QString::number(last);
+    } while (m_byName.contains(name));
     return name;
 }
 
@@ -442,22 +483,27 @@ void Inspection::closeOpen() {
     if (!m_open)
         return;
     const qsizetype index = *m_open;
-    if (definition(index).points.empty())
-        return dropSlots(withDependants(index));
-    m_open.reset();
-    Changes changed(m_slots.size(), false);
-    fit(index);
-    changed[std::size_t(index)] = true;
-    settle(changed);
+    if (definition(index).points.empty()) {
+        dropSlots(withDependants(index));
+    } else {
+        m_open.reset();
+        Changes changed(m_slots.size(), false);
+        fit(index);
+        changed[std::size_t(index)] = true;
+        settle(changed);
+    }
+    emit planChanged();
 }
 
 void Inspection::rebuildIndexes() {
     m_byName.clear();
     m_pointOwners.clear();
     m_waiting.clear();
+    m_namedItems = 0;
     for (qsizetype index = 0; index < count(); ++index) {
         const Slot& slot = m_slots[std::size_t(index)];
         m_byName.insert(slot.definition.name, index);
+        m_namedItems += std::ssize(slot.definition.points) + slot.definition.inputs.size();
         for (qsizetype point : slot.definition.points)
             m_pointOwners[point].push_back(index);
         if (isProbed(slot.definition.kind) && !hasPoints(slot))

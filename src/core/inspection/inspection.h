@@ -51,12 +51,19 @@ class Inspection : public QObject {
     std::optional<StrayPoint> strayPoint(qsizetype pointIndex) const;
 
     // Probing. Start opens a new Point, Line or Circle; an open feature is
-    // finished first, or dropped when it has no point. Finish refuses with
+    // finished first, or dropped when it has no point. It gives -1 when the
+    // plan holds the most features it may (PlanLimits). Finish refuses with
     // TooFewPoints while the open feature has fewer than its kind needs
-    // (1, 2, 3) and it stays open.
+    // (1, 2, 3) and it stays open. An open feature takes no point beyond the
+    // points a plan may name: it is finished instead.
     std::optional<qsizetype> openFeature() const;
     qsizetype startProbing(FeatureKind kind);
     Result<qsizetype> finishProbing();
+    // Probing goes on with a Point, Line or Circle whose points the list
+    // holds, as it was open when the journal kept it: the next point taken
+    // is its own. False, and nothing changes, for another feature or while
+    // another one is open.
+    bool resumeProbing(qsizetype index);
 
     // The list changed. New last points join the open feature and fill
     // waiting features, each checked for a stray point first; a removed
@@ -72,6 +79,8 @@ class Inspection : public QObject {
     // kinds do not make it (a distance of two point-likes, a point-like and a
     // line, or two lines; an angle or an intersection of two lines; a
     // midpoint of two point-likes; a bolt circle of three or more circles).
+    // Both refuse with PlanFull beyond the features, points and inputs a
+    // plan may hold (PlanLimits).
     Result<qsizetype> addConstruction(FeatureKind kind, const QStringList& inputs);
     // WrongInputs unless `line` is a line and `origin` a point-like.
     Result<bool> align(const Datum& datum);
@@ -102,7 +111,8 @@ class Inspection : public QObject {
     void featureChanged(qsizetype index);
     // Features came or went, or all were computed again.
     void featuresReset();
-    // Anything a plan holds changed: the journal keeps plan().
+    // Anything a plan holds changed, or the feature being probed: the
+    // journal keeps plan() and openFeature().
     void planChanged();
     // Points were taken or deleted, or the list replaced: nextPoint() may differ.
     void nextPointChanged();
@@ -167,5 +177,7 @@ class Inspection : public QObject {
     std::map<qsizetype, StrayPoint> m_strays;
     // The last number given to each kind's names.
     std::array<int, 8> m_lastNumber{};
+    // Point numbers and inputs named in all features, as PlanLimits counts them.
+    qsizetype m_namedItems = 0;
     bool m_planModified = false;
 };

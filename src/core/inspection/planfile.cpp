@@ -1,10 +1,14 @@
 #include "core/inspection/planfile.h"
 
+#include "core/common/regularfile.h"
 #include "core/common/safewrite.h"
 #include "core/inspection/featurecompute.h"
 #include "core/inspection/featurekinds.h"
+#include "core/inspection/jsonscan.h"
+#include "core/inspection/planlimits.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,24 +91,32 @@ class PlanReader {
     // The value under `key` of the type wanted, or false with the fault named.
     bool take(const QJsonObject& object, const QString& key, QJsonValue::Type type,
               QJsonValue& value);
-    const FeatureDefinition* named(const QString& name) const;
+    // Counts `count` more point numbers or inputs; false beyond the limit.
+    bool name(qsizetype count);
 
     Plan m_plan;
-    QString m_where; // the feature being read, for the messages
-    QSet<QString> m_names;
-    qsizetype m_pointCount = 0; // in all features read so far
+    QString m_where;                     // the feature being read, for the messages
+    QHash<QString, FeatureKind> m_kinds; // of the features read so far, by name
+    qsizetype m_namedItems = 0;          // point numbers and inputs in all features so far
 };
 
-// Far more points than any part has: a plan beyond it is damaged, and its
-// runs are not expanded.
-constexpr qsizetype mostPoints = 10'000'000;
-
-// A whole number from 1 as a point number counted from 0, or nothing.
+// A point number (a whole number from 1 up to the limit) counted from 0, or nothing.
 std::optional<qsizetype> pointNumber(const QJsonValue& value) {
     const double number = value.toDouble(0.0);
-    if (!value.isDouble() || number != std::floor(number) || number < 1 || number > 1e15)
+    if (!value.isDouble() || number != std::floor(number) || number < 1 ||
+        number > double(PlanLimits::pointNumber))
         return std::nullopt;
     return qsizetype(number) - 1;
+}
+
+// The name as the table shows it: the kind's letter and a number from 1 up
+// to the limit, without a leading zero.
+bool isFeatureName(const QString& name, FeatureKind kind) {
+    const bool shape =
+        name.size() >= 2 && name.size() <= 7 && name.front() == kindLetter(kind) &&
+        name[1] != '0' &&
+        std::all_of(name.begin() + 1, name.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+    return shape && name.mid(1).toInt() <= PlanLimits::nameNumber;
 }
 
 QString typeName(QJsonValue::Type type) {
@@ -132,11 +144,12 @@ bool PlanReader::take(const QJsonObject& object, const QString& key, QJsonValue:
     return true;
 }
 
-const FeatureDefinition* PlanReader::named(const QString& name) const {
-    for (const FeatureDefinition& feature : m_plan.features)
-        if (feature.name == name)
-            return &feature;
-    return nullptr;
+bool PlanReader::name(qsizetype count) {
+    m_namedItems += count;
+    if (m_namedItems <= PlanLimits::namedItems)
+        return true;
+    return fail(m_where + QString("the plan names more than %1 points and inputs in all")
+                              .arg(PlanLimits::namedItems));
 }
 
 std::optional<Plan> PlanReader::read(const QJsonObject& root) {
@@ -145,6 +158,10 @@ std::optional<Plan> PlanReader::read(const QJsonObject& root) {
     QJsonValue features;
     if (!take(root, "features", QJsonValue::Array, features))
         return std::nullopt;
+    if (features.toArray().size() > PlanLimits::features) {
+        fail(QString("the plan has more than %1 features").arg(PlanLimits::features));
+        return std::nullopt;
+    }
     qsizetype number = 0;
     for (const QJsonValue& feature : features.toArray())
         if (!readFeature(feature, ++number))
@@ -200,14 +217,19 @@ bool PlanReader::readFeature(const QJsonValue& value, qsizetype number) {
         return false;
     if (name.toString().isEmpty())
         return fail(m_where + "its name is empty");
-    m_where = QString("feature %1 (%2): ").arg(number).arg(name.toString());
-    if (m_names.contains(name.toString()))
+    // Only its first characters: a name of any length may be a fault to name.
+    m_where = QString("feature %1 (%2): ").arg(number).arg(name.toString().left(16));
+    if (m_kinds.contains(name.toString()))
         return fail(m_where + "the name is used by an earlier feature");
     if (!take(object, "kind", QJsonValue::String, kind))
         return false;
     const std::optional<FeatureKind> featureKind = kindNamed(kind.toString());
     if (!featureKind)
         return fail(m_where + QString("\"%1\" is no kind of feature").arg(kind.toString()));
+    if (!isFeatureName(name.toString(), *featureKind))
+        return fail(m_where + QString("the name is not %1 and a number from 1 to %2")
+                                  .arg(kindLetter(*featureKind))
+                                  .arg(PlanLimits::nameNumber));
     FeatureDefinition feature{*featureKind, name.toString(), FitMethod::LeastSquares, {}, {}, {}};
     if (object.contains("method")) {
         QJsonValue method;
@@ -224,8 +246,8 @@ bool PlanReader::readFeature(const QJsonValue& value, qsizetype number) {
         isProbed(feature.kind) ? readPoints(object, feature) : readInputs(object, feature);
     if (!read || !readTolerances(object, feature))
         return false;
-    m_names.insert(feature.name);
-    m_plan.features.push_back(feature);
+    m_kinds.insert(feature.name, feature.kind);
+    m_plan.features.push_back(std::move(feature));
     return true;
 }
 
@@ -241,10 +263,6 @@ bool PlanReader::readPoints(const QJsonObject& object, FeatureDefinition& featur
     const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
     if (twice != sorted.end())
         return fail(m_where + QString("point %1 is named twice").arg(*twice + 1));
-    if (std::ssize(feature.points) < pointsNeeded(feature.kind))
-        return fail(m_where + QString("%1 needs at least %2 points")
-                                  .arg(aKind(feature.kind))
-                                  .arg(pointsNeeded(feature.kind)));
     return true;
 }
 
@@ -264,10 +282,8 @@ bool PlanReader::readPointEntry(const QJsonValue& entry, std::vector<qsizetype>&
                                       "lies above its last")
                                   .arg(*first + 1)
                                   .arg(*last + 1));
-    m_pointCount += *last - *first + 1;
-    if (m_pointCount > mostPoints)
-        return fail(m_where +
-                    QString("\"points\" makes the plan name more than %1 points").arg(mostPoints));
+    if (!name(*last - *first + 1))
+        return false;
     for (qsizetype point = *first; point <= *last; ++point)
         points.push_back(point);
     return true;
@@ -277,16 +293,21 @@ bool PlanReader::readInputs(const QJsonObject& object, FeatureDefinition& featur
     QJsonValue inputs;
     if (!take(object, "inputs", QJsonValue::Array, inputs))
         return false;
+    if (!name(inputs.toArray().size()))
+        return false;
     std::vector<FeatureKind> kinds;
+    QSet<QString> seen;
     for (const QJsonValue& input : inputs.toArray()) {
-        const FeatureDefinition* source = named(input.toString());
-        if (!source)
+        const QString source = input.toString();
+        const auto kind = m_kinds.constFind(source);
+        if (kind == m_kinds.constEnd())
             return fail(m_where +
-                        QString("\"%1\" is not a feature defined before it").arg(input.toString()));
-        if (feature.inputs.contains(source->name))
-            return fail(m_where + QString("\"%1\" is named twice").arg(source->name));
-        feature.inputs.append(source->name);
-        kinds.push_back(source->kind);
+                        QString("\"%1\" is not a feature defined before it").arg(source.left(16)));
+        if (seen.contains(source))
+            return fail(m_where + QString("\"%1\" is named twice").arg(source));
+        seen.insert(source);
+        feature.inputs.append(source);
+        kinds.push_back(*kind);
     }
     if (!inputsMake(feature.kind, kinds))
         return fail(
@@ -317,8 +338,6 @@ bool PlanReader::readTolerances(const QJsonObject& object, FeatureDefinition& fe
             !take(limits, "upper", QJsonValue::Double, upper) ||
             !take(limits, "lower", QJsonValue::Double, lower))
             return false;
-        if (lower.toDouble() > upper.toDouble())
-            return fail(m_where + "its lower limit lies above its upper one");
         m_where = where;
         feature.tolerances[*quantity] = {nominal.toDouble(), upper.toDouble(), lower.toDouble()};
     }
@@ -336,14 +355,15 @@ bool PlanReader::readDatum(const QJsonObject& root) {
     if (!take(datum.toObject(), "line", QJsonValue::String, line) ||
         !take(datum.toObject(), "origin", QJsonValue::String, origin))
         return false;
-    const FeatureDefinition* lineFeature = named(line.toString());
-    const FeatureDefinition* originFeature = named(origin.toString());
-    if (!lineFeature || lineFeature->kind != FeatureKind::Line)
-        return fail(m_where + QString("\"%1\" is not a line of the plan").arg(line.toString()));
-    if (!originFeature || !isPointLike(originFeature->kind))
+    const auto lineKind = m_kinds.constFind(line.toString());
+    const auto originKind = m_kinds.constFind(origin.toString());
+    if (lineKind == m_kinds.constEnd() || *lineKind != FeatureKind::Line)
+        return fail(m_where +
+                    QString("\"%1\" is not a line of the plan").arg(line.toString().left(16)));
+    if (originKind == m_kinds.constEnd() || !isPointLike(*originKind))
         return fail(m_where + QString("\"%1\" is not a point, circle, intersection, midpoint or "
                                       "bolt circle of the plan")
-                                  .arg(origin.toString()));
+                                  .arg(origin.toString().left(16)));
     m_plan.datum = Datum{line.toString(), origin.toString()};
     return true;
 }
@@ -366,12 +386,20 @@ QByteArray planToJson(const Plan& plan) {
 }
 
 PlanReading planFromJson(const QByteArray& json) {
+    const JsonScan scan = scanJson(json, PlanLimits::jsonValues);
+    if (scan.values > PlanLimits::jsonValues)
+        return {std::nullopt, QString("more than %1 values: far larger than a plan may be")
+                                  .arg(PlanLimits::jsonValues)};
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return {std::nullopt, QString("not JSON: %1 at byte %2")
                                   .arg(parseError.errorString())
                                   .arg(parseError.offset)};
+    if (scan.repeatedKey)
+        return {
+            std::nullopt,
+            QString("the key \"%1\" appears twice in one object").arg(scan.repeatedKey->left(16))};
     if (!document.isObject())
         return {std::nullopt, "not a Kelvot plan: it has no \"format\" key"};
     PlanReader reader;
@@ -385,11 +413,23 @@ FileWrite savePlanFile(const QString& path, const Plan& plan) {
 
 PlanReading readPlanFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, QString("cannot open %1: %2").arg(path, file.errorString())};
-    // A plan is a few kilobytes; a file far larger is no plan.
-    constexpr qint64 largestPlan = 64 << 20;
-    if (file.size() > largestPlan)
+    QString problem;
+    if (!openRegularFile(file, &problem))
+        return {std::nullopt, QString("cannot open %1: %2").arg(path, problem)};
+    // What is read counts, not the size the file gives: a byte beyond the
+    // limit tells a file too large.
+    constexpr qint64 most = PlanLimits::fileBytes + 1;
+    QByteArray json(std::min(file.size() + 1, most), Qt::Uninitialized);
+    qsizetype size = 0;
+    for (qint64 read = 1; read > 0 && size < most; size += read) {
+        if (size == json.size())
+            json.resize(std::min(2 * size, most));
+        read = std::max<qint64>(0, file.read(json.data() + size, json.size() - size));
+    }
+    if (file.error() != QFile::NoError)
+        return {std::nullopt, QString("cannot read %1: %2").arg(path, file.errorString())};
+    if (size > PlanLimits::fileBytes)
         return {std::nullopt, QString("%1 is far too large for a plan").arg(path)};
-    return planFromJson(file.readAll());
+    json.truncate(size);
+    return planFromJson(json);
 }

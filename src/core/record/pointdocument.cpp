@@ -1,6 +1,7 @@
 #include "core/record/pointdocument.h"
 
 #include "core/common/product.h"
+#include "core/common/regularfile.h"
 #include "core/common/safewrite.h"
 #include "core/common/userstore.h"
 #include "core/record/filefilter.h"
@@ -55,6 +56,19 @@ QString describeTexts(const AxisTexts& texts, const QList<int>& axes) {
         described.append(QString("%1 \"%2\"").arg(QChar("XYZW"[axis]), text));
     }
     return described.join(", ");
+}
+
+// The restore question names the plan that measured the points, and says
+// whether it holds changes that are in no file.
+QString recoveryQuestion(const JournalRecovery& found, Language language, const QString& when) {
+    const JournalPlan& plan = found.plan;
+    if (plan.text.isEmpty() || plan.file.isEmpty()) {
+        const Bilingual& text = plan.text.isEmpty() ? Text::recover : Text::recoverWithPlan;
+        return text.in(language).arg(found.unsaved).arg(when);
+    }
+    const Bilingual& text =
+        plan.saved ? Text::recoverWithPlanFile : Text::recoverWithChangedPlanFile;
+    return text.in(language).arg(found.unsaved).arg(when, plan.file);
 }
 
 // The answers once the program ends: nothing is shown, no file chosen, and
@@ -276,7 +290,7 @@ void PointDocument::open() {
         Text::openTitle.in(language), qtFileFilter(Text::openFilter.in(language)), "*.txt");
     if (chosen.isEmpty())
         return;
-    if (!QFile(chosen).open(QIODevice::ReadOnly)) {
+    if (QFile probe(chosen); !openRegularFile(probe)) {
         showMessage(Text::cantOpen, UserPrompts::Icon::Error);
         setCurrentPath(QString());
         return;
@@ -357,8 +371,7 @@ void PointDocument::offerRecovery() {
     const Language language = m_settings.language;
     const QString when = QLocale(language == Language::German ? QLocale::German : QLocale::English)
                              .toString(found.lastChange, QLocale::ShortFormat);
-    const Bilingual& text = found.plan.isEmpty() ? Text::recover : Text::recoverWithPlan;
-    const QString question = text.in(language).arg(found.unsaved).arg(when);
+    const QString question = recoveryQuestion(found, language, when);
     if (m_prompts->message(question, Product::name, UserPrompts::Buttons::YesNo,
                            UserPrompts::Icon::Question) != UserPrompts::Answer::Yes) {
         m_journal.dropRecovery();
@@ -383,14 +396,14 @@ void PointDocument::offerRecovery() {
     setCurrentPath(found.path.isEmpty() ? unnamedPath() : found.path);
     setModified(true);
     emit listReplaced();
-    if (!found.plan.isEmpty())
+    if (!found.plan.text.isEmpty())
         emit planRecovered(found.plan);
 }
 
-void PointDocument::journalPlan(const QByteArray& planJson) {
+void PointDocument::journalPlan(const JournalPlan& plan) {
     if (m_ended)
         return;
-    m_journal.recordPlan(planJson);
+    m_journal.recordPlan(plan);
     retryJournal();
 }
 
@@ -458,7 +471,7 @@ bool PointDocument::writePointFile(const QString& path) {
 // changes nothing: the list, its path and the title stay as they were.
 bool PointDocument::readPointFile(const QString& path) {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (path.isEmpty() || !openRegularFile(file)) {
         setCurrentPath(path);
         replacePoints({});
         return true;

@@ -69,12 +69,13 @@ class PointDocument : public QObject {
     // journal goes once the points are saved or given up.
     bool offerSaveOnClose();
     // After a start: offers the unsaved points and plan that a run which did
-    // not end properly left in the journal.
+    // not end properly left in the journal, with the plan in force.
     void offerRecovery();
-    // The measuring plan's text for the journal, at each change of the plan;
-    // empty once nothing of it is unsaved (saved, or no plan). It stays in
-    // the journal while the list is saved or replaced.
-    void journalPlan(const QByteArray& planJson);
+    // The measuring plan in force for the journal, at each change of the
+    // plan, its file or the feature being probed; one without text once
+    // there is no plan. It stays in the journal while the list is saved or
+    // replaced.
+    void journalPlan(const JournalPlan& plan);
     // The program ends without questions (a termination signal): save-key
     // points waiting for a command's end join the list, and the journal keeps
     // the unsaved points for the next start, those a restore question still
@@ -93,9 +94,9 @@ class PointDocument : public QObject {
     // points. Told once for the save-key points that came together.
     void pointAdded(int countBefore);
     void lastPointDeleted();
-    // The operator restored a journal that held an unsaved plan: its text,
-    // after listReplaced().
-    void planRecovered(const QByteArray& planJson);
+    // The operator restored a journal that held a plan: the plan in force
+    // then, after listReplaced().
+    void planRecovered(const JournalPlan& plan);
     // The list was replaced: it is shown from its first point.
     void listReplaced();
     // The list is the same and is shown again.

@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -20,7 +21,11 @@ constexpr char pathRecord = 'P';   // path
 constexpr char baseRecord = 'B';   // point lines, each ended by a line feed
 constexpr char addRecord = 'A';    // time, point line
 constexpr char deleteRecord = 'D'; // time
-constexpr char planRecord = 'L';   // time, the plan's text (none: nothing of it unsaved)
+constexpr char planRecord = 'L';   // time, the text of an unsaved plan (written before plans in
+                                   // force were kept; read as such a plan)
+// time, a flags byte (1: saved), the plan file's and the open feature's
+// names (each its length, four bytes, then UTF-8), the plan's text (none: no plan)
+constexpr char planInForceRecord = 'F';
 // A base is written in records of about this size.
 constexpr qsizetype baseChunk = 1 << 20;
 // How many Kelvot may keep a journal in one directory at once.
@@ -40,6 +45,46 @@ QDateTime timeOf(QByteArrayView payload) {
     return QDateTime::fromMSecsSinceEpoch(qFromLittleEndian<qint64>(payload.data()));
 }
 
+void appendName(QByteArray& bytes, const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    char length[4];
+    qToLittleEndian<quint32>(quint32(utf8.size()), length);
+    bytes.append(length, 4).append(utf8);
+}
+
+// A name from the front of `bytes`, which then holds what follows it.
+std::optional<QString> takeName(QByteArrayView& bytes) {
+    if (bytes.size() < 4)
+        return std::nullopt;
+    const qint64 length = qFromLittleEndian<quint32>(bytes.data());
+    if (length > bytes.size() - 4)
+        return std::nullopt;
+    const QString name = QString::fromUtf8(bytes.sliced(4, length));
+    bytes = bytes.sliced(4 + length);
+    return name;
+}
+
+QByteArray planPayload(const JournalPlan& plan) {
+    QByteArray bytes = timeBytes();
+    bytes.append(char(plan.saved ? 1 : 0));
+    appendName(bytes, plan.file);
+    appendName(bytes, plan.openFeature);
+    return bytes + plan.text;
+}
+
+std::optional<JournalPlan> planOf(QByteArrayView payload) {
+    QByteArrayView rest = payload.sliced(8);
+    if (rest.isEmpty() || uchar(rest[0]) > 1)
+        return std::nullopt;
+    const bool saved = rest[0] == 1;
+    rest = rest.sliced(1);
+    const std::optional<QString> file = takeName(rest);
+    const std::optional<QString> open = file ? takeName(rest) : std::nullopt;
+    if (!open)
+        return std::nullopt;
+    return JournalPlan{rest.toByteArray(), *file, saved, *open};
+}
+
 QString slotName(const QString& dir, int slot) {
     const QString name =
         slot == 1 ? QStringLiteral("Kelvot.journal") : QString("Kelvot-%1.journal").arg(slot);
@@ -55,8 +100,8 @@ JournalReplay readJournal(const QString& name) {
 class Replayer {
   public:
     bool apply(char type, QByteArrayView payload) {
-        const bool timed =
-            type == startRecord || type == addRecord || type == deleteRecord || type == planRecord;
+        const bool timed = type == startRecord || type == addRecord || type == deleteRecord ||
+                           type == planRecord || type == planInForceRecord;
         if (timed && payload.size() < 8)
             return false;
         switch (type) {
@@ -76,7 +121,13 @@ class Replayer {
             m_added.push_back(true);
             break;
         case planRecord:
-            m_state.plan = payload.sliced(8).toByteArray();
+            m_state.plan = {payload.sliced(8).toByteArray(), {}, false, {}};
+            break;
+        case planInForceRecord:
+            if (const std::optional<JournalPlan> plan = planOf(payload))
+                m_state.plan = *plan;
+            else
+                return false;
             break;
         case deleteRecord:
             if (!m_state.points.isEmpty()) {
@@ -111,10 +162,12 @@ class Replayer {
     std::vector<bool> m_added;
 };
 
-// Why no journal could be taken in `dir`: what making a file there says.
+// Why no journal could be taken in `dir`: what making a file there says. A
+// lock file holds a few bytes, so the probe writes one: on a full medium a
+// file can be made, but not written.
 QString whyNoSlot(const QString& dir) {
     QTemporaryFile probe(QDir(dir).filePath("Kelvot-XXXXXX.probe"));
-    if (!probe.open())
+    if (!probe.open() || probe.write("K", 1) != 1 || !probe.flush())
         return probe.errorString();
     return QStringLiteral("all %1 journal names are in use").arg(slotCount);
 }
@@ -175,7 +228,7 @@ bool PointJournal::takeSlot(bool adoptRecovery) {
         if (!lock->tryLock(0))
             continue;
         JournalReplay replay = readJournal(name);
-        const bool recoverable = replay.state.unsaved > 0 || !replay.state.plan.isEmpty();
+        const bool recoverable = replay.state.unsaved > 0 || replay.state.plan.unsaved();
         if (recoverable && !adoptRecovery)
             continue;
         if (recoverable || !m_lock) {
@@ -188,7 +241,7 @@ bool PointJournal::takeSlot(bool adoptRecovery) {
     }
     if (!m_lock)
         return false;
-    if (found.state.unsaved > 0 || !found.state.plan.isEmpty()) {
+    if (found.state.unsaved > 0 || found.state.plan.unsaved()) {
         m_recovery = std::move(found.state);
         m_recoveredSize = found.validSize;
     }
@@ -226,7 +279,7 @@ bool PointJournal::startAfresh(const QString& path) {
         return true;
     m_path = path;
     m_hasBase = false;
-    if (!writing() || (!m_file.exists() && m_plan.isEmpty()))
+    if (!writing() || (!m_file.exists() && m_plan.text.isEmpty()))
         return isProtected();
     return (openFile() && m_file.resize(0) && writePlan() && syncFile(m_file)) ||
            fail(m_file.errorString());
@@ -263,19 +316,19 @@ bool PointJournal::recordDelete(const PointList& before) {
     return started && (!writing() || (append(deleteRecord, timeBytes()) && flush()));
 }
 
-bool PointJournal::recordPlan(const QByteArray& plan) {
+bool PointJournal::recordPlan(const JournalPlan& plan) {
     m_plan = plan;
     if (m_recovery)
         return true;
     if (!writing())
         return isProtected();
-    return append(planRecord, timeBytes() + plan) && flush();
+    return append(planInForceRecord, planPayload(plan)) && flush();
 }
 
 void PointJournal::remove() {
     if (m_released)
         return;
-    m_plan.clear();
+    m_plan = {};
     m_file.close();
     if (m_lock)
         m_file.remove();
@@ -332,9 +385,9 @@ bool PointJournal::writeBase(const PointList& points, qsizetype count) {
     return chunk.isEmpty() || append(baseRecord, chunk);
 }
 
-// The plan, when something of it is unsaved, at the head of a journal written afresh.
+// The plan in force at the head of a journal written afresh.
 bool PointJournal::writePlan() {
-    return m_plan.isEmpty() || append(planRecord, timeBytes() + m_plan);
+    return m_plan.text.isEmpty() || append(planInForceRecord, planPayload(m_plan));
 }
 
 // Writes a record; flush() makes it durable.

@@ -10,12 +10,24 @@
 #include <memory>
 #include <optional>
 
+// The measuring plan in force, as the journal keeps it.
+struct JournalPlan {
+    QByteArray text;     // as a plan file holds it; empty: no plan
+    QString file;        // the plan file it was opened from or saved to; empty: none
+    bool saved = false;  // the text is what that file holds
+    QString openFeature; // the feature being probed, by name; empty: none
+
+    // Worth offering after a crash: a plan with changes in no file.
+    bool unsaved() const { return !text.isEmpty() && !saved; }
+    friend bool operator==(const JournalPlan&, const JournalPlan&) = default;
+};
+
 // What a run that did not end properly left in its journal.
 struct JournalRecovery {
     PointList points;
     QString path;
     int unsaved = 0; // points taken since the list was last saved or replaced
-    QByteArray plan; // the measuring plan's text when it held unsaved changes
+    JournalPlan plan;
     QDateTime lastChange;
 };
 
@@ -27,9 +39,11 @@ struct JournalRecovery {
 // Records carry a checksum: a record cut off by a crash ends the journal, and
 // every whole record before it counts.
 //
-// The measuring plan is kept beside the points: its latest text wins, and it
-// stays through the list's generations until it is recorded as empty, so a
-// plan not yet saved survives a saved list.
+// The measuring plan in force is kept beside the points, with its file,
+// whether it is saved and the feature being probed: the latest record wins,
+// and it stays through the list's generations until it is recorded as empty,
+// so a plan not yet saved survives a saved list, and the plan that measured
+// unsaved points comes back with them.
 //
 // Each running Kelvot holds its own journal file under a lock, so a second
 // one started in the same directory takes another and never touches the
@@ -54,8 +68,9 @@ class PointJournal {
     // when its name is now a folder) and writes `points`, the list as it is,
     // with what is unsaved of it. True when protected afterwards.
     bool retry(const PointList& points);
-    // The unsaved points, and the plan, found by open(). Nothing is written until resume()
-    // or dropRecovery() settles them, so that they survive until then.
+    // The unsaved points, or the unsaved plan, found by open(), with the plan
+    // in force. Nothing is written until resume() or dropRecovery() settles
+    // them, so that they survive until then.
     const std::optional<JournalRecovery>& recovery() const { return m_recovery; }
     // The recovered points are the list again: records go on from them.
     bool resume();
@@ -71,8 +86,8 @@ class PointJournal {
     // the disk with one flush.
     bool recordAdds(const PointList& before, const QList<QByteArray>& lines);
     bool recordDelete(const PointList& before);
-    // The plan's text; empty once nothing of it is unsaved.
-    bool recordPlan(const QByteArray& plan);
+    // The plan in force; one without text once there is no plan.
+    bool recordPlan(const JournalPlan& plan);
     // The list is safe (saved, or given up by the operator): the journal goes.
     void remove();
     // The program ends without the close sequence: the file is closed and
@@ -104,7 +119,7 @@ class PointJournal {
     // first points it holds from its start: the points after them are unsaved.
     bool m_hasBase = false;
     qsizetype m_baseCount = 0;
-    QByteArray m_plan;
+    JournalPlan m_plan;
     QString m_problem; // empty while protected
     bool m_released = false;
 };

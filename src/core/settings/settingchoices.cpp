@@ -1,52 +1,45 @@
 #include "core/settings/settingchoices.h"
 
-#include "core/common/commandids.h"
-
 namespace {
 
 constexpr PortChoice ports[] = {
-    {Cmd::Port1, "COM1", "COM&1", {"Serielle Schnittstelle COM1", "Serial Port COM1"}},
-    {Cmd::Port2, "COM2", "COM&2", {"Serielle Schnittstelle COM2", "Serial Port COM2"}},
-    {Cmd::Port3, "COM3", "COM&3", {"Serielle Schnittstelle COM3", "Serial Port COM3"}},
-    {Cmd::Port4, "COM4", "COM&4", {"Serielle Schnittstelle COM4", "Serial Port COM4"}},
-    {Cmd::Port5, "COM5", "COM&5", {"Serielle Schnittstelle COM5", "Serial Port COM5"}},
-    {Cmd::Port6, "COM6", "COM&6", {"Serielle Schnittstelle COM6", "Serial Port COM6"}},
-    {Cmd::Port7, "COM7", "COM&7", {"Serielle Schnittstelle COM7", "Serial Port COM7"}},
-    {Cmd::Port8, "COM8", "COM&8", {"Serielle Schnittstelle COM8", "Serial Port COM8"}},
+    {"COM1", "COM&1", {"Serielle Schnittstelle COM1", "Serial Port COM1"}},
+    {"COM2", "COM&2", {"Serielle Schnittstelle COM2", "Serial Port COM2"}},
+    {"COM3", "COM&3", {"Serielle Schnittstelle COM3", "Serial Port COM3"}},
+    {"COM4", "COM&4", {"Serielle Schnittstelle COM4", "Serial Port COM4"}},
+    {"COM5", "COM&5", {"Serielle Schnittstelle COM5", "Serial Port COM5"}},
+    {"COM6", "COM&6", {"Serielle Schnittstelle COM6", "Serial Port COM6"}},
+    {"COM7", "COM&7", {"Serielle Schnittstelle COM7", "Serial Port COM7"}},
+    {"COM8", "COM&8", {"Serielle Schnittstelle COM8", "Serial Port COM8"}},
 };
 
 constexpr BaudChoice bauds[] = {
-    {Cmd::Baud1200, 1200, "1.200", "1.200", {"1.200 Baud", "1.200 Baud"}},
-    {Cmd::Baud2400, 2400, "2.400", "2.400", {"2.400 Baud", "2.400 Baud"}},
-    {Cmd::Baud4800, 4800, "4.800", "4.800", {"4.800 Baud", "4.800 Baud"}},
-    {Cmd::Baud9600,
-     9600,
+    {1200, "1.200", "1.200", {"1.200 Baud", "1.200 Baud"}},
+    {2400, "2.400", "2.400", {"2.400 Baud", "2.400 Baud"}},
+    {4800, "4.800", "4.800", {"4.800 Baud", "4.800 Baud"}},
+    {9600,
      "&9.600*",
      "9.600 (RS232 Vexa)",
      {"Standardeinstellung des Vexa", "Default setting of the Vexa"}},
-    {Cmd::Baud19200, 19200, "19.200", "19.200", {"19.200 Baud", "19.200 Baud"}},
-    {Cmd::Baud38400, 38400, "38.400", "38.400", {"38.400 Baud", "38.400 Baud"}},
-    {Cmd::Baud57600,
-     57600,
+    {19200, "19.200", "19.200", {"19.200 Baud", "19.200 Baud"}},
+    {38400, "38.400", "38.400", {"38.400 Baud", "38.400 Baud"}},
+    {57600,
      "57.600*",
      "57.600 (RS232 VELDRIX)",
      {"57.600 Baud (RS232 VELDRIX)", "57.600 Baud (RS232 VELDRIX)"}},
-    {Cmd::Baud115200, 115200, "115.200", "115.200", {"115.200 Baud", "115.200 Baud"}},
+    {115200, "115.200", "115.200", {"115.200 Baud", "115.200 Baud"}},
 };
 
 constexpr FormatChoice formats[] = {
-    {Cmd::FormatDecimalPoint,
-     OutputFormat::TextDecimalPoint,
+    {OutputFormat::TextDecimalPoint,
      {"Textdatei mit Dezimal&punkt", "Text file with decimal &point"},
      {"Textdatei mit Dezimalpunkt", "Text file with decimal point"},
      {"Nachkommastellen werden durch Punkt getrennt", "Decimal places separated by dot"}},
-    {Cmd::FormatDecimalComma,
-     OutputFormat::TextDecimalComma,
+    {OutputFormat::TextDecimalComma,
      {"Textdatei mit &Komma", "Text file with &comma"},
      {"Textdatei mit Komma", "Text file with decimal comma"},
      {"Nachkommastellen werden durch Komma getrennt", "Decimal places separated by comma"}},
-    {Cmd::FormatExcelCsv,
-     OutputFormat::ExcelCsv,
+    {OutputFormat::ExcelCsv,
      {"&Excel Format (.csv)", "&Excel compatible (.csv)"},
      {"Excel kompatibel (.csv)", "Excel compatible (.csv)"},
      {"Kann direkt von Excel verarbeitet werden (Doppelklick)",
@@ -54,16 +47,16 @@ constexpr FormatChoice formats[] = {
 };
 
 constexpr AxesChoice axes[] = {
-    {Cmd::Axes1, 1, "&1", {"Eine Achse X", "One axis X"}},
-    {Cmd::Axes2, 2, "&2", {"Zwei Achsen X,Y", "Two axes X,Y"}},
-    {Cmd::Axes3, 3, "&3", {"Drei Achsen X,Y,Z", "Three axes X,Y,Z"}},
-    {Cmd::Axes4, 4, "&4", {"Vier Achsen X,Y,Z,W", "Four axes X,Y,Z,W"}},
+    {1, "&1", {"Eine Achse X", "One axis X"}},
+    {2, "&2", {"Zwei Achsen X,Y", "Two axes X,Y"}},
+    {3, "&3", {"Drei Achsen X,Y,Z", "Three axes X,Y,Z"}},
+    {4, "&4", {"Vier Achsen X,Y,Z,W", "Four axes X,Y,Z,W"}},
 };
 
 // The language items have no status prompt.
 constexpr LanguageChoice languages[] = {
-    {Cmd::LanguageEnglish, Language::English, {"&Englisch", "&English"}},
-    {Cmd::LanguageGerman, Language::German, {"&Deutsch", "&German"}},
+    {Language::English, {"&Englisch", "&English"}},
+    {Language::German, {"&Deutsch", "&German"}},
 };
 
 } // namespace
@@ -82,16 +75,4 @@ std::span<const AxesChoice> axesChoices() {
 }
 std::span<const LanguageChoice> languageChoices() {
     return languages;
-}
-
-Bilingual choicePrompt(int command) {
-    if (const auto* c = findChoice(portChoices(), command))
-        return c->prompt;
-    if (const auto* c = findChoice(baudChoices(), command))
-        return c->prompt;
-    if (const auto* c = findChoice(formatChoices(), command))
-        return c->prompt;
-    if (const auto* c = findChoice(axesChoices(), command))
-        return c->prompt;
-    return {nullptr, nullptr};
 }

@@ -8,18 +8,16 @@
 #include <span>
 
 // The values the Setup menu and the setup dialog offer, each with its
-// command id and its texts; the settings file's ranges follow from them.
+// texts and its status prompt; the settings file's ranges follow from them.
 // Adding a choice means adding one row here.
 
 struct PortChoice {
-    int command;
     const char* name;
     const char* menuText;
     Bilingual prompt;
 };
 
 struct BaudChoice {
-    int command;
     qint32 rate;
     const char* menuText;
     const char* setupText;
@@ -27,7 +25,6 @@ struct BaudChoice {
 };
 
 struct FormatChoice {
-    int command;
     OutputFormat format;
     Bilingual menuText;
     Bilingual setupText;
@@ -35,14 +32,12 @@ struct FormatChoice {
 };
 
 struct AxesChoice {
-    int command;
     int count;
     const char* menuText;
     Bilingual prompt;
 };
 
 struct LanguageChoice {
-    int command;
     Language language;
     Bilingual menuText;
 };
@@ -55,14 +50,3 @@ std::span<const FormatChoice> formatChoices();
 // 1 to 4 in order.
 std::span<const AxesChoice> axesChoices();
 std::span<const LanguageChoice> languageChoices();
-
-// The choice with the given command id, or null.
-template <typename Choice> const Choice* findChoice(std::span<const Choice> choices, int command) {
-    for (const Choice& c : choices)
-        if (c.command == command)
-            return &c;
-    return nullptr;
-}
-
-// The status-bar prompt of a choice's command; null texts for any other id.
-Bilingual choicePrompt(int command);

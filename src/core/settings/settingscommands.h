@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/settings/settingchoices.h"
 #include "core/settings/settings.h"
 
-#include <optional>
-
-// The items of the Setup menu: each stores its value in the settings and
-// carries a check mark while that value is in force.
+// The items of the Setup menu: each stores the value of its choice in the
+// settings and carries a check mark while that value is in force.
 
 // What a chosen item asks of the rest of the program.
 struct SettingChange {
@@ -17,10 +16,18 @@ struct SettingChange {
 // Stores the port `name`: a new one asks for a reopen, the one set already does not.
 SettingChange choosePort(Settings& settings, const QByteArray& name);
 
-// Stores the value of the item `command`; nothing for an id that is no Setup item.
-std::optional<SettingChange> runSettingsCommand(Settings& settings, int command);
+// Stores the value of a choice.
+SettingChange choose(Settings& settings, const PortChoice& choice);
+SettingChange choose(Settings& settings, const BaudChoice& choice);
+SettingChange choose(Settings& settings, const FormatChoice& choice);
+SettingChange choose(Settings& settings, const AxesChoice& choice);
+SettingChange choose(Settings& settings, const LanguageChoice& choice);
 
-// Whether the item `command` carries a check mark; nothing for an id that is
-// no Setup item. A value that no item carries (COM12, 14400 baud) leaves
-// every item of its group unchecked.
-std::optional<bool> settingsCommandChecked(const Settings& settings, int command);
+// Whether a choice's item carries the check mark: its value is in force. A
+// value that no item carries (COM12, 14400 baud) leaves every item of its
+// group unchecked.
+bool isChosen(const Settings& settings, const PortChoice& choice);
+bool isChosen(const Settings& settings, const BaudChoice& choice);
+bool isChosen(const Settings& settings, const FormatChoice& choice);
+bool isChosen(const Settings& settings, const AxesChoice& choice);
+bool isChosen(const Settings& settings, const LanguageChoice& choice);

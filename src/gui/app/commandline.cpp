@@ -2,13 +2,17 @@
 
 #include "core/common/product.h"
 #include "core/inspection/fitcommand.h"
+#include "core/results/resultscommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 
 namespace {
+
+constexpr int refusedExit = 2;
 
 const char description[] =
     "Reads up to four axes (X, Y, Z, W) from a Vexa position-display controller on a\n"
@@ -18,6 +22,46 @@ const char description[] =
     "it is set, otherwise /dev/ttyS0 to /dev/ttyS7.\n\n"
     "Qt's own options, such as -platform and -style, are taken as well.\n\n"
     "Without a display:\n";
+
+const char usage[] = "Usage: kelvot [options]\n"
+                     "       kelvot fit line|circle FILE [options]\n"
+                     "       kelvot results list|export|report|init-server [options]\n"
+                     "kelvot --help tells more.\n";
+
+// The options Qt's window system takes for itself; they go on to it.
+const char* const qtValueOptions[] = {
+    "platform",      "platformpluginpath", "platformtheme", "plugin",
+    "qmljsdebugger", "qwindowgeometry",    "geometry",      "qwindowicon",
+    "icon",          "qwindowtitle",       "title",         "session",
+    "style",         "stylesheet",         "display",       "name"};
+const char* const qtFlagOptions[] = {"reverse", "widgetcount", "nograb",
+                                     "dograb",  "testability", "sync"};
+
+void addQtOptions(QCommandLineParser& parser) {
+    for (const char* name : qtValueOptions) {
+        QCommandLineOption option(name, QString(), "value");
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : qtFlagOptions) {
+        QCommandLineOption option(name, QString());
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+int refuse(const QString& why) {
+    std::fprintf(stderr, "kelvot: %s\n\n%s", qPrintable(why), usage);
+    return refusedExit;
+}
+
+int runResults(const QStringList& arguments) {
+    QFile out;
+    QFile err;
+    if (!out.open(stdout, QIODevice::WriteOnly) || !err.open(stderr, QIODevice::WriteOnly))
+        return refusedExit;
+    return runResultsCommand(arguments, out, err);
+}
 
 } // namespace
 
@@ -33,9 +77,12 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
         std::fwrite(output.err.constData(), 1, std::size_t(output.err.size()), stderr);
         return output.exitCode;
     }
+    if (arguments.size() > 1 && arguments[1] == QLatin1String("results"))
+        return runResults(arguments.mid(2));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString(description) + fitCommandUsage);
+    parser.setApplicationDescription(QString(description) + fitCommandUsage + "\n" +
+                                     resultsCommandUsage);
     // Qt's own options are single-dash words; read as bundles of letters, -reverse would ask
     // for the version.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -44,7 +91,9 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
     const QCommandLineOption help({"h", "?", "help"}, "Displays this help.");
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    parser.parse(arguments);
+    addQtOptions(parser);
+    if (!parser.parse(arguments))
+        return refuse(parser.errorText());
 
     if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
@@ -54,5 +103,7 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
         std::printf("%s %s\n", Product::name, Product::version);
         return 0;
     }
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(QString("unknown command '%1'").arg(parser.positionalArguments().first()));
     return std::nullopt;
 }

@@ -1,18 +1,19 @@
 #include "gui/app/mainframe.h"
 
 #include "core/common/product.h"
+#include "core/common/regularfile.h"
 #include "core/common/texts.h"
-#include "core/common/userstore.h"
-#include "core/settings/settingchoices.h"
 #include "core/settings/settingsfile.h"
-#include "gui/app/commandactions.h"
 #include "gui/app/connectionpane.h"
+#include "gui/app/displaycommands.h"
+#include "gui/app/filecommands.h"
 #include "gui/app/journalpane.h"
-#include "gui/app/menutable.h"
+#include "gui/app/listcommands.h"
+#include "gui/app/measurecommands.h"
+#include "gui/app/setupcommands.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/measure/featurespane.h"
-#include "gui/measure/measuretexts.h"
 #include "gui/plot/plotview.h"
 #include "gui/readout/largereadout.h"
 #include "gui/readout/readoutbar.h"
@@ -23,13 +24,13 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -61,12 +62,10 @@ int MainFrame::startUp() {
     createReadoutBar();
     createPlot();
     setReadoutActive(false);
-    m_actions = new CommandActions(this);
-    connect(m_actions, &CommandActions::triggered, this, &MainFrame::runCommand);
     createToolBar();
     createStatusBar();
     createFeatures();
-    createMenus();
+    createCommands();
     wireParts();
 
     m_settings.language = userLocaleLanguage();
@@ -82,10 +81,7 @@ int MainFrame::startUp() {
     setReadoutActive(true);
     applyLanguage();
     m_plot->setAxisCount(m_settings.axisCount);
-    if (loadPlotShown())
-        showPlot(true);
-    if (loadLargeReadoutShown())
-        showLargeReadout(true);
+    m_display->restore();
     if (m_acquisition.start())
         return 0;
 
@@ -104,14 +100,6 @@ void MainFrame::createReadoutBar() {
     dock->setTitleBarWidget(new QWidget(dock)); // no title bar
     dock->setWidget(m_readoutBar);
     addDockWidget(Qt::RightDockWidgetArea, dock);
-    connect(m_readoutBar, &ReadoutBar::command, this,
-            [this](int id) { m_actions->action(id)->trigger(); });
-    connect(m_readoutBar, &ReadoutBar::statusPrompt, this, [this](const QString& text) {
-        if (text.isEmpty())
-            statusBar()->clearMessage();
-        else
-            statusBar()->showMessage(text);
-    });
 }
 
 // The list and, in its place when chosen, the large readout.
@@ -121,49 +109,86 @@ void MainFrame::createLargeReadout() {
     m_centre->addWidget(m_view);
     m_centre->addWidget(m_largeReadout);
     setCentralWidget(m_centre);
-    connect(m_largeReadout, &LargeReadout::closeRequested, this,
-            [this] { showLargeReadout(false); });
 }
 
 // The plot of the points in a dock left of the list, hidden until the
-// Display menu shows it; it may also float as a window of its own.
+// Display menu shows it.
 void MainFrame::createPlot() {
     m_plot = new PlotView;
     m_plot->setPoints(&m_document.points());
-    m_plotDock = new QDockWidget(this);
-    m_plotDock->setObjectName("plot");
-    m_plotDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    m_plotDock->setWidget(m_plot);
-    addDockWidget(Qt::LeftDockWidgetArea, m_plotDock);
-    m_plotDock->hide();
+    m_plotDock = addHiddenDock(m_plot, "plot", Qt::LeftDockWidgetArea);
     connect(m_plot, &PlotView::pointClicked, m_view, &PointListView::scrollToPoint);
     connect(m_plot, &PlotView::saveImageRequested, this, &MainFrame::savePlotImage);
 }
 
+// The features table in a dock below the list, hidden until the Display menu,
+// F4 or a Measure command shows it.
+void MainFrame::createFeatures() {
+    m_features = new FeaturesPane(m_inspection);
+    m_featuresDock = addHiddenDock(m_features, "features", Qt::BottomDockWidgetArea);
+}
+
+// A dock that the Display menu shows, which may also float as a window of its own.
+QDockWidget* MainFrame::addHiddenDock(QWidget* content, const QString& name,
+                                      Qt::DockWidgetArea area) {
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(name);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    dock->setWidget(content);
+    addDockWidget(area, dock);
+    dock->hide();
+    return dock;
+}
+
+// The toolbar, filled with the file commands once they exist.
 void MainFrame::createToolBar() {
     m_toolBar = addToolBar("toolbar");
     m_toolBar->setObjectName("toolbar");
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(16, 16));
-    const struct {
-        int id;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {{Cmd::FileNew, QStyle::SP_FileIcon},
-                   {Cmd::FileOpen, QStyle::SP_DialogOpenButton},
-                   {Cmd::FileSave, QStyle::SP_DialogSaveButton},
-                   {0, {}},
-                   {Cmd::About, QStyle::SP_MessageBoxQuestion}};
-    for (const auto& b : buttons) {
-        if (!b.id) {
+}
+
+// The menu bar's popups in their order, each filled by the area that owns
+// its commands; the popups and actions are retranslated in place when the
+// language changes. The window is fitted with the menu bar from its
+// creation on.
+void MainFrame::createCommands() {
+    QMenuBar* bar = menuBar();
+    QMenu* fileMenu = bar->addMenu(QString());
+    QMenu* setupMenu = bar->addMenu(QString());
+    QMenu* displayMenu = bar->addMenu(QString());
+    QMenu* measureMenu = bar->addMenu(QString());
+    QMenu* helpMenu = bar->addMenu(QString());
+
+    auto* file = new FileCommands(this, fileMenu, helpMenu, m_document, m_prompts, m_settings);
+    auto* setup = new SetupCommands(this, setupMenu, m_settings, m_listPorts);
+    connect(setup, &SetupCommands::settingChosen, this, &MainFrame::applySettingChange);
+    m_display = new DisplayCommands(this, displayMenu, m_toolBar, m_plotDock, m_featuresDock,
+                                    m_centre, m_view, m_largeReadout);
+    m_measure = new MeasureCommands(this, measureMenu, m_inspection, m_features, m_view, m_document,
+                                    *m_display, m_prompts, m_settings, m_startDir);
+    connect(file->newList(), &QAction::triggered, m_measure, &MeasureCommands::giveKeysToList);
+    auto* list = new ListCommands(this, m_acquisition, m_document, m_view, m_readoutBar,
+                                  m_connectionPane, m_settings);
+    m_areas = {file, setup, m_display, m_measure, list};
+    arrangeToolBar(file);
+    retranslate(m_settings.language);
+}
+
+void MainFrame::arrangeToolBar(const FileCommands* file) {
+    const std::pair<QAction*, QStyle::StandardPixmap> buttons[] = {
+        {file->newList(), QStyle::SP_FileIcon},
+        {file->open(), QStyle::SP_DialogOpenButton},
+        {file->save(), QStyle::SP_DialogSaveButton},
+        {nullptr, {}},
+        {file->about(), QStyle::SP_MessageBoxQuestion}};
+    for (const auto& [action, icon] : buttons) {
+        if (!action) {
             m_toolBar->addSeparator();
             continue;
         }
-        QAction* action = m_actions->action(b.id);
-        action->setIcon(style()->standardIcon(b.icon));
+        action->setIcon(style()->standardIcon(icon));
         action->setIconVisibleInMenu(false);
-        const QString prompt = commandPrompt(b.id).in(systemUiLanguage());
-        // The part after a line break is the tool tip; without one, the prompt itself.
-        action->setToolTip(prompt.section('\n', prompt.contains('\n') ? 1 : 0));
         m_toolBar->addAction(action);
     }
 }
@@ -201,121 +226,6 @@ void MainFrame::createJournalPane() {
     statusBar()->addPermanentWidget(m_journalPane, 1);
 }
 
-// One menu bar from the table; its popups and items are retranslated in
-// place when the language changes. The window is fitted with it from its
-// creation on.
-void MainFrame::createMenus() {
-    QMenuBar* bar = menuBar();
-    QList<QMenu*> open;
-    for (const MenuEntry& e : menuTable()) {
-        switch (e.kind) {
-        case MenuEntry::Popup: {
-            QMenu* menu =
-                open.isEmpty() ? bar->addMenu(QString()) : open.last()->addMenu(QString());
-            m_menuTitles.append({menu, e.text});
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-                for (QAction* action : menu->actions())
-                    updateCommandState(action);
-            });
-            open.append(menu);
-            break;
-        }
-        case MenuEntry::EndPopup:
-            open.removeLast();
-            break;
-        case MenuEntry::Separator:
-            open.last()->addSeparator();
-            break;
-        case MenuEntry::PresentPorts: {
-            QMenu* menu = open.last();
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillPresentPorts(menu); });
-            break;
-        }
-        case MenuEntry::Item:
-            open.last()->addAction(m_actions->action(e.id));
-            break;
-        }
-    }
-    retranslate(m_settings.language);
-}
-
-// Below COM1 to COM8: the serial ports present now, each by its device path
-// and description. Their actions last as long as the popup's listing.
-void MainFrame::fillPresentPorts(QMenu* menu) {
-    for (QAction* action : menu->actions())
-        if (action->property("presentPort").toBool())
-            delete action;
-    m_presentPorts = m_listPorts().mid(0, Cmd::PresentPortLast - Cmd::PresentPortFirst + 1);
-    const bool configuredAbsent = portAbsent(m_settings.portName(), m_presentPorts);
-    if (m_presentPorts.isEmpty() && !configuredAbsent)
-        return;
-    menu->addSeparator()->setProperty("presentPort", true);
-    if (configuredAbsent)
-        addAbsentPortItem(menu);
-    for (int i = 0; i < m_presentPorts.size(); ++i) {
-        const PresentPort& port = m_presentPorts[i];
-        const QString described =
-            port.description.isEmpty() ? port.device : port.device + "  " + port.description;
-        QAction* action = menu->addAction(QString(described).replace('&', "&&"));
-        action->setProperty("presentPort", true);
-        action->setData(Cmd::PresentPortFirst + i);
-        const QString named =
-            port.description.isEmpty() ? port.device : port.device + " (" + port.description + ")";
-        action->setStatusTip(Text::presentPortPrompt.in(systemUiLanguage()).arg(named));
-        connect(action, &QAction::triggered, this,
-                [this, id = Cmd::PresentPortFirst + i] { runCommand(id); });
-        updateCommandState(action);
-    }
-}
-
-// Shows the configured port although it is missing, checked and marked so;
-// it cannot be chosen.
-void MainFrame::addAbsentPortItem(QMenu* menu) {
-    const QString name = QFile::decodeName(m_settings.portName());
-    QAction* action =
-        menu->addAction(Text::portNotPresent.in(m_settings.language).arg(name).replace('&', "&&"));
-    action->setProperty("presentPort", true);
-    action->setCheckable(true);
-    action->setChecked(true);
-    action->setEnabled(false);
-}
-
-void MainFrame::retranslate(Language language) {
-    for (const auto& [menu, title] : m_menuTitles)
-        menu->setTitle(title.in(language));
-    m_actions->retranslate(language);
-    updateCommandState(m_actions->action(Cmd::RecentFile));
-}
-
-QAction* MainFrame::commandAction(int id) const {
-    return m_actions->action(id);
-}
-
-// The document's changes reach the list view, the counter and the title;
-// the acquisition's reach the readout bar and the document.
-void MainFrame::wireParts() {
-    wireInspection(); // before the views, so that they draw what it made of a new point
-    connect(&m_document, &PointDocument::pointAdded, m_view, &PointListView::showNewPoint);
-    connect(&m_document, &PointDocument::pointAdded, m_plot, &PlotView::pointAdded);
-    connect(&m_document, &PointDocument::lastPointDeleted, m_plot, &PlotView::lastPointRemoved);
-    connect(&m_document, &PointDocument::listReplaced, m_plot, &PlotView::pointsReplaced);
-    connect(&m_document, &PointDocument::lastPointDeleted, m_view, &PointListView::showAfterDelete);
-    connect(&m_document, &PointDocument::lastPointDeleted, this, &MainFrame::flashDeleteIcon);
-    connect(&m_document, &PointDocument::listReplaced, m_view, &PointListView::showFromTop);
-    connect(&m_document, &PointDocument::redrawRequested, m_view, &PointListView::redraw);
-    connect(&m_document, &PointDocument::titleChanged, this,
-            [this] { setWindowTitle(m_document.titleText()); });
-    connect(&m_document, &PointDocument::journalFailed, this, [this](const QString& journal) {
-        statusBar()->showMessage(Text::journalFailed.in(m_settings.language).arg(journal));
-    });
-    connect(&m_document, &PointDocument::statusNote, this,
-            [this](const QString& text) { statusBar()->showMessage(text); });
-    connect(m_view, &PointListView::counted, m_readoutBar, &ReadoutBar::setCounter);
-    connect(&m_acquisition, &Acquisition::readoutTextChanged, this, &MainFrame::showAxisReadout);
-    connect(&m_acquisition, &Acquisition::savePointsReported, &m_document,
-            &PointDocument::addSaveKeyPoints);
-}
-
 void MainFrame::captureStartDir() {
     QString dir = QDir::currentPath();
     if (dir.isEmpty() || !QDir(dir).exists())
@@ -328,7 +238,7 @@ bool MainFrame::loadSettings() {
     const SettingsValues start{0, 0, {}, OutputFormat::TextDecimalPoint, m_settings.language, {}};
     QFile file(settingsFilePath(m_startDir));
     std::optional<SettingsValues> read;
-    if (file.open(QIODevice::ReadOnly))
+    if (openRegularFile(file))
         read = parseSettingsFile(file, start);
     if (read) {
         m_settings.assign(*read);
@@ -347,7 +257,7 @@ FileWrite MainFrame::saveSettings() {
 void MainFrame::fitToReadoutBar() {
     // Lay the bars out now: the window is not shown yet.
     layout()->activate();
-    const QWidget* group = m_readoutBar->control(ReadoutId::DeleteGroup);
+    const QWidget* group = m_readoutBar->deleteGroup();
     const QRect r(group->mapToGlobal(QPoint(0, 0)), group->size());
     const QRect frame = frameGeometry();
     const QRect client = geometry();
@@ -375,7 +285,7 @@ void MainFrame::fitToReadoutBar() {
 // Cancel keeps the window open, and the acquisition starts again.
 bool MainFrame::closeSession() {
     m_acquisition.stop();
-    if ((!offerSavePlan() || !m_document.offerSaveOnClose()) && !m_shutDown) {
+    if ((!m_measure->offerSavePlan() || !m_document.offerSaveOnClose()) && !m_shutDown) {
         m_acquisition.reopen(); // the port was closed with the thread
         m_acquisition.start();
         return false;
@@ -402,6 +312,7 @@ FileWrite MainFrame::shutDown() {
 void MainFrame::endWithoutQuestions() {
     m_acquisition.stop(); // its last save-key points join the list and the journal
     m_document.end();
+    m_measure->end();
     shutDown();
     QCoreApplication::exit(0);
 }

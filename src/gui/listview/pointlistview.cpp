@@ -1,6 +1,5 @@
 #include "gui/listview/pointlistview.h"
 
-#include "core/common/commandids.h"
 #include "core/common/words.h"
 #include "core/settings/settings.h"
 #include "gui/common/windows1252.h"
@@ -64,22 +63,23 @@ void PointListView::scrollTo(int row) {
     redraw();
 }
 
-void PointListView::navigate(int command) {
+void PointListView::navigate(ListStep step) {
     const int page = m_layout.pageSpan - 1;
-    switch (command) {
-    case Cmd::LineDown:
+    switch (step) {
+    case ListStep::LineDown:
         scrollTo(m_topRow + 1);
         break;
-    case Cmd::LineUp:
+    case ListStep::LineUp:
         scrollTo(m_topRow - 1);
         break;
-    case Cmd::PageDown:
+    case ListStep::PageDown:
         scrollTo(m_topRow + page);
         break;
-    case Cmd::PageUp:
+    case ListStep::PageUp:
         scrollTo(m_topRow - page);
         break;
-    default:
+    case ListStep::First:
+    case ListStep::Last:
         break;
     }
 }
@@ -88,16 +88,16 @@ void PointListView::scrollByAction(int action) {
     if (m_cachedCount > 0) {
         switch (action) {
         case QAbstractSlider::SliderSingleStepAdd:
-            navigate(Cmd::LineDown);
+            navigate(ListStep::LineDown);
             return;
         case QAbstractSlider::SliderSingleStepSub:
-            navigate(Cmd::LineUp);
+            navigate(ListStep::LineUp);
             return;
         case QAbstractSlider::SliderPageStepAdd:
-            navigate(Cmd::PageDown);
+            navigate(ListStep::PageDown);
             return;
         case QAbstractSlider::SliderPageStepSub:
-            navigate(Cmd::PageUp);
+            navigate(ListStep::PageUp);
             return;
         case QAbstractSlider::SliderMove:
             scrollTo(m_scrollBar->sliderPosition());
@@ -286,7 +286,7 @@ void PointListView::clearSelection() {
     }
 }
 
-void PointListView::extendSelection(int command) {
+void PointListView::extendSelection(ListStep step) {
     const qsizetype count = m_points.size();
     if (count == 0)
         return;
@@ -295,27 +295,25 @@ void PointListView::extendSelection(int command) {
     const qsizetype from = m_selection.current();
     const qsizetype page = std::max(1, m_layout.pageSpan - 1);
     qsizetype to = from;
-    switch (command) {
-    case Cmd::SelectLineDown:
+    switch (step) {
+    case ListStep::LineDown:
         to = from + 1;
         break;
-    case Cmd::SelectLineUp:
+    case ListStep::LineUp:
         to = from - 1;
         break;
-    case Cmd::SelectPageDown:
+    case ListStep::PageDown:
         to = from + page;
         break;
-    case Cmd::SelectPageUp:
+    case ListStep::PageUp:
         to = from - page;
         break;
-    case Cmd::SelectFirst:
+    case ListStep::First:
         to = 0;
         break;
-    case Cmd::SelectLast:
+    case ListStep::Last:
         to = count - 1;
         break;
-    default:
-        return;
     }
     m_selection.extendTo(std::clamp(to, qsizetype(0), count - 1));
     scrollToPoint(int(m_selection.current()));

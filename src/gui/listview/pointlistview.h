@@ -16,6 +16,9 @@
 
 class Settings;
 
+// A move of the list's keys: Down, Up, Page Down, Page Up, Home and End.
+enum class ListStep { LineDown, LineUp, PageDown, PageUp, First, Last };
+
 // The central widget: the numbered point rows left of the readout bar, with
 // the list's vertical scroll bar at its right edge. It holds the scroll
 // state (the first row shown, the page, the point count of the last
@@ -31,8 +34,8 @@ class PointListView : public QWidget {
     void relayoutRows();
     // Keeps the first row within 0 and the point count, moves the thumb and draws.
     void redraw();
-    // Down, Up, Page Down, Page Up.
-    void navigate(int command);
+    // Scrolls a row or a page down or up; the first and the last move nothing.
+    void navigate(ListStep step);
     // Redraws after a window event, when the last drawing had points.
     void redrawIfPoints();
 
@@ -62,7 +65,7 @@ class PointListView : public QWidget {
     // Shift with Down, Up, Page Down, Page Up, Home or End: the points from
     // the anchor to the one the key moves to. Without an anchor it starts at
     // the last point, the one just taken.
-    void extendSelection(int command);
+    void extendSelection(ListStep step);
     // The chosen rows to the clipboard, one line a row: the number and the
     // fields as the list shows them, separated by tabs. Nothing chosen
     // leaves the clipboard as it is.

@@ -62,6 +62,7 @@ constexpr Named<Refusal> refusals[] = {
     {Refusal::NoSolution, {"keine Lösung", "no solution"}},
     {Refusal::LimitsReversed, {"untere Grenze über der oberen", "lower limit above the upper one"}},
     {Refusal::WrongInputs, {"Merkmale passender Art wählen", "features of the wrong kind"}},
+    {Refusal::PlanFull, {"der Prüfplan ist voll", "the plan is full"}},
 };
 
 constexpr Named<FeatureKind> tooFew[] = {

@@ -4,7 +4,6 @@
 #include "gui/common/dialogunits.h"
 #include "gui/readout/valuedisplay.h"
 
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -12,16 +11,28 @@
 
 namespace {
 
-enum class Kind { Group, Button, IconButton, Label, Counter, Value };
+enum class Kind {
+    TakeGroup,
+    DeleteGroup,
+    TakeButton,
+    DeleteButton,
+    ZeroButton,
+    ZeroAllButton,
+    Label,
+    AxisLabel,
+    DeleteCaption,
+    Counter,
+    Value
+};
 
-// One control of the bar, placed in dialog units (1 horizontal unit = a
-// quarter of the font's average character width, 1 vertical unit = an
-// eighth of its height). The order is the stacking order: later on top.
-// A control with a status prompt in the string table shows it while the
-// pointer rests on it.
+// One control of the bar by its object name, placed in dialog units (1
+// horizontal unit = a quarter of the font's average character width, 1
+// vertical unit = an eighth of its height). The order is the stacking
+// order: later on top. `axis` is the axis of a label, value or zero button.
 struct ControlTemplate {
-    int id;
+    const char* name;
     Kind kind;
+    int axis;
     const char* text;
     int x, y, w, h;
     Qt::Alignment align;
@@ -33,39 +44,42 @@ constexpr Qt::Alignment rightCentred = Qt::AlignRight | Qt::AlignVCenter;
 
 constexpr int templateWidth = 102;
 constexpr int templateHeight = 242;
+constexpr int noAxis = -1;
 
 const ControlTemplate controls[] = {
-    {ReadoutId::TakeGroup, Kind::Group, "Wert übernehmen", 5, 125, 90, 55, Qt::AlignHCenter, false},
-    {ReadoutId::TakeButton, Kind::IconButton, "", 20, 140, 55, 20, centred, true},
-    {ReadoutId::ZeroXButton, Kind::Button, "Xo", 75, 20, 15, 15, centred, false},
-    {ReadoutId::ZeroYButton, Kind::Button, "Yo", 75, 40, 15, 15, centred, false},
-    {ReadoutId::ZeroZButton, Kind::Button, "Zo", 75, 60, 15, 15, centred, false},
-    {0, Kind::Label, "#", 15, 165, 10, 10, rightCentred, false},
-    {ReadoutId::Counter, Kind::Counter, "", 30, 165, 35, 10, centred, false},
-    {ReadoutId::DeleteGroup, Kind::Group, "", 5, 185, 90, 30, {}, false},
-    {ReadoutId::DeleteCaption, Kind::Label, "Letztn Wert löschen", 40, 195, 50, 15,
+    {"takeGroup", Kind::TakeGroup, noAxis, "Wert übernehmen", 5, 125, 90, 55, Qt::AlignHCenter,
+     false},
+    {"takeButton", Kind::TakeButton, noAxis, "", 20, 140, 55, 20, centred, true},
+    {"zeroXButton", Kind::ZeroButton, AxisX, "Xo", 75, 20, 15, 15, centred, false},
+    {"zeroYButton", Kind::ZeroButton, AxisY, "Yo", 75, 40, 15, 15, centred, false},
+    {"zeroZButton", Kind::ZeroButton, AxisZ, "Zo", 75, 60, 15, 15, centred, false},
+    {"counterCaption", Kind::Label, noAxis, "#", 15, 165, 10, 10, rightCentred, false},
+    {"counter", Kind::Counter, noAxis, "", 30, 165, 35, 10, centred, false},
+    {"deleteGroup", Kind::DeleteGroup, noAxis, "", 5, 185, 90, 30, {}, false},
+    {"deleteCaption", Kind::DeleteCaption, noAxis, "Letztn Wert löschen", 40, 195, 50, 15,
      Qt::AlignLeft | Qt::AlignTop, false},
-    {ReadoutId::DeleteButton, Kind::IconButton, "", 20, 195, 15, 15, centred, false},
-    {ReadoutId::LabelX, Kind::Label, "X=", 5, 20, 13, 16, centred, false},
-    {ReadoutId::ValueX, Kind::Value, "", 20, 20, 55, 16, rightCentred, false},
-    {ReadoutId::LabelY, Kind::Label, "Y=", 5, 40, 13, 16, centred, false},
-    {ReadoutId::ValueY, Kind::Value, "", 20, 40, 55, 16, rightCentred, false},
-    {ReadoutId::LabelZ, Kind::Label, "Z=", 5, 60, 13, 16, centred, false},
-    {ReadoutId::ValueZ, Kind::Value, "", 20, 60, 55, 16, rightCentred, false},
-    {ReadoutId::ZeroAllButton, Kind::Button, "Zero all", 20, 100, 55, 15, centred, true},
-    {ReadoutId::ZeroWButton, Kind::Button, "Wo", 75, 80, 15, 15, centred, false},
-    {ReadoutId::LabelW, Kind::Label, "W=", 5, 80, 13, 16, centred, false},
-    {ReadoutId::ValueW, Kind::Value, "", 20, 80, 55, 16, rightCentred, false},
+    {"deleteButton", Kind::DeleteButton, noAxis, "", 20, 195, 15, 15, centred, false},
+    {"labelX", Kind::AxisLabel, AxisX, "X=", 5, 20, 13, 16, centred, false},
+    {"valueX", Kind::Value, AxisX, "", 20, 20, 55, 16, rightCentred, false},
+    {"labelY", Kind::AxisLabel, AxisY, "Y=", 5, 40, 13, 16, centred, false},
+    {"valueY", Kind::Value, AxisY, "", 20, 40, 55, 16, rightCentred, false},
+    {"labelZ", Kind::AxisLabel, AxisZ, "Z=", 5, 60, 13, 16, centred, false},
+    {"valueZ", Kind::Value, AxisZ, "", 20, 60, 55, 16, rightCentred, false},
+    {"zeroAllButton", Kind::ZeroAllButton, noAxis, "Zero all", 20, 100, 55, 15, centred, true},
+    {"zeroWButton", Kind::ZeroButton, AxisW, "Wo", 75, 80, 15, 15, centred, false},
+    {"labelW", Kind::AxisLabel, AxisW, "W=", 5, 80, 13, 16, centred, false},
+    {"valueW", Kind::Value, AxisW, "", 20, 80, 55, 16, rightCentred, false},
 };
 
-int axisOf(int id, const int (&ids)[AxisCount]) {
-    return int(std::find(std::begin(ids), std::end(ids), id) - std::begin(ids));
-}
-
-constexpr int valueIds[AxisCount] = {ReadoutId::ValueX, ReadoutId::ValueY, ReadoutId::ValueZ,
-                                     ReadoutId::ValueW};
-constexpr int labelIds[AxisCount] = {ReadoutId::LabelX, ReadoutId::LabelY, ReadoutId::LabelZ,
-                                     ReadoutId::LabelW};
+// The status prompts of the bar's own controls, shown while the pointer
+// rests on one; the buttons show their commands' prompts.
+constexpr Bilingual valuePrompts[AxisCount] = {
+    {"Position der X-Achse", "Position of X-axis"},
+    {"Position der Y-Achse", "Position of Y-axis"},
+    {"Position der Z-Achse", "Position of Z-axis"},
+    {"Position der W-Achse", "Position of W-axis"},
+};
+constexpr Bilingual counterPrompt{"Anzahl übernommener Werte", "Number of data lines"};
 
 QLabel* makeLabel(const ControlTemplate& c, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(c.text), parent);
@@ -95,22 +109,23 @@ ReadoutBar::ReadoutBar(QWidget* parent)
     : QWidget(parent), m_takeIcon(QStringLiteral(":/icons/take.svg")),
       m_takeIconInactive(QStringLiteral(":/icons/take-inactive.svg")),
       m_deleteIcon(QStringLiteral(":/icons/delete.svg")),
-      m_deleteIconClosed(QStringLiteral(":/icons/delete-closed.svg")),
-      m_promptLanguage(systemUiLanguage()) {
+      m_deleteIconClosed(QStringLiteral(":/icons/delete-closed.svg")) {
     setFont(barFont());
     const DialogUnits units(font());
     for (const ControlTemplate& c : controls) {
         QWidget* w = makeControl(int(&c - controls));
+        w->setObjectName(c.name);
         w->setGeometry(units.rect(c.x, c.y, c.w, c.h));
-        if (c.kind == Kind::IconButton) {
+        if (c.kind == Kind::TakeButton || c.kind == Kind::DeleteButton) {
             const int side = std::min({w->width(), w->height(), 38}) - 6;
             static_cast<QPushButton*>(w)->setIconSize(QSize(side, side));
         }
-        if (c.id)
-            m_controls.insert(c.id, w);
-        if (::statusPrompt(c.id).english)
-            w->installEventFilter(this);
     }
+    // The status bar speaks the system's language, whatever the program's is.
+    const Language ui = systemUiLanguage();
+    for (int axis = AxisX; axis <= AxisW; ++axis)
+        m_values[axis]->setStatusTip(valuePrompts[axis].in(ui));
+    m_counter->setStatusTip(counterPrompt.in(ui));
     // The delete caption wraps to two lines, which in this font need a little
     // more than the template's height: it may use the group's room below the button.
     m_deleteCaption->setGeometry(
@@ -129,42 +144,37 @@ ReadoutBar::ReadoutBar(QWidget* parent)
 QWidget* ReadoutBar::makeControl(int row) {
     const ControlTemplate& c = controls[row];
     switch (c.kind) {
-    case Kind::Group: {
+    case Kind::TakeGroup:
+    case Kind::DeleteGroup: {
         auto* group = new QGroupBox(QString::fromUtf8(c.text), this);
         group->setAlignment(c.align);
-        (c.id == ReadoutId::TakeGroup ? m_takeGroup : m_deleteGroup) = group;
+        (c.kind == Kind::TakeGroup ? m_takeGroup : m_deleteGroup) = group;
         return group;
     }
-    case Kind::Button:
-    case Kind::IconButton: {
-        QPushButton* button = makeButton(c, this);
-        connect(button, &QPushButton::clicked, this, [this, id = c.id] { emit command(id); });
-        if (c.kind == Kind::IconButton)
-            (c.id == ReadoutId::TakeButton ? m_takeButton : m_deleteButton) = button;
-        return button;
-    }
-    case Kind::Label: {
-        QLabel* label = makeLabel(c, this);
-        if (c.id == ReadoutId::DeleteCaption) {
-            label->setWordWrap(true);
-            m_deleteCaption = label;
-        } else if (const int axis = axisOf(c.id, labelIds); axis < AxisCount) {
-            m_axisLabels[axis] = label;
-        }
-        return label;
-    }
+    case Kind::TakeButton:
+        return m_takeButton = makeButton(c, this);
+    case Kind::DeleteButton:
+        return m_deleteButton = makeButton(c, this);
+    case Kind::ZeroButton:
+        return m_zeroButtons[c.axis] = makeButton(c, this);
+    case Kind::ZeroAllButton:
+        return m_zeroAllButton = makeButton(c, this);
+    case Kind::Label:
+        return makeLabel(c, this);
+    case Kind::AxisLabel:
+        return m_axisLabels[c.axis] = makeLabel(c, this);
+    case Kind::DeleteCaption:
+        m_deleteCaption = makeLabel(c, this);
+        m_deleteCaption->setWordWrap(true);
+        return m_deleteCaption;
     case Kind::Counter:
         m_counter = makeLabel(c, this);
         m_counter->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         return m_counter;
     case Kind::Value:
-        return m_values[axisOf(c.id, valueIds)] = new ValueDisplay(this);
+        return m_values[c.axis] = new ValueDisplay(this);
     }
     return nullptr;
-}
-
-QWidget* ReadoutBar::control(int id) const {
-    return m_controls.value(id);
 }
 
 void ReadoutBar::setAxisText(int axis, const QByteArray& text) {
@@ -192,16 +202,6 @@ void ReadoutBar::setActive(bool active, int axisCount) {
 
 void ReadoutBar::setDeleteIconDeleting(bool deleting) {
     m_deleteButton->setIcon(deleting ? m_deleteIconClosed : m_deleteIcon);
-}
-
-bool ReadoutBar::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Enter) {
-        emit statusPrompt(
-            ::statusPrompt(m_controls.key(qobject_cast<QWidget*>(watched))).in(m_promptLanguage));
-    } else if (event->type() == QEvent::Leave) {
-        emit statusPrompt(QString());
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ReadoutBar::paintEvent(QPaintEvent*) {

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "core/common/axes.h"
-#include "core/common/commandids.h"
-#include "core/settings/settings.h"
+#include "core/common/language.h"
 
-#include <QHash>
 #include <QIcon>
 #include <QWidget>
 
 #include <array>
 
-class QEvent;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -18,14 +15,23 @@ class ValueDisplay;
 
 // The operator's panel at the right edge of the main window: the live value
 // of each axis, the point counter and the take, delete and zero buttons.
-// It holds the controls; the main frame decides what they show.
+// It holds the controls; the main frame decides what they show, and the
+// buttons trigger the commands that the list's area connects to them.
+// Every control carries an object name ("takeButton", "valueX", "counter").
+// A control with a status prompt shows it in the status bar while the
+// pointer rests on it: the values and the counter their own, the buttons
+// their command's.
 class ReadoutBar : public QWidget {
     Q_OBJECT
   public:
     explicit ReadoutBar(QWidget* parent = nullptr);
 
-    // The control with the given id, or null; the test of a layout or a prompt finds it so.
-    QWidget* control(int id) const;
+    QPushButton* takeButton() const { return m_takeButton; }
+    QPushButton* deleteButton() const { return m_deleteButton; }
+    QPushButton* zeroButton(int axis) const { return m_zeroButtons[axis]; }
+    QPushButton* zeroAllButton() const { return m_zeroAllButton; }
+    // The frame around the delete button: its position sizes the main window.
+    QGroupBox* deleteGroup() const { return m_deleteGroup; }
 
     void setAxisText(int axis, const QByteArray& text);
     QByteArray axisText(int axis) const;
@@ -37,14 +43,7 @@ class ReadoutBar : public QWidget {
     void setActive(bool active, int axisCount);
     void setDeleteIconDeleting(bool deleting);
 
-  signals:
-    // A button of the bar was pressed: its command id.
-    void command(int id);
-    // The status-bar text for the control under the pointer; empty for idle.
-    void statusPrompt(const QString& text);
-
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
@@ -56,13 +55,12 @@ class ReadoutBar : public QWidget {
     QGroupBox* m_deleteGroup = nullptr;
     QLabel* m_deleteCaption = nullptr;
     QPushButton* m_deleteButton = nullptr;
+    QPushButton* m_zeroAllButton = nullptr;
+    std::array<QPushButton*, AxisCount> m_zeroButtons{};
     std::array<QLabel*, AxisCount> m_axisLabels{};
     std::array<ValueDisplay*, AxisCount> m_values{};
-    // Every control by its id, for the status prompts and for lookups from outside.
-    QHash<int, QWidget*> m_controls;
     QIcon m_takeIcon;
     QIcon m_takeIconInactive;
     QIcon m_deleteIcon;
     QIcon m_deleteIconClosed;
-    Language m_promptLanguage = Language::English;
 };

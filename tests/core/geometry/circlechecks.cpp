@@ -268,13 +268,13 @@ std::string circumscribedCertified(std::span<const Vec2> points, Vec2 centre, do
     if (farthest > radius + tolerance)
         return describe("a point outside the circle, beyond by", farthest - radius, tolerance);
     const Real gap = largestGap(points, c, radius, tolerance);
-    if (!(gap < std::numbers::pi_v<Real>))
+    if (!(gap <= std::numbers::pi_v<Real> + tolerance / radius))
         return describe("largest gap between contacts (degrees)",
                         gap * 180 / std::numbers::pi_v<Real>, 180);
     return {};
 }
 
-bool chordCircleIsSmallest(std::span<const Vec2> points, double tolerance) {
+bool arcOnChord(std::span<const Vec2> points, double sideMargin, double tolerance) {
     P a{}, b{};
     Real longest = -1;
     for (std::size_t i = 0; i < points.size(); ++i)
@@ -282,10 +282,17 @@ bool chordCircleIsSmallest(std::span<const Vec2> points, double tolerance) {
             if (const Real d = dist(toP(points[i]), toP(points[j])); d > longest)
                 longest = d, a = toP(points[i]), b = toP(points[j]);
     const P middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
-    for (const Vec2 v : points)
-        if (dist(toP(v), middle) > longest / 2 + tolerance)
+    const Real margin = sideMargin * longest / 2 + tolerance;
+    Real left = 0, right = 0;
+    for (const Vec2 v : points) {
+        const P p = toP(v);
+        if (dist(p, middle) > longest / 2 + tolerance)
             return false;
-    return largestGap(points, middle, longest / 2, tolerance) >= std::numbers::pi_v<Real> - 1e-9L;
+        const Real side = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / longest;
+        left = std::max(left, side);
+        right = std::max(right, -side);
+    }
+    return left <= margin || right <= margin;
 }
 
 double narrowestZone(std::span<const Vec2> points) {

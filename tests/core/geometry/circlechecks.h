@@ -39,14 +39,17 @@ std::string inscribedCertified(std::span<const Vec2> points, Vec2 centre, double
                                double tolerance);
 
 // The minimum circumscribed circle: no point beyond the radius and
-// `tolerance`, and its contacts leave no empty half-turn.
+// `tolerance`, and its contacts leave no empty sector wider than a half-turn
+// (the centre lies in their hull; two contacts across a diameter leave
+// exactly a half-turn on either side).
 std::string circumscribedCertified(std::span<const Vec2> points, Vec2 centre, double radius,
                                    double tolerance);
 
-// Whether the smallest enclosing circle is the circle on a chord: the circle on
-// the chord of the two points farthest apart holds all points within
-// `tolerance`, and its contacts within `tolerance` leave an empty half-turn.
-bool chordCircleIsSmallest(std::span<const Vec2> points, double tolerance);
+// Whether the points make an arc of half a circle or less: the circle on the
+// chord of the two points farthest apart holds all points within `tolerance`,
+// and on one side of that chord no point lies farther from it than
+// `sideMargin` times that circle's radius.
+bool arcOnChord(std::span<const Vec2> points, double sideMargin, double tolerance);
 
 // Exhaustive, for small sets: the narrowest radial width over every centre
 // where the bisector of two points meets the bisector of two others.

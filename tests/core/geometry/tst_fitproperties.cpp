@@ -1,4 +1,5 @@
 #include "circlechecks.h"
+#include "core/geometry/enclosingcircle.h"
 #include "core/geometry/fit.h"
 
 #include <QTest>
@@ -232,8 +233,8 @@ void TestFitProperties::minimumCircumscribedIsCertifiedOrTheChordCircle() {
             tally.refused(c);
             if (fit.refusal() != Refusal::ArcUnderHalfCircle)
                 tally.fail(c, "refused for a reason other than the chord's circle");
-            else if (!chordCircleIsSmallest(c.points, positionBound))
-                tally.fail(c, "refused, but the smallest enclosing circle is not the chord's");
+            else if (!arcOnChord(c.points, chordMargin, tolerance(c.centre, c.radius)))
+                tally.fail(c, "refused, but the points do not keep to one side of a chord");
             continue;
         }
         const CircleFit& f = fit.value();

@@ -330,6 +330,14 @@ void TestFits::arcsDecidedOnTheResult_data() {
     QTest::newRow("circumscribed, 181 degrees")
         << arc(centre, 25, 0, 181, 50) << FitMethod::MinimumCircumscribed << 25.0
         << Refusal::NoSolution;
+    // Five points all round a bore, two of them 2 um out and opposite: the
+    // smallest enclosing circle is the one on their chord, with the other
+    // points on both sides of it, and it is the bore's size.
+    std::vector<Vec2> roundWithTwoOut = arc(centre, 25, 0, 288, 5);
+    roundWithTwoOut[0] = centre + Vec2{25.002, 0};
+    roundWithTwoOut.push_back(centre + Vec2{-25.002, 0});
+    QTest::newRow("circumscribed, all round, two opposite contacts")
+        << roundWithTwoOut << FitMethod::MinimumCircumscribed << 25.002 << Refusal::NoSolution;
     QTest::newRow("inscribed, 181 degrees")
         << arc(centre, 25, 0, 181, 50) << FitMethod::MaximumInscribed << 25.0
         << Refusal::NoSolution;

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <numeric>
 #include <vector>
 
 Q_DECLARE_METATYPE(FeatureKind)
@@ -49,6 +50,10 @@ class TestInspection : public QObject {
     void strayPointInAPlanRun_data();
     void strayPointInAPlanRun();
     void nextPointAndWhereItLies();
+    void probingResumed();
+    void namesStayWithinTheirLimit_data();
+    void namesStayWithinTheirLimit();
+    void aPlanDoesNotGrowBeyondItsLimits();
 };
 
 namespace {
@@ -1028,6 +1033,95 @@ void TestInspection::nextPointAndWhereItLies() {
 
     part.takeAll({next.begin() + 15, next.end()});
     QVERIFY(!part.inspection.nextPoint());
+}
+
+// A feature that was open when the journal kept it goes on taking points,
+// and finishes as if it had never stopped.
+void TestInspection::probingResumed() {
+    Part part;
+    const std::vector<Vec2> hole = circlePoints(holeA, 4.0, 6);
+    part.probe(FeatureKind::Line, edge);
+    part.inspection.startProbing(FeatureKind::Circle);
+    part.takeAll({hole.begin(), hole.begin() + 2});
+    const Plan plan = part.inspection.plan();
+
+    Part next;
+    next.points = part.points;
+    next.inspection.setPlan(plan);
+    QSignalSpy planChanged(&next.inspection, &Inspection::planChanged);
+    const qsizetype circle = next.inspection.indexOf("C1");
+    QVERIFY(next.inspection.resumeProbing(circle));
+    QCOMPARE(next.inspection.openFeature(), circle);
+    QCOMPARE(next.result("C1").state, FeatureState::Open);
+    QCOMPARE(planChanged.count(), 1);
+    next.takeAll({hole.begin() + 2, hole.end()});
+    QVERIFY(next.inspection.finishProbing().ok());
+    QCOMPARE(next.inspection.definition(circle).points,
+             (std::vector<qsizetype>{5, 6, 7, 8, 9, 10}));
+    QCOMPARE(valueOf(next.result("C1"), Quantity::Diameter),
+             2.0 * fitCircle(hole, FitMethod::LeastSquares).value().radius);
+
+    // One whose points the list lacks waits for them instead.
+    Part empty;
+    empty.inspection.setPlan(plan);
+    QVERIFY(!empty.inspection.resumeProbing(empty.inspection.indexOf("C1")));
+    QVERIFY(!empty.inspection.openFeature());
+}
+
+void TestInspection::namesStayWithinTheirLimit_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("next");
+    QTest::addRow("after the highest") << QStringList{"C5", "C2"} << "C6";
+    QTest::addRow("the highest a plan may name: the lowest free")
+        << QStringList{"C999999", "C1", "C2"} << "C3";
+    QTest::addRow("beyond an int's numbers") << QStringList{"C2147483647"} << "C1";
+    QTest::addRow("other names pass") << QStringList{"Bore", "C-4"} << "C1";
+}
+
+// A name given by the inspection is one a plan file may hold: no number
+// overflows, and none beyond 999999 is given.
+void TestInspection::namesStayWithinTheirLimit() {
+    QFETCH(QStringList, names);
+    QFETCH(QString, next);
+    Plan plan;
+    for (const QString& name : names)
+        plan.features.push_back({FeatureKind::Circle, name, FitMethod::LeastSquares, {}, {}, {}});
+    Part part;
+    part.inspection.setPlan(plan);
+    const qsizetype index = part.inspection.startProbing(FeatureKind::Circle);
+    QCOMPARE(part.inspection.definition(index).name, next);
+}
+
+// The inspection stays within what a plan file may hold, so that whatever it
+// writes reads back: no feature beyond the most, and an open feature takes
+// no point beyond the most a plan names; that point stays a loose one.
+void TestInspection::aPlanDoesNotGrowBeyondItsLimits() {
+    Part part;
+    part.take({0.0, 0.0});
+    Plan full;
+    for (int n = 1; n <= 10000; ++n)
+        full.features.push_back(
+            {FeatureKind::Point, "P" + QString::number(n), FitMethod::LeastSquares, {}, {}, {}});
+    part.inspection.setPlan(full);
+    QCOMPARE(part.inspection.startProbing(FeatureKind::Circle), qsizetype(-1));
+    QCOMPARE(part.inspection.addFromPoints(FeatureKind::Point, {0}).refusal(), Refusal::PlanFull);
+    QCOMPARE(part.inspection.addConstruction(FeatureKind::Distance, {"P1", "P2"}).refusal(),
+             Refusal::PlanFull);
+    QCOMPARE(part.inspection.count(), qsizetype(10000));
+
+    Plan named;
+    std::vector<qsizetype> many(999999);
+    std::iota(many.begin(), many.end(), qsizetype(100));
+    named.features.push_back({FeatureKind::Line, "L1", FitMethod::LeastSquares, many, {}, {}});
+    part.inspection.setPlan(named);
+    QCOMPARE(part.inspection.addFromPoints(FeatureKind::Line, {0, 1}).refusal(), Refusal::PlanFull);
+    const qsizetype circle = part.inspection.startProbing(FeatureKind::Circle);
+    part.take({1.0, 0.0});
+    QCOMPARE(part.inspection.definition(circle).points, std::vector<qsizetype>{1});
+    part.take({2.0, 0.0});
+    QVERIFY(!part.inspection.openFeature());
+    QCOMPARE(part.inspection.definition(circle).points, std::vector<qsizetype>{1});
+    QCOMPARE(part.inspection.featuresOfPoint(2), QString());
 }
 
 QTEST_GUILESS_MAIN(TestInspection)

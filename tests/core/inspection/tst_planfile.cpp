@@ -1,13 +1,24 @@
+#include "core/inspection/featurekinds.h"
 #include "core/inspection/planfile.h"
+#include "core/inspection/planlimits.h"
 #include "filesizelimit.h"
+#include "memorylimit.h"
 #include "testfiles.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Plan files: what is written reads back as the same plan, and a file that is
 // no plan, or a damaged one, is refused with what is wrong with it.
@@ -20,9 +31,14 @@ class TestPlanFile : public QObject {
     void pointRuns();
     void runsRead_data();
     void runsRead();
+    void whatTheWindowMakesReadsBack_data();
+    void whatTheWindowMakesReadsBack();
+    void randomPlansReadBack();
     void savedWholeOrNotAtAll();
     void refused_data();
     void refused();
+    void hostileFilesRefusedQuickly_data();
+    void hostileFilesRefusedQuickly();
 };
 
 namespace {
@@ -173,6 +189,198 @@ void TestPlanFile::runsRead() {
     QCOMPARE(reading.plan->features.at(0).points, read);
 }
 
+void TestPlanFile::whatTheWindowMakesReadsBack_data() {
+    QTest::addColumn<Plan>("plan");
+    const auto withFeature = [](FeatureDefinition feature) {
+        Plan plan;
+        plan.features.push_back(std::move(feature));
+        return plan;
+    };
+    // Features that probing leaves: one just started, one finished early.
+    QTest::addRow("a circle just started")
+        << withFeature({FeatureKind::Circle, "C1", FitMethod::LeastSquares, {}, {}, {}});
+    QTest::addRow("a circle of two points")
+        << withFeature({FeatureKind::Circle, "C7", FitMethod::MinimumZone, {4, 5}, {}, {}});
+    QTest::addRow("a line of one point")
+        << withFeature({FeatureKind::Line, "L2", FitMethod::LeastSquares, {9}, {}, {}});
+    // A tolerance half typed in: its lower limit set before its upper one.
+    FeatureDefinition reversed{FeatureKind::Point, "P1", FitMethod::LeastSquares, {0}, {}, {}};
+    reversed.tolerances[Quantity::X] = {10.0, 0.0, 0.01};
+    QTest::addRow("tolerance limits reversed") << withFeature(reversed);
+    QTest::addRow("the highest name")
+        << withFeature({FeatureKind::Point, "P999999", FitMethod::LeastSquares, {0}, {}, {}});
+}
+
+// Whatever the window can make of a plan, Kelvot reads back to the same plan.
+void TestPlanFile::whatTheWindowMakesReadsBack() {
+    QFETCH(Plan, plan);
+    const PlanReading read = planFromJson(planToJson(plan));
+    QVERIFY2(read.plan, qPrintable(read.error));
+    QCOMPARE(*read.plan, plan);
+}
+
+namespace {
+
+// Random plans of every kind of feature, as an inspection can hold them:
+// points in any order, runs and gaps, fewer points than a fit needs,
+// tolerances of any finite values, reversed ones too, and a datum.
+class PlanMaker {
+  public:
+    explicit PlanMaker(quint32 seed) : m_random(seed) {}
+
+    Plan make() {
+        Plan plan;
+        const int first = int(m_random.bounded(4));
+        plan.plane = {AxisId(first), AxisId((first + 1 + int(m_random.bounded(3))) % 4)};
+        m_used.clear();
+        const int count = int(m_random.bounded(12));
+        for (int i = 0; i < count; ++i)
+            addFeature(plan);
+        addDatum(plan);
+        return plan;
+    }
+
+  private:
+    int below(int n) { return int(m_random.bounded(n)); }
+
+    QString freshName(FeatureKind kind) {
+        QString name;
+        do
+            name = kindLetter(kind) +
+                   QString::number(below(2) ? 1 + below(9) : 1 + below(PlanLimits::nameNumber));
+        while (m_used.contains(name));
+        m_used.insert(name);
+        return name;
+    }
+
+    std::vector<qsizetype> points() {
+        std::vector<qsizetype> points;
+        qsizetype next = below(3) ? below(50) : below(PlanLimits::pointNumber - 100);
+        for (int n = below(12); n > 0; --n) {
+            if (std::find(points.begin(), points.end(), next) == points.end())
+                points.push_back(next);
+            // Mostly consecutive, as probing takes them; sometimes back or far.
+            const int step = below(6);
+            next = step < 3 ? next + 1 : step == 3 ? std::max<qsizetype>(0, next - 1) : below(200);
+        }
+        return points;
+    }
+
+    double value() {
+        switch (below(5)) {
+        case 0:
+            return double(below(100)) / 1000.0 - 0.05;
+        case 1:
+            return m_random.generateDouble() * 1e300;
+        case 2:
+            return -m_random.generateDouble() * 1e-300;
+        case 3:
+            return double(below(1000));
+        default:
+            return (m_random.generateDouble() - 0.5) * 100.0;
+        }
+    }
+
+    // Inputs of earlier features that make `kind`, or none.
+    QStringList inputsFor(const Plan& plan, FeatureKind kind) {
+        std::vector<const FeatureDefinition*> lines, pointLike, circles, any;
+        for (const FeatureDefinition& f : plan.features) {
+            if (f.kind == FeatureKind::Line)
+                lines.push_back(&f);
+            if (isPointLike(f.kind))
+                pointLike.push_back(&f);
+            if (f.kind == FeatureKind::Circle)
+                circles.push_back(&f);
+            if (f.kind == FeatureKind::Line || isPointLike(f.kind))
+                any.push_back(&f);
+        }
+        const auto two = [&](const std::vector<const FeatureDefinition*>& from) {
+            if (from.size() < 2)
+                return QStringList();
+            const int a = below(int(from.size()));
+            const int b = (a + 1 + below(int(from.size()) - 1)) % int(from.size());
+            return QStringList{from[std::size_t(a)]->name, from[std::size_t(b)]->name};
+        };
+        switch (kind) {
+        case FeatureKind::Distance:
+            return two(any);
+        case FeatureKind::Angle:
+        case FeatureKind::Intersection:
+            return two(lines);
+        case FeatureKind::Midpoint:
+            return two(pointLike);
+        default: {
+            if (circles.size() < 3)
+                return {};
+            QStringList names;
+            for (const FeatureDefinition* circle : circles)
+                if (names.size() < 3 || below(2))
+                    names.append(circle->name);
+            return names;
+        }
+        }
+    }
+
+    void addFeature(Plan& plan) {
+        const FeatureKind kind = FeatureKind(below(8));
+        FeatureDefinition feature{kind, {}, FitMethod::LeastSquares, {}, {}, {}};
+        if (isProbed(kind)) {
+            feature.points = points();
+        } else {
+            feature.inputs = inputsFor(plan, kind);
+            if (feature.inputs.isEmpty())
+                return;
+        }
+        const FitMethod method = FitMethod(below(4));
+        if (hasMethod(kind, method))
+            feature.method = method;
+        for (Quantity quantity : quantitiesOf(kind))
+            if (below(3) == 0)
+                feature.tolerances[quantity] = {value(), value(), value()};
+        feature.name = freshName(kind);
+        plan.features.push_back(std::move(feature));
+    }
+
+    void addDatum(Plan& plan) {
+        QStringList lines, origins;
+        for (const FeatureDefinition& f : plan.features) {
+            if (f.kind == FeatureKind::Line)
+                lines.append(f.name);
+            if (isPointLike(f.kind))
+                origins.append(f.name);
+        }
+        if (!lines.isEmpty() && !origins.isEmpty() && below(2))
+            plan.datum =
+                Datum{lines[below(int(lines.size()))], origins[below(int(origins.size()))]};
+    }
+
+    QRandomGenerator m_random;
+    QSet<QString> m_used;
+};
+
+} // namespace
+
+// The round trip as a property: random plans written and read back are the
+// same, and written again give the same text.
+void TestPlanFile::randomPlansReadBack() {
+    constexpr quint32 seed = 29;
+    PlanMaker maker(seed);
+    for (int round = 0; round < 3000; ++round) {
+        const Plan plan = maker.make();
+        const QByteArray json = planToJson(plan);
+        const PlanReading read = planFromJson(json);
+        QVERIFY2(read.plan, qPrintable(QString("seed %1, plan %2: %3\n%4")
+                                           .arg(seed)
+                                           .arg(round)
+                                           .arg(read.error, QString::fromUtf8(json))));
+        QVERIFY2(*read.plan == plan, qPrintable(QString("seed %1, plan %2 read back otherwise:\n%3")
+                                                    .arg(seed)
+                                                    .arg(round)
+                                                    .arg(QString::fromUtf8(json))));
+        QCOMPARE(planToJson(*read.plan), json);
+    }
+}
+
 void TestPlanFile::savedWholeOrNotAtAll() {
     const QTemporaryDir dir;
     const QString path = dir.filePath("part.kplan");
@@ -251,6 +459,9 @@ void TestPlanFile::refused_data() {
     QTest::addRow("point named twice")
         << withFeatures(R"({"name": "L1", "kind": "line", "points": [2, 2]})")
         << "point 2 is named twice";
+    QTest::addRow("point number beyond any list")
+        << withFeatures(R"({"name": "P1", "kind": "point", "points": [1000000001]})")
+        << "feature 1 (P1): \"points\" holds something other than a point number";
     const QString notAPoint = "feature 1 (C1): \"points\" holds something other than a point "
                               "number from 1 or a run [first, last] of them";
     QTest::addRow("number not whole") << circleWithPoints("[1, 2.5, 3]") << notAPoint;
@@ -270,16 +481,52 @@ void TestPlanFile::refused_data() {
         << circleWithPoints("[[1, 5], [4, 8]]") << "feature 1 (C1): point 4 is named twice";
     QTest::addRow("number inside a run")
         << circleWithPoints("[[1, 5], 3]") << "point 3 is named twice";
-    const QString tooMany = "\"points\" makes the plan name more than 10000000 points";
-    QTest::addRow("run beyond any part")
-        << circleWithPoints("[[1, 1e15]]") << "feature 1 (C1): " + tooMany;
-    QTest::addRow("runs beyond any part together")
-        << withFeatures(R"({"name": "C1", "kind": "circle", "points": [[1, 5000000]]},
-                           {"name": "C2", "kind": "circle", "points": [[5000001, 10000001]]})")
+    const QString tooMany = "the plan names more than 1000000 points and inputs in all";
+    QTest::addRow("run beyond any list") << circleWithPoints("[[1, 1e15]]") << notAPoint;
+    QTest::addRow("run beyond the points a plan names")
+        << circleWithPoints("[[1, 10000000]]") << "feature 1 (C1): " + tooMany;
+    QTest::addRow("runs beyond the points a plan names together")
+        << withFeatures(R"({"name": "C1", "kind": "circle", "points": [[1, 600000]]},
+                           {"name": "C2", "kind": "circle", "points": [[600001, 1000001]]})")
         << "feature 2 (C2): " + tooMany;
-    QTest::addRow("too few points")
-        << withFeatures(R"({"name": "C1", "kind": "circle", "points": [1, 2]})")
-        << "a circle needs at least 3 points";
+    QByteArray circles;
+    for (int n = 1; n <= 10001; ++n)
+        circles += QString(R"({"name": "C%1", "kind": "circle", "points": []},)").arg(n).toUtf8();
+    QTest::addRow("more features than a plan holds")
+        << withFeatures(circles.chopped(1)) << "the plan has more than 10000 features";
+    QTest::addRow("far too many values")
+        << withFeatures("{\"name\": \"P1\", \"kind\": \"point\", \"points\": [1]}, [" +
+                        QByteArray("0,").repeated(2000000) + "0]")
+        << "far larger than a plan may be";
+    const auto named = [&](const char* name, const char* kind) {
+        return withFeatures(QByteArray(R"({"name": ")") + name + R"(", "kind": ")" + kind +
+                            R"(", "points": [1, 2, 3]})");
+    };
+    const QString circleName = "the name is not C and a number from 1 to 999999";
+    QTest::addRow("name of another kind") << named("L1", "circle") << circleName;
+    QTest::addRow("name in lower case") << named("c1", "circle") << circleName;
+    QTest::addRow("name number 0") << named("C0", "circle") << circleName;
+    QTest::addRow("name with a leading zero") << named("C01", "circle") << circleName;
+    QTest::addRow("name number too large") << named("C1000000", "circle") << circleName;
+    QTest::addRow("name number beyond an int") << named("C2147483648", "circle") << circleName;
+    QTest::addRow("name with a sign") << named("C-1", "circle") << circleName;
+    QTest::addRow("name with more after the number") << named("C1a", "circle") << circleName;
+    QTest::addRow("name with a digit of another script")
+        << named("C\u0661", "circle") << circleName;
+    QTest::addRow("name of a thousand letters")
+        << named(QByteArray(1000, 'C').constData(), "circle") << circleName;
+    QTest::addRow("key twice at the top") << head + R"("features": [], "plane": ["X", "Y"]})"
+                                          << "the key \"plane\" appears twice in one object";
+    QTest::addRow("key twice in a feature")
+        << withFeatures(R"({"name": "C1", "kind": "circle", "points": [1, 2, 3], "points": [4]})")
+        << "the key \"points\" appears twice in one object";
+    QTest::addRow("key twice in a tolerance")
+        << withFeatures(R"({"name": "C1", "kind": "circle", "points": [1, 2, 3], "tolerances":
+                            {"x": {"nominal": 1, "upper": 0.1, "lower": 0, "upper": 5}}})")
+        << "the key \"upper\" appears twice in one object";
+    QTest::addRow("key twice, once escaped")
+        << withFeatures(R"({"name": "C1", "kind": "circle", "n\u0061me": "C2", "points": [1]})")
+        << "the key \"name\" appears twice in one object";
     QTest::addRow("method of another kind")
         << withFeatures(
                R"({"name": "L1", "kind": "line", "method": "maximum-inscribed", "points": [1, 2]})")
@@ -303,10 +550,6 @@ void TestPlanFile::refused_data() {
         << withFeatures(R"({"name": "C1", "kind": "circle", "points": [1, 2, 3],
                             "tolerances": {"diameter": {"nominal": 1, "lower": 0}}})")
         << "feature 1 (C1): tolerance \"diameter\": the key \"upper\" is missing";
-    QTest::addRow("tolerance limits reversed")
-        << withFeatures(R"({"name": "C1", "kind": "circle", "points": [1, 2, 3],
-                            "tolerances": {"x": {"nominal": 1, "upper": -0.1, "lower": 0.1}}})")
-        << "lower limit lies above its upper one";
     QTest::addRow("datum of a circle as line")
         << withFeatures(circle + "," + line, R"(, "datum": {"line": "C1", "origin": "C1"})")
         << "datum: \"C1\" is not a line of the plan";
@@ -327,6 +570,96 @@ void TestPlanFile::refused() {
     const QString path = dir.filePath("damaged.kplan");
     QVERIFY(writeFile(path, json));
     QVERIFY(readPlanFile(path).error.contains(error));
+}
+
+namespace {
+
+// A file of `size` bytes that hold `bytes` again and again.
+bool writeRepeated(const QString& path, const QByteArray& bytes, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block = bytes.repeated(qsizetype((1 << 20) / bytes.size()));
+    for (qint64 written = 0; written < size; written += block.size())
+        if (file.write(block.first(std::min<qint64>(block.size(), size - written))) < 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TestPlanFile::hostileFilesRefusedQuickly_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("a pipe") << "pipe.kplan"
+                            << "not a regular file";
+    QTest::addRow("an endless device") << "/dev/zero"
+                                       << "not a regular file";
+    QTest::addRow("a folder") << "folder.kplan"
+                              << "Is a directory";
+    QTest::addRow("ten million points in 382 bytes") << "runs.kplan"
+                                                     << "the plan names more than 1000000 points";
+    QTest::addRow("a million one-point features") << "features.kplan"
+                                                  << "far larger than a plan";
+    QTest::addRow("twenty thousand chained midpoints") << "midpoints.kplan"
+                                                       << "the plan has more than 10000 features";
+    QTest::addRow("larger than any plan") << "large.kplan"
+                                          << "far too large for a plan";
+}
+
+// Files that froze, flooded or stalled the reader: each is refused at once,
+// within a bounded amount of memory. The deadline is one that only a hang
+// misses; the real times are in bench/plan_bench.
+void TestPlanFile::hostileFilesRefusedQuickly() {
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    const QTemporaryDir dir;
+    const QString path = name.startsWith('/') ? name : dir.filePath(name);
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.kplan")).constData(), 0600) == 0);
+    QVERIFY(QDir(dir.path()).mkdir("folder.kplan"));
+    const QByteArray head = R"({"format":"kelvot-plan","version":1,"plane":["X","Y"],"features":[)";
+    if (name == "runs.kplan") {
+        QByteArray runs;
+        for (int n = 0; n < 10; ++n)
+            runs += QString(R"({"name":"C%1","kind":"circle","points":[[%2,%3]]},)")
+                        .arg(n + 1)
+                        .arg(n * 1000000 + 1)
+                        .arg((n + 1) * 1000000)
+                        .toUtf8();
+        QVERIFY(writeFile(path, head + runs.chopped(1) + "]}"));
+    } else if (name == "features.kplan") {
+        QByteArray features = head;
+        for (int n = 1; n <= 1000000; ++n)
+            features += R"({"name":"P)" + QByteArray::number(n) + R"(","kind":"point","points":[)" +
+                        QByteArray::number(n) + "]},";
+        QVERIFY(writeFile(path, features.chopped(1) + "]}"));
+    } else if (name == "midpoints.kplan") {
+        QByteArray features = head + R"({"name":"P1","kind":"point","points":[1]},)" +
+                              R"({"name":"P2","kind":"point","points":[2]},)" +
+                              R"({"name":"M1","kind":"midpoint","inputs":["P1","P2"]})";
+        for (int n = 2; n <= 20000; ++n)
+            features += QString(R"(,{"name":"M%1","kind":"midpoint","inputs":["M%2","P1"]})")
+                            .arg(n)
+                            .arg(n - 1)
+                            .toUtf8();
+        QVERIFY(writeFile(path, features + "]}"));
+    } else if (name == "large.kplan") {
+        QVERIFY(writeRepeated(path, " ", PlanLimits::fileBytes + 1));
+    }
+
+    const MemoryLimit memory(256 << 20);
+    auto reading = std::async(std::launch::async, [&] { return readPlanFile(path); });
+    const bool returned = reading.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    if (!returned) {
+        // A reader stuck on the pipe gets its end of file.
+        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    QVERIFY(returned);
+    const PlanReading read = reading.get();
+    QVERIFY(!read.plan);
+    QVERIFY2(read.error.contains(error), qPrintable(read.error));
 }
 
 QTEST_GUILESS_MAIN(TestPlanFile)

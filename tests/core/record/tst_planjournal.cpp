@@ -1,10 +1,13 @@
+#include "core/record/crc32.h"
 #include "core/record/pointdocument.h"
 #include "documentrun.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using Answer = UserPrompts::Answer;
 
@@ -14,18 +17,32 @@ namespace {
 struct Run : DocumentRun {
     explicit Run(const QString& dir) { start(dir); }
     // The restore question answered; the plan it brought back, if any.
-    std::optional<QByteArray> restore(Answer answer) {
+    std::optional<JournalPlan> restore(Answer answer) {
         prompts.answers = {answer};
         QSignalSpy recovered(&document, &PointDocument::planRecovered);
         document.offerRecovery();
         if (recovered.isEmpty())
             return std::nullopt;
-        return recovered[0][0].toByteArray();
+        return recovered[0][0].value<JournalPlan>();
     }
 };
 
-const QByteArray firstPlan = R"({"format": "kelvot-plan", "features": ["first"]})";
-const QByteArray secondPlan = R"({"format": "kelvot-plan", "features": ["second"]})";
+// A record as the journal writes it: "KJ", its type, a zero byte, the
+// payload's length and the CRC-32 of the type and the payload, the payload.
+QByteArray record(char type, const QByteArray& payload) {
+    QByteArray header(12, '\0');
+    header[0] = 'K';
+    header[1] = 'J';
+    header[2] = type;
+    qToLittleEndian<quint32>(quint32(payload.size()), header.data() + 4);
+    qToLittleEndian<quint32>(crc32Of(payload, crc32Of(QByteArrayView(&type, 1))),
+                             header.data() + 8);
+    return header + payload;
+}
+
+// Plans in no file.
+const JournalPlan firstPlan{R"({"format": "kelvot-plan", "features": ["first"]})", {}, false, {}};
+const JournalPlan secondPlan{R"({"format": "kelvot-plan", "features": ["second"]})", {}, false, {}};
 
 } // namespace
 
@@ -53,6 +70,40 @@ class TestPlanJournal : public QObject {
         const QString question = next.prompts.messages[0].text;
         QVERIFY2(question.contains("Unsaved points found: 3, and an unsaved measuring plan"),
                  qPrintable(question));
+    }
+
+    // The plan in force comes back with the points it measured, from its file
+    // or with changes in none, and with the feature being probed; the
+    // question names its file.
+    void planInForceRestoredWithThePoints_data() {
+        QTest::addColumn<JournalPlan>("plan");
+        QTest::addColumn<QString>("question");
+        const QByteArray text = secondPlan.text;
+        QTest::newRow("saved, probing") << JournalPlan{text, "/parts/flange.kplan", true, "C2"}
+                                        << "Unsaved points found: 3, measured by the plan "
+                                           "/parts/flange.kplan (last change";
+        QTest::newRow("changed since") << JournalPlan{text, "/parts/flange.kplan", false, {}}
+                                       << "Unsaved points found: 3, and unsaved changes of the "
+                                          "plan /parts/flange.kplan (last change";
+        QTest::newRow("in no file") << JournalPlan{text, {}, false, "L1"}
+                                    << "Unsaved points found: 3, and an unsaved measuring plan";
+    }
+
+    void planInForceRestoredWithThePoints() {
+        QFETCH(JournalPlan, plan);
+        QFETCH(QString, question);
+        {
+            Run crashed(dir());
+            crashed.document.journalPlan({firstPlan.text, "/parts/old.kplan", true, {}});
+            crashed.take(1, 2);
+            crashed.document.journalPlan(plan);
+            crashed.take(3, 3);
+        }
+        Run next(dir());
+        QCOMPARE(next.restore(Answer::Yes), plan);
+        QVERIFY2(next.prompts.messages[0].text.contains(question),
+                 qPrintable(next.prompts.messages[0].text));
+        QCOMPARE(next.document.points().size(), qsizetype(3));
     }
 
     void givenUpWithThePoints() {
@@ -104,6 +155,7 @@ class TestPlanJournal : public QObject {
         QCOMPARE(third.restore(Answer::Yes), firstPlan);
     }
 
+    // Without unsaved points a plan in its file is nothing to restore.
     void aSavedPlanIsNotOffered() {
         {
             Run crashed(dir());
@@ -111,7 +163,7 @@ class TestPlanJournal : public QObject {
             crashed.document.journalPlan(firstPlan);
             crashed.prompts.saveAnswers = {dir() + "/part1.txt"};
             crashed.document.saveAs();
-            crashed.document.journalPlan({}); // the plan is saved too
+            crashed.document.journalPlan({firstPlan.text, dir() + "/part1.kplan", true, {}});
         }
         Run next(dir());
         next.document.offerRecovery();
@@ -128,6 +180,20 @@ class TestPlanJournal : public QObject {
         QCOMPARE(next.restore(Answer::Yes), std::nullopt);
         QCOMPARE(next.document.points().size(), qsizetype(4));
         QVERIFY(next.prompts.messages[0].text.contains("Unsaved points found: 4 (last change"));
+    }
+
+    // A journal left by a Kelvot that kept only unsaved plans, by their text:
+    // the plan comes back as one in no file.
+    void planRecordOfAnEarlierVersion() {
+        const QByteArray time(8, '\0');
+        QVERIFY(writeFile(QDir(dir()).filePath("Kelvot.journal"),
+                          record('S', time + "/parts/run1.txt") + record('A', time + "1 -1") +
+                              record('L', time + firstPlan.text)));
+        Run next(dir());
+        QCOMPARE(next.restore(Answer::Yes), firstPlan);
+        QVERIFY(next.prompts.messages[0].text.contains(
+            "Unsaved points found: 1, and an unsaved measuring plan"));
+        QCOMPARE(next.document.points(), PointList{"1 -1"});
     }
 
     // A plan record cut off by a crash, or with a wrong checksum, ends the

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <optional>
+#include <sys/stat.h>
 
 using Answer = UserPrompts::Answer;
 using Icon = UserPrompts::Icon;
@@ -288,6 +289,9 @@ class TestPointDocument : public QObject {
         QTest::newRow("missing file") << Language::English << "gone.txt" << cantOpen << false;
         QTest::newRow("a directory") << Language::German << "folder.txt"
                                      << "Fehler beim Öffnen der Datei!" << false;
+        // Refused before they are opened: nothing waits on them or reads them.
+        QTest::newRow("a pipe") << Language::English << "pipe.txt" << cantOpen << false;
+        QTest::newRow("an endless device") << Language::English << "/dev/zero" << cantOpen << false;
         QTest::newRow("letter in the file") << Language::English << "words.txt"
                                             << "File error !\n\nData not valid.\n\nLine 3." << true;
         QTest::newRow("letter in the file, German")
@@ -306,6 +310,7 @@ class TestPointDocument : public QObject {
 
         Document d(OutputFormat::TextDecimalPoint, language);
         QVERIFY(QDir(d.dir.path()).mkdir("folder.txt"));
+        QVERIFY(::mkfifo(QFile::encodeName(d.path("pipe.txt")).constData(), 0600) == 0);
         QVERIFY(writeFile(d.path("words.txt"), "1 2\r\n3 4\r\n5 X\r\n6 7\r\n"));
         QVERIFY(writeFile(d.path("late.txt"),
                           QByteArray("1.25 \t2.5\r\n").repeated(200000) + "3 \t2e5\r\n"));

@@ -1,12 +1,14 @@
 #include "acquisitionthreads.h"
-#include "core/common/commandids.h"
 #include "core/common/userstore.h"
 #include "framefixture.h"
 #include "testfiles.h"
 #include "userstorereset.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -37,12 +39,15 @@ class TestFileCommands : public QObject {
         return fx;
     }
 
-    void trigger(MainFrame& frame, const QString& via, int id) {
-        if (via == "id") {
-            frame.runCommand(id);
-        } else if (via == "toolbar") {
-            for (QAction* action : frame.findChild<QToolBar*>()->actions())
-                if (action->data().toInt() == id)
+    // Triggers the command `name` through the File menu's item or the
+    // toolbar's button, or presses the keys `via`.
+    void trigger(MainFrame& frame, const QString& via, const QString& name) {
+        if (via == "menu" || via == "toolbar") {
+            const QList<QAction*> actions =
+                via == "menu" ? frame.menuBar()->actions().first()->menu()->actions()
+                              : frame.findChild<QToolBar*>()->actions();
+            for (QAction* action : actions)
+                if (action->objectName() == name)
                     action->trigger();
         } else {
             frame.activateWindow();
@@ -55,38 +60,45 @@ class TestFileCommands : public QObject {
     void init() { clearUserStore(); }
     void cleanup() { m_fixture.reset(); }
 
-    // Every way to a file command: both command ids, the keys, the toolbar.
+    // Every way to a file command: the File menu, the keys, the toolbar.
     // The list holds unsaved points; "Save data first ?" is answered No.
     void commandsReachTheirHandlers_data() {
         QTest::addColumn<QString>("via");
-        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<int>("questions");
         QTest::addColumn<int>("openDialogs");
         QTest::addColumn<int>("saveDialogs");
         QTest::addColumn<int>("pointsLeft");
 
-        QTest::newRow("New 32793") << "id" << int(Cmd::FileNew) << 1 << 0 << 0 << 0;
-        QTest::newRow("New Ctrl+N") << "Ctrl+N" << 0 << 1 << 0 << 0 << 0;
-        QTest::newRow("New toolbar") << "toolbar" << int(Cmd::FileNew) << 1 << 0 << 0 << 0;
-        QTest::newRow("Open 32794") << "id" << int(Cmd::FileOpen) << 1 << 1 << 0 << 2;
-        QTest::newRow("Open Ctrl+O") << "Ctrl+O" << 0 << 1 << 1 << 0 << 2;
-        QTest::newRow("Open toolbar") << "toolbar" << int(Cmd::FileOpen) << 1 << 1 << 0 << 2;
-        QTest::newRow("Save 32795") << "id" << int(Cmd::FileSave) << 0 << 0 << 1 << 2;
-        QTest::newRow("Save Ctrl+S") << "Ctrl+S" << 0 << 0 << 0 << 1 << 2;
-        QTest::newRow("Save toolbar") << "toolbar" << int(Cmd::FileSave) << 0 << 0 << 1 << 2;
-        QTest::newRow("Save As 32796") << "id" << int(Cmd::FileSaveAs) << 0 << 0 << 1 << 2;
+        QTest::newRow("New menu") << "menu"
+                                  << "fileNew" << 1 << 0 << 0 << 0;
+        QTest::newRow("New Ctrl+N") << "Ctrl+N" << QString() << 1 << 0 << 0 << 0;
+        QTest::newRow("New toolbar") << "toolbar"
+                                     << "fileNew" << 1 << 0 << 0 << 0;
+        QTest::newRow("Open menu") << "menu"
+                                   << "fileOpen" << 1 << 1 << 0 << 2;
+        QTest::newRow("Open Ctrl+O") << "Ctrl+O" << QString() << 1 << 1 << 0 << 2;
+        QTest::newRow("Open toolbar") << "toolbar"
+                                      << "fileOpen" << 1 << 1 << 0 << 2;
+        QTest::newRow("Save menu") << "menu"
+                                   << "fileSave" << 0 << 0 << 1 << 2;
+        QTest::newRow("Save Ctrl+S") << "Ctrl+S" << QString() << 0 << 0 << 1 << 2;
+        QTest::newRow("Save toolbar") << "toolbar"
+                                      << "fileSave" << 0 << 0 << 1 << 2;
+        QTest::newRow("Save As menu") << "menu"
+                                      << "fileSaveAs" << 0 << 0 << 1 << 2;
     }
 
     void commandsReachTheirHandlers() {
         QFETCH(QString, via);
-        QFETCH(int, id);
+        QFETCH(QString, name);
         QFETCH(int, questions);
         QFETCH(int, openDialogs);
         QFETCH(int, saveDialogs);
         QFETCH(int, pointsLeft);
 
         FrameFixture& fx = startWithPoints();
-        trigger(*fx.frame, via, id);
+        trigger(*fx.frame, via, name);
         QCOMPARE(fx.prompts.messages.size(), questions);
         if (questions)
             QCOMPARE(fx.prompts.messages[0].text, discardText);
@@ -155,14 +167,14 @@ class TestFileCommands : public QObject {
         FrameFixture& fx = startWithPoints();
         QCOMPARE(fx.frame->windowTitle(), "Kelvot - " + fx.frame->startDir() + "Unnamed.txt *");
         fx.prompts.saveAnswers = {fx.path("run1.txt")};
-        fx.frame->runCommand(Cmd::FileSaveAs);
+        commandAction(*fx.frame, "fileSaveAs")->trigger();
         QCOMPARE(fx.frame->windowTitle(), "Kelvot - " + fx.path("run1.txt"));
-        fx.frame->runCommand(Cmd::DeleteLast);
+        commandAction(*fx.frame, "deleteLast")->trigger();
         QCOMPARE(fx.frame->windowTitle(), "Kelvot - " + fx.path("run1.txt") + " *");
         QVERIFY(writeFile(fx.path("words.txt"), "1 2\r\nX\r\n"));
         fx.prompts.answers = {Answer::No};
         fx.prompts.openAnswers = {fx.path("gone.txt")};
-        fx.frame->runCommand(Cmd::FileOpen);
+        commandAction(*fx.frame, "fileOpen")->trigger();
         QCOMPARE(fx.frame->windowTitle(), QString("Kelvot - "));
     }
 
@@ -170,27 +182,27 @@ class TestFileCommands : public QObject {
     // that is gone leaves an empty list without a message.
     void lastFileEntry() {
         FrameFixture& fx = startWithPoints();
-        QAction* entry = fx.frame->commandAction(Cmd::RecentFile);
-        fx.frame->updateCommandState(entry);
+        QAction* entry = commandAction(*fx.frame, "recentFile");
+        updateMenus(*fx.frame);
         QCOMPARE(entry->text(), QString("Last file"));
         QVERIFY(!entry->isEnabled());
 
         QVERIFY(QDir(fx.dir.path()).mkpath("a rather long folder/with sub folders"));
         const QString path = fx.path("a rather long folder/with sub folders/run1.txt");
         fx.prompts.saveAnswers = {path};
-        fx.frame->runCommand(Cmd::FileSaveAs);
-        fx.frame->updateCommandState(entry);
+        commandAction(*fx.frame, "fileSaveAs")->trigger();
+        updateMenus(*fx.frame);
         QCOMPARE(entry->text(), abbreviatePath(path));
         QVERIFY(entry->text().size() <= 30);
         QVERIFY(entry->isEnabled());
 
-        fx.frame->runCommand(Cmd::FileNew);
-        fx.frame->runCommand(Cmd::RecentFile);
+        commandAction(*fx.frame, "fileNew")->trigger();
+        entry->trigger();
         QCOMPARE(fx.frame->document().points(), (PointList{"1.5  -2", "3  4"}));
         QVERIFY(!fx.frame->document().modified());
 
         QVERIFY(QFile::remove(path));
-        fx.frame->runCommand(Cmd::RecentFile);
+        entry->trigger();
         QVERIFY(fx.frame->document().points().isEmpty());
         QCOMPARE(fx.frame->document().currentPath(), path);
         QVERIFY(fx.prompts.messages.isEmpty());

@@ -1,8 +1,11 @@
+#include "core/record/pointjournal.h"
 #include "filesizelimit.h"
 #include "framefixture.h"
 #include "gui/app/journalpane.h"
 #include "gui/app/mainframe.h"
 #include "permissionshold.h"
+#include "smallfilesystem.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +78,62 @@ class TestJournalPane : public QObject {
         QVERIFY(!warning->isVisible());
         f.prompts.answers = {UserPrompts::Answer::No};
         f.close();
+    }
+
+    // Kelvot started on a small medium that fills up as points are taken:
+    // the warning comes with the first point the journal cannot hold, the
+    // points it held stay in it, and it goes once there is space again.
+    void shownWhenTheMediumFillsUp() {
+        FrameFixture f;
+        SmallFileSystem medium(f.dir.path(), 64);
+        if (!medium.mounted())
+            QSKIP(qPrintable(medium.whyNot()));
+        QVERIFY(f.start());
+        MainFrame& frame = *f.frame;
+        JournalPane* warning = pane(frame);
+        addPoints(frame, 1, 100);
+        QVERIFY(frame.document().journalProtected());
+        QVERIFY(medium.fill());
+        int taken = 100;
+        while (frame.document().journalProtected() && taken < 5000) {
+            ++taken;
+            addPoints(frame, taken, taken);
+        }
+        QVERIFY(!frame.document().journalProtected());
+        QVERIFY(warning->isVisible());
+        QVERIFY2(warning->text().contains("No space left on device"), qPrintable(warning->text()));
+        // Every point before the one it could not hold is in it.
+        const JournalRecovery kept = replayJournal(f.readFile("Kelvot.journal")).state;
+        QCOMPARE(kept.unsaved, taken - 1);
+        addPoints(frame, taken + 1, taken + 1);
+        QVERIFY(warning->isVisible());
+
+        QVERIFY(medium.free());
+        frame.document().retryJournal();
+        QVERIFY(frame.document().journalProtected());
+        QVERIFY(!warning->isVisible());
+        QCOMPARE(replayJournal(f.readFile("Kelvot.journal")).state.unsaved, taken + 1);
+        frame.document().end(); // the frame goes without its questions
+        f.frame.reset();
+    }
+
+    // Started on a medium that is full already: the warning is there from
+    // the start, and says why (not that every journal name is in use).
+    void shownWhenStartedOnAFullMedium() {
+        FrameFixture f;
+        SmallFileSystem medium(f.dir.path(), 64);
+        if (!medium.mounted())
+            QSKIP(qPrintable(medium.whyNot()));
+        QVERIFY(writeFile(f.path("Kelvot.cfg"), settingsFileBytes()));
+        QVERIFY(medium.fill());
+        QVERIFY(f.start({}));
+        JournalPane* warning = pane(*f.frame);
+        addPoints(*f.frame, 1, 3);
+        QVERIFY(!f.frame->document().journalProtected());
+        QVERIFY(warning->isVisible());
+        QVERIFY2(warning->text().contains("No space left on device"), qPrintable(warning->text()));
+        f.frame->document().end();
+        f.frame.reset();
     }
 };
 

@@ -1,5 +1,4 @@
 #include "acquisitiontestaccess.h"
-#include "core/common/commandids.h"
 #include "gui/listview/pointlistview.h"
 #include "heldframe.h"
 

@@ -3,6 +3,7 @@
 #include "gui/readout/readoutbar.h"
 #include "heldframe.h"
 #include "settingsmenu.h"
+#include "windowcontrols.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -34,14 +35,8 @@ class TestLanguageSwitch : public QObject {
 
 namespace {
 
-Language languageOf(int command) {
-    return command == Cmd::LanguageGerman ? Language::German : Language::English;
-}
-
-QString controlText(const QWidget* control) {
-    if (auto* group = qobject_cast<const QGroupBox*>(control))
-        return group->title();
-    return control->property("text").toString();
+Language languageOf(const QString& command) {
+    return command == "languageD" ? Language::German : Language::English;
 }
 
 QString aboutTitle(FrameFixture& f) {
@@ -50,7 +45,7 @@ QString aboutTitle(FrameFixture& f) {
         title = dialog.windowTitle();
         return int(QDialog::Rejected);
     };
-    f.frame->commandAction(Cmd::About)->trigger();
+    commandAction(*f.frame, "about")->trigger();
     return title;
 }
 
@@ -58,14 +53,13 @@ QString aboutTitle(FrameFixture& f) {
 
 void TestLanguageSwitch::addSwitchRows() {
     QTest::addColumn<char>("startLanguage");
-    QTest::addColumn<QList<int>>("commands");
+    QTest::addColumn<QStringList>("commands");
 
-    QTest::newRow("German to English") << 'D' << QList<int>{Cmd::LanguageEnglish};
-    QTest::newRow("English to German") << 'E' << QList<int>{Cmd::LanguageGerman};
-    QTest::newRow("German, English, German")
-        << 'D' << QList<int>{Cmd::LanguageEnglish, Cmd::LanguageGerman};
-    QTest::newRow("German already in force") << 'D' << QList<int>{Cmd::LanguageGerman};
-    QTest::newRow("English already in force") << 'E' << QList<int>{Cmd::LanguageEnglish};
+    QTest::newRow("German to English") << 'D' << QStringList{"languageE"};
+    QTest::newRow("English to German") << 'E' << QStringList{"languageD"};
+    QTest::newRow("German, English, German") << 'D' << QStringList{"languageE", "languageD"};
+    QTest::newRow("German already in force") << 'D' << QStringList{"languageD"};
+    QTest::newRow("English already in force") << 'E' << QStringList{"languageE"};
 }
 
 void TestLanguageSwitch::menuBarFollows_data() {
@@ -74,13 +68,13 @@ void TestLanguageSwitch::menuBarFollows_data() {
 
 void TestLanguageSwitch::menuBarFollows() {
     QFETCH(char, startLanguage);
-    QFETCH(QList<int>, commands);
+    QFETCH(QStringList, commands);
 
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, startLanguage)));
     const QByteArray processLocale = std::setlocale(LC_ALL, nullptr);
-    for (int command : commands) {
-        f.frame->commandAction(command)->trigger();
+    for (const QString& command : commands) {
+        commandAction(*f.frame, command)->trigger();
         const bool german = languageOf(command) == Language::German;
 
         QCOMPARE(f.frame->settings().language, languageOf(command));
@@ -101,21 +95,19 @@ void TestLanguageSwitch::captionsFollow_data() {
 
 void TestLanguageSwitch::captionsFollow() {
     QFETCH(char, startLanguage);
-    QFETCH(QList<int>, commands);
+    QFETCH(QStringList, commands);
 
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, startLanguage)));
-    QWidget* take = f.frame->readoutBar()->control(ReadoutId::TakeGroup);
-    QWidget* remove = f.frame->readoutBar()->control(ReadoutId::DeleteCaption);
-    if (!take || !remove)
-        QSKIP("the readout bar carries no captions yet");
+    auto* take = f.frame->readoutBar()->findChild<QGroupBox*>("takeGroup");
+    auto* remove = f.frame->readoutBar()->findChild<QLabel*>("deleteCaption");
+    QVERIFY2(take && remove, "the readout bar carries its two captions");
 
-    for (int command : commands) {
-        f.frame->commandAction(command)->trigger();
+    for (const QString& command : commands) {
+        commandAction(*f.frame, command)->trigger();
         const bool german = languageOf(command) == Language::German;
-        QCOMPARE(controlText(take), QString(german ? "Wert übernehmen" : "GET POSITION"));
-        QCOMPARE(controlText(remove),
-                 QString(german ? "Letzten Wert löschen" : "Delete last position"));
+        QCOMPARE(take->title(), QString(german ? "Wert übernehmen" : "GET POSITION"));
+        QCOMPARE(remove->text(), QString(german ? "Letzten Wert löschen" : "Delete last position"));
     }
 }
 
@@ -124,21 +116,21 @@ void TestLanguageSwitch::captionsFollow() {
 void TestLanguageSwitch::actionsFollowInMenusToolbarAndKeys() {
     FrameFixture f;
     QVERIFY(startHeld(f, 2, 'D'));
-    QAction* fileNew = f.frame->commandAction(Cmd::FileNew);
-    QAction* zeroX = f.frame->commandAction(Cmd::ZeroX);
+    QAction* fileNew = commandAction(*f.frame, "fileNew");
+    QAction* zeroX = commandAction(*f.frame, "zeroX");
     QVERIFY(f.frame->findChild<QToolBar*>()->actions().contains(fileNew));
     QMenu* fileMenu = f.frame->menuBar()->actions().first()->menu();
     QVERIFY(fileMenu->actions().contains(fileNew));
 
     const struct {
-        int command;
+        const char* command;
         QString fileNew;
         QString zeroX;
-    } steps[] = {{Cmd::LanguageEnglish, "&New\tCtrl+N", "Zero of X-axis ('X')"},
-                 {Cmd::LanguageGerman, "&Neu\tStrg+N", "Nullen der X-Achse ('X')"}};
+    } steps[] = {{"languageE", "&New\tCtrl+N", "Zero of X-axis ('X')"},
+                 {"languageD", "&Neu\tStrg+N", "Nullen der X-Achse ('X')"}};
     for (const auto& step : steps) {
-        f.frame->commandAction(step.command)->trigger();
-        QCOMPARE(f.frame->commandAction(Cmd::FileNew), fileNew);
+        commandAction(*f.frame, step.command)->trigger();
+        QCOMPARE(commandAction(*f.frame, "fileNew"), fileNew);
         QCOMPARE(fileNew->text(), step.fileNew);
         QCOMPARE(zeroX->text(), step.zeroX);
 

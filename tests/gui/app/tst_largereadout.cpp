@@ -1,4 +1,3 @@
-#include "core/common/commandids.h"
 #include "core/common/userstore.h"
 #include "core/record/pointlist.h"
 #include "framefixture.h"
@@ -7,9 +6,11 @@
 #include "gui/readout/readoutbar.h"
 #include "heldframe.h"
 #include "vexasimulator.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QFontMetricsF>
+#include <QPushButton>
 #include <QTest>
 
 // The large readout in the real main window: the Display menu's item, the
@@ -18,9 +19,8 @@ class TestLargeReadout : public QObject {
     Q_OBJECT
 
     static bool checked(MainFrame& frame) {
-        QAction* item = frame.commandAction(Cmd::ViewLargeReadout);
-        frame.updateCommandState(item);
-        return item->isChecked();
+        updateMenus(frame);
+        return commandAction(frame, "viewLargeReadout")->isChecked();
     }
     static bool readoutShown(MainFrame& frame) {
         return frame.largeReadout()->isVisible() && !frame.view()->isVisible();
@@ -35,9 +35,9 @@ class TestLargeReadout : public QObject {
         MainFrame& frame = *f.frame;
         QVERIFY(!readoutShown(frame));
         QVERIFY(!checked(frame));
-        QCOMPARE(frame.commandAction(Cmd::ViewLargeReadout)->text(), QString("&Large readout"));
+        QCOMPARE(commandAction(frame, "viewLargeReadout")->text(), QString("&Large readout"));
 
-        frame.commandAction(Cmd::ViewLargeReadout)->trigger();
+        commandAction(frame, "viewLargeReadout")->trigger();
         QVERIFY(readoutShown(frame));
         QVERIFY(checked(frame));
         QVERIFY(loadLargeReadoutShown());
@@ -49,26 +49,27 @@ class TestLargeReadout : public QObject {
         QCOMPARE(QApplication::focusWidget(), frame.view());
 
         // Escape returns with the focus anywhere in the window, and does nothing once back.
-        frame.commandAction(Cmd::ViewLargeReadout)->trigger();
-        frame.readoutBar()->control(ReadoutId::TakeButton)->setFocus();
+        commandAction(frame, "viewLargeReadout")->trigger();
+        frame.readoutBar()->takeButton()->setFocus();
         pressKey(&frame, Qt::Key_Escape);
         QVERIFY(!readoutShown(frame));
         pressKey(&frame, Qt::Key_Escape);
         QVERIFY(!readoutShown(frame));
 
-        frame.commandAction(Cmd::ViewLargeReadout)->trigger();
+        commandAction(frame, "viewLargeReadout")->trigger();
         f.close();
         QVERIFY(startHeld(f, 2));
         QVERIFY(readoutShown(*f.frame));
         QVERIFY(checked(*f.frame));
-        f.frame->commandAction(Cmd::ViewLargeReadout)->trigger();
+        commandAction(*f.frame, "viewLargeReadout")->trigger();
         QVERIFY(!readoutShown(*f.frame));
         QVERIFY(!loadLargeReadoutShown());
     }
 
     // The digits of the axes together take at least a quarter of the
-    // window's height, in the window as it starts and in a large one; one
-    // axis cannot, in a window of usual shape, and fills the width instead.
+    // window's height, in the window as it starts and in a large one, or,
+    // where the rows are wider than the value (always with one axis in a
+    // window of usual shape), the value fills the width instead.
     // The widest value fits its row whole.
     void digitsFillTheWindow_data() {
         QTest::addColumn<int>("axisCount");
@@ -86,7 +87,7 @@ class TestLargeReadout : public QObject {
         MainFrame& frame = *f.frame;
         if (size.isValid())
             frame.resize(size);
-        frame.commandAction(Cmd::ViewLargeReadout)->trigger();
+        commandAction(frame, "viewLargeReadout")->trigger();
         LargeReadout& readout = *frame.largeReadout();
         for (int axis = 0; axis < axisCount; ++axis)
             readout.setAxisText(axis, "    -1234.567  ");
@@ -101,10 +102,12 @@ class TestLargeReadout : public QObject {
                                   .arg(frame.width())
                                   .arg(frame.height())
                                   .arg(readout.width());
+        const bool fillWidth = valueWidth >= readout.width() * 0.7;
         if (axisCount > 1)
-            QVERIFY2(digitHeight * axisCount >= frame.height() / 4.0, qPrintable(shown));
+            QVERIFY2(digitHeight * axisCount >= frame.height() / 4.0 || fillWidth,
+                     qPrintable(shown));
         else
-            QVERIFY2(valueWidth >= readout.width() * 0.7, qPrintable(shown));
+            QVERIFY2(fillWidth, qPrintable(shown));
         QVERIFY2(valueWidth < readout.width() * 0.92, qPrintable(shown));
         QVERIFY(digitHeight <= readout.rowRect(0).height());
     }
@@ -123,7 +126,7 @@ class TestLargeReadout : public QObject {
         MainFrame& frame = *f.frame;
         frame.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
-        frame.commandAction(Cmd::ViewLargeReadout)->trigger();
+        commandAction(frame, "viewLargeReadout")->trigger();
         const LargeReadout& readout = *frame.largeReadout();
         QCOMPARE(QApplication::focusWidget(), &readout);
         QTRY_COMPARE_WITH_TIMEOUT(readout.axisText(AxisX), QByteArray("        4.321  "), 10000);

@@ -1,9 +1,9 @@
-#include "core/common/commandids.h"
 #include "core/common/userstore.h"
 #include "framefixture.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/plot/plotview.h"
 #include "testfiles.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -22,8 +22,8 @@ bool openGridWithPlot(FrameFixture& f) {
     if (!writeFile(f.path("grid.txt"), lines))
         return false;
     f.prompts.openAnswers = {f.path("grid.txt")};
-    f.frame->runCommand(Cmd::FileOpen);
-    f.frame->runCommand(Cmd::ViewPlot);
+    commandAction(*f.frame, "fileOpen")->trigger();
+    commandAction(*f.frame, "viewPlot")->trigger();
     return true;
 }
 
@@ -36,9 +36,8 @@ class TestPlotDock : public QObject {
         return qobject_cast<QDockWidget*>(frame.plot()->parentWidget());
     }
     static bool checked(MainFrame& frame) {
-        QAction* item = frame.commandAction(Cmd::ViewPlot);
-        frame.updateCommandState(item);
-        return item->isChecked();
+        updateMenus(frame);
+        return commandAction(frame, "viewPlot")->isChecked();
     }
 
   private slots:
@@ -50,9 +49,9 @@ class TestPlotDock : public QObject {
         MainFrame& frame = *f.frame;
         QVERIFY(dock(frame)->isHidden());
         QVERIFY(!checked(frame));
-        QCOMPARE(frame.commandAction(Cmd::ViewPlot)->text(), QString("&Plot"));
+        QCOMPARE(commandAction(frame, "viewPlot")->text(), QString("&Plot"));
 
-        frame.runCommand(Cmd::ViewPlot);
+        commandAction(frame, "viewPlot")->trigger();
         QVERIFY(dock(frame)->isVisible());
         QVERIFY(checked(frame));
         QVERIFY(loadPlotShown());
@@ -61,7 +60,7 @@ class TestPlotDock : public QObject {
         QVERIFY(f.start());
         QVERIFY(dock(*f.frame)->isVisible());
         QVERIFY(checked(*f.frame));
-        f.frame->runCommand(Cmd::ViewPlot);
+        commandAction(*f.frame, "viewPlot")->trigger();
         QVERIFY(dock(*f.frame)->isHidden());
         QVERIFY(!loadPlotShown());
     }
@@ -73,11 +72,11 @@ class TestPlotDock : public QObject {
         MainFrame& frame = *f.frame;
         const int windowWidth = frame.width();
         const int listWidth = frame.view()->width();
-        frame.runCommand(Cmd::ViewPlot);
+        commandAction(frame, "viewPlot")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(frame.plot()->width() > 0 && frame.width() > windowWidth, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(frame.view()->width(), listWidth, 5000);
 
-        frame.runCommand(Cmd::ViewPlot);
+        commandAction(frame, "viewPlot")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(frame.width(), windowWidth, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(frame.view()->width(), listWidth, 5000);
     }
@@ -142,7 +141,7 @@ class TestPlotDock : public QObject {
         FrameFixture f;
         QVERIFY(f.start(settingsFileBytes(2)));
         MainFrame& frame = *f.frame;
-        frame.runCommand(Cmd::ViewPlot);
+        commandAction(frame, "viewPlot")->trigger();
         // A point that is no number comes only from a file.
         QVERIFY(writeFile(f.path("run.txt"), "1 \t2\r\n3 \t1.2.3\r\n"));
         f.prompts.openAnswers = {f.path("run.txt")};
@@ -152,9 +151,9 @@ class TestPlotDock : public QObject {
         QVERIFY(!frame.plot()->pointPosition(1).has_value());
         QVERIFY(frame.plot()->pointPosition(2).has_value());
         QCOMPARE(frame.plot()->leftOutCount(), 1);
-        frame.runCommand(Cmd::DeleteLast);
+        commandAction(frame, "deleteLast")->trigger();
         QCOMPARE(frame.plot()->leftOutCount(), 1);
-        frame.runCommand(Cmd::DeleteLast);
+        commandAction(frame, "deleteLast")->trigger();
         QCOMPARE(frame.plot()->leftOutCount(), 0);
     }
 };

@@ -1,5 +1,4 @@
 #include "acquisitiontestaccess.h"
-#include "core/common/commandids.h"
 #include "framefixture.h"
 #include "gui/setup/setupdialog.h"
 #include "settingsmenu.h"
@@ -15,21 +14,19 @@ namespace {
 QMenu* portMenu(QMenuBar* bar) {
     for (QMenu* menu : bar->findChildren<QMenu*>())
         for (QAction* action : menu->actions())
-            if (action->data().toInt() == Cmd::Port1) {
+            if (action->objectName() == "portCOM1") {
                 emit menu->aboutToShow();
                 return menu;
             }
     return nullptr;
 }
 
-// The items below COM1 to COM8: "text = id [checked]".
+// The present ports listed below COM1 to COM8: "text [checked]".
 QStringList presentItems(QMenu* menu) {
     QStringList items;
-    for (QAction* a : menu->actions()) {
-        const int id = a->data().toInt();
-        if (id >= Cmd::PresentPortFirst && id <= Cmd::PresentPortLast)
-            items << a->text() + " = " + QString::number(id) + (a->isChecked() ? " [checked]" : "");
-    }
+    for (QAction* a : menu->actions())
+        if (a->objectName() == "presentPort")
+            items << a->text() + (a->isChecked() ? " [checked]" : "");
     return items;
 }
 
@@ -57,8 +54,8 @@ class TestPresentPorts : public QObject {
         for (QMenuBar* bar : {f.frame->menuBar()}) {
             QMenu* menu = portMenu(bar);
             QVERIFY(menu);
-            QCOMPARE(presentItems(menu), (QStringList{"/dev/ttyUSB0  FT232R USB UART = 33100",
-                                                      "/dev/ttyACM0 = 33101"}));
+            QCOMPARE(presentItems(menu),
+                     (QStringList{"/dev/ttyUSB0  FT232R USB UART", "/dev/ttyACM0"}));
             QVERIFY(menu->actions().at(8)->isSeparator());
             QCOMPARE(itemOf(menu, "/dev/ttyUSB0  FT232R USB UART")->statusTip(),
                      QString("Serial port /dev/ttyUSB0 (FT232R USB UART)"));
@@ -67,7 +64,7 @@ class TestPresentPorts : public QObject {
         // Read afresh each time: an adapter pulled out is no longer offered.
         f.presentPorts = {{"/dev/ttyUSB1", "CP2102 & co"}};
         QMenu* menu = portMenu(f.frame->menuBar());
-        QCOMPARE(presentItems(menu), QStringList{"/dev/ttyUSB1  CP2102 && co = 33100"});
+        QCOMPARE(presentItems(menu), QStringList{"/dev/ttyUSB1  CP2102 && co"});
         f.presentPorts = {};
         QCOMPARE(presentItems(portMenu(f.frame->menuBar())), QStringList{});
         // COM1 names no device here: it stays shown, marked, as the one configured.
@@ -126,11 +123,10 @@ class TestPresentPorts : public QObject {
         QVERIFY(!acq.reopenRequested);
 
         menu = portMenu(f.frame->menuBar());
-        QCOMPARE(presentItems(menu), (QStringList{"/dev/ttyUSB0  FT232R USB UART = 33100 [checked]",
-                                                  "/dev/ttyACM0 = 33101"}));
-        QCOMPARE(
-            checkedSettingsItems(f.frame->menuBar()),
-            (QList<int>{Cmd::Baud9600, Cmd::FormatDecimalPoint, Cmd::Axes2, Cmd::LanguageEnglish}));
+        QCOMPARE(presentItems(menu),
+                 (QStringList{"/dev/ttyUSB0  FT232R USB UART [checked]", "/dev/ttyACM0"}));
+        QCOMPARE(checkedSettingsItems(f.frame->menuBar()),
+                 (QStringList{"baud9600", "format0", "axes2", "languageE"}));
 
         f.close();
         QVERIFY(f.readFile("Kelvot.cfg").contains("Port:        /dev/ttyUSB0\n"));

@@ -1,9 +1,9 @@
-#include "core/common/commandids.h"
 #include "core/record/pointdocument.h"
 #include "framefixture.h"
 #include "gui/readout/readoutbar.h"
 #include "plainsettings.h"
 #include "vexasimulator.h"
+#include "windowcontrols.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -27,8 +27,7 @@ class TestRecovery : public QObject {
         QVERIFY(f.prompts.messages[0].text.contains("Unsaved points found: 2 "));
         QCOMPARE(f.frame->document().points(), (PointList{"1.5 -2", "3 4"}));
         QCOMPARE(f.frame->windowTitle(), "Kelvot - " + f.frame->startDir() + "Unnamed.txt *");
-        const auto* counter =
-            static_cast<QLabel*>(f.frame->readoutBar()->control(ReadoutId::Counter));
+        const auto* counter = barControl<QLabel>(*f.frame, "counter");
         QCOMPARE(counter->text(), QString("2"));
 
         // Closing and answering No gives the points up: the journal goes.

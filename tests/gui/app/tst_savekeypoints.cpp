@@ -1,10 +1,10 @@
 #include "acquisitiontestaccess.h"
-#include "core/common/commandids.h"
 #include "core/record/pointfile.h"
 #include "framefixture.h"
 #include "gui/app/mainframe.h"
 #include "savepointwatch.h"
 #include "vexasimulator.h"
+#include "windowcontrols.h"
 
 #include <QTest>
 
@@ -79,7 +79,7 @@ class TestSaveKeyPoints : public QObject {
         QCOMPARE(points.at(points.size() - 1), "-1.250 0.000 0.000 0.003");
 
         f.prompts.saveAnswers = {f.path("flood.txt")};
-        frame.commandAction(Cmd::FileSaveAs)->trigger();
+        commandAction(frame, "fileSaveAs")->trigger();
         QCOMPARE(f.prompts.saveDialogs.size(), 1);
         QFile file(f.path("flood.txt"));
         QVERIFY(file.open(QIODevice::ReadOnly));

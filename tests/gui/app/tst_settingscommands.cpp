@@ -1,7 +1,7 @@
 #include "acquisitiontestaccess.h"
 #include "framefixture.h"
-#include "gui/readout/readoutbar.h"
 #include "settingsmenu.h"
+#include "windowcontrols.h"
 
 #include <QTest>
 
@@ -23,27 +23,27 @@ class TestSettingsCommands : public QObject {
 void TestSettingsCommands::storesAndReopensOnlyOnChange_data() {
     QTest::addColumn<QByteArray>("filePort");
     QTest::addColumn<int>("fileBaud");
-    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("reopen");
     QTest::addColumn<QByteArray>("port");
     QTest::addColumn<int>("baud");
     QTest::addColumn<int>("format");
     QTest::addColumn<int>("axes");
 
-    QTest::newRow("port already set") << QByteArray("COM3") << 9600 << int(Cmd::Port3) << false
+    QTest::newRow("port already set") << QByteArray("COM3") << 9600 << "portCOM3" << false
                                       << QByteArray("COM3") << 9600 << 0 << 2;
-    QTest::newRow("another port") << QByteArray("COM3") << 9600 << int(Cmd::Port8) << true
+    QTest::newRow("another port") << QByteArray("COM3") << 9600 << "portCOM8" << true
                                   << QByteArray("COM8") << 9600 << 0 << 2;
-    QTest::newRow("another rate") << QByteArray("COM1") << 19200 << int(Cmd::Baud115200) << true
+    QTest::newRow("another rate") << QByteArray("COM1") << 19200 << "baud115200" << true
                                   << QByteArray("COM1") << 115200 << 0 << 2;
-    QTest::newRow("axes") << QByteArray("COM1") << 9600 << int(Cmd::Axes4) << false
-                          << QByteArray("COM1") << 9600 << 0 << 4;
+    QTest::newRow("axes") << QByteArray("COM1") << 9600 << "axes4" << false << QByteArray("COM1")
+                          << 9600 << 0 << 4;
 }
 
 void TestSettingsCommands::storesAndReopensOnlyOnChange() {
     QFETCH(QByteArray, filePort);
     QFETCH(int, fileBaud);
-    QFETCH(int, command);
+    QFETCH(QString, command);
     QFETCH(bool, reopen);
     QFETCH(QByteArray, port);
     QFETCH(int, baud);
@@ -56,9 +56,7 @@ void TestSettingsCommands::storesAndReopensOnlyOnChange() {
     AcquisitionState& acq = AcquisitionTestAccess::state(f.frame->acquisition());
     acq.reopenRequested = false;
 
-    QAction* action = f.frame->commandAction(command);
-    QVERIFY(action);
-    action->trigger();
+    commandAction(*f.frame, command)->trigger();
 
     QCOMPARE(acq.reopenRequested.load(), reopen);
     const Settings& s = f.frame->settings();
@@ -70,71 +68,65 @@ void TestSettingsCommands::storesAndReopensOnlyOnChange() {
 
 void TestSettingsCommands::checkMarksFollowSettings_data() {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QList<int>>("commands");
-    QTest::addColumn<QList<int>>("checked");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QStringList>("checked");
 
     QTest::newRow("from the file")
-        << settingsFileBytes(3, "COM5", 38400, 1, 'D') << QList<int>{}
-        << QList<int>{Cmd::Port5, Cmd::Baud38400, Cmd::FormatDecimalComma, Cmd::Axes3,
-                      Cmd::LanguageGerman};
+        << settingsFileBytes(3, "COM5", 38400, 1, 'D') << QStringList{}
+        << QStringList{"portCOM5", "baud38400", "format1", "axes3", "languageD"};
     QTest::newRow("port and rate no item carries")
-        << settingsFileBytes(1, "COM12", 14400, 2, 'E') << QList<int>{}
-        << QList<int>{Cmd::FormatExcelCsv, Cmd::Axes1, Cmd::LanguageEnglish};
-    QTest::newRow("after choosing") << settingsFileBytes(2, "COM1", 9600, 0, 'E')
-                                    << QList<int>{Cmd::Port8, Cmd::Baud57600, Cmd::FormatExcelCsv,
-                                                  Cmd::Axes4, Cmd::LanguageGerman}
-                                    << QList<int>{Cmd::Port8, Cmd::Baud57600, Cmd::FormatExcelCsv,
-                                                  Cmd::Axes4, Cmd::LanguageGerman};
+        << settingsFileBytes(1, "COM12", 14400, 2, 'E') << QStringList{}
+        << QStringList{"format2", "axes1", "languageE"};
+    QTest::newRow("after choosing")
+        << settingsFileBytes(2, "COM1", 9600, 0, 'E')
+        << QStringList{"portCOM8", "baud57600", "format2", "axes4", "languageD"}
+        << QStringList{"portCOM8", "baud57600", "format2", "axes4", "languageD"};
     QTest::newRow("from a value no item carries to one")
-        << settingsFileBytes(2, "COM12", 14400, 0, 'D') << QList<int>{Cmd::Port2, Cmd::Baud1200}
-        << QList<int>{Cmd::Port2, Cmd::Baud1200, Cmd::FormatDecimalPoint, Cmd::Axes2,
-                      Cmd::LanguageGerman};
+        << settingsFileBytes(2, "COM12", 14400, 0, 'D') << QStringList{"portCOM2", "baud1200"}
+        << QStringList{"portCOM2", "baud1200", "format0", "axes2", "languageD"};
 }
 
 void TestSettingsCommands::checkMarksFollowSettings() {
     QFETCH(QByteArray, file);
-    QFETCH(QList<int>, commands);
-    QFETCH(QList<int>, checked);
+    QFETCH(QStringList, commands);
+    QFETCH(QStringList, checked);
 
     FrameFixture f;
     QVERIFY(f.start(file));
-    for (int command : commands) {
-        QAction* action = f.frame->commandAction(command);
-        QVERIFY(action);
-        action->trigger();
-    }
+    for (const QString& command : commands)
+        commandAction(*f.frame, command)->trigger();
     for (QMenuBar* bar : {f.frame->menuBar()}) {
         QCOMPARE(checkedSettingsItems(bar), checked);
-        QCOMPARE(settingsItemsWhere(bar, [](QAction* a) { return !a->isEnabled(); }), QList<int>{});
+        QCOMPARE(settingsItemsWhere(bar, [](QAction* a) { return !a->isEnabled(); }),
+                 QStringList{});
     }
 }
 
 void TestSettingsCommands::axesRebuildReadoutBar_data() {
     QTest::addColumn<int>("fileAxes");
-    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("command");
     QTest::addColumn<int>("axes");
 
-    QTest::newRow("count already set") << 2 << int(Cmd::Axes2) << 2;
-    QTest::newRow("more axes") << 2 << int(Cmd::Axes4) << 4;
-    QTest::newRow("fewer axes") << 3 << int(Cmd::Axes1) << 1;
+    QTest::newRow("count already set") << 2 << "axes2" << 2;
+    QTest::newRow("more axes") << 2 << "axes4" << 4;
+    QTest::newRow("fewer axes") << 3 << "axes1" << 1;
 }
 
 void TestSettingsCommands::axesRebuildReadoutBar() {
     QFETCH(int, fileAxes);
-    QFETCH(int, command);
+    QFETCH(QString, command);
     QFETCH(int, axes);
 
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(fileAxes)));
-    const int labels[] = {ReadoutId::LabelX, ReadoutId::LabelY, ReadoutId::LabelZ,
-                          ReadoutId::LabelW};
+    const char* labels[] = {"labelX", "labelY", "labelZ", "labelW"};
     // A bar left inactive shows whether the command rebuilds it.
     f.frame->setReadoutActive(false);
-    f.frame->commandAction(command)->trigger();
+    commandAction(*f.frame, command)->trigger();
 
     QCOMPARE(f.frame->settings().axisCount.load(), axes);
     for (int axis = AxisX; axis <= AxisW; ++axis)
-        QCOMPARE(f.frame->readoutBar()->control(labels[axis])->isEnabled(), axis < axes);
+        QCOMPARE(barControl(*f.frame, labels[axis])->isEnabled(), axis < axes);
 }
 
 QTEST_MAIN(TestSettingsCommands)

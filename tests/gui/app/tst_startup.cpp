@@ -1,7 +1,7 @@
 #include "acquisitionthreads.h"
-#include "core/common/commandids.h"
 #include "core/common/userstore.h"
 #include "framefixture.h"
+#include "windowcontrols.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -12,167 +12,167 @@
 
 namespace {
 
-// The menu bar as lines: two blanks per level, the text, and the command id of an item.
+// The menu bar as lines: two blanks per level, the text, and the keys that
+// trigger an item.
 QStringList flatten(const QList<QAction*>& actions, int depth = 0) {
     QStringList lines;
     for (QAction* a : actions) {
-        const QString indent(depth * 2, ' ');
-        if (a->isSeparator())
-            lines << indent + "-";
-        else if (a->menu())
-            lines << indent + a->text() << flatten(a->menu()->actions(), depth + 1);
-        else
-            lines << indent + a->text() + " = " + QString::number(a->data().toInt());
+        QString line = QString(depth * 2, ' ') + (a->isSeparator() ? "-" : a->text());
+        for (const QKeySequence& key : a->shortcuts())
+            line += " [" + key.toString() + "]";
+        lines << line;
+        if (a->menu())
+            lines << flatten(a->menu()->actions(), depth + 1);
     }
     return lines;
 }
 
 const QStringList germanMenu{
     "&Datei",
-    "  &Neu\tStrg+N = 32793",
-    "  Ö&ffnen...\tStrg+O = 32794",
-    "  S&peichern\tStrg+S = 32795",
-    "  Speichern &unter... = 32796",
+    "  &Neu\tStrg+N [Ctrl+N]",
+    "  Ö&ffnen...\tStrg+O [Ctrl+O]",
+    "  S&peichern\tStrg+S [Ctrl+S]",
+    "  Speichern &unter...",
     "  -",
-    "  Letzte Datei = 57616",
+    "  Letzte Datei",
     "  -",
-    "  &Beenden = 57665",
+    "  &Beenden",
     "&Einstellungen",
     "  Schnittstelle &COM",
-    "    COM&1 = 32799",
-    "    COM&2 = 32800",
-    "    COM&3 = 32801",
-    "    COM&4 = 32802",
-    "    COM&5 = 32821",
-    "    COM&6 = 32822",
-    "    COM&7 = 32823",
-    "    COM&8 = 32824",
+    "    COM&1",
+    "    COM&2",
+    "    COM&3",
+    "    COM&4",
+    "    COM&5",
+    "    COM&6",
+    "    COM&7",
+    "    COM&8",
     "  &Baudrate",
-    "    1.200 = 32803",
-    "    2.400 = 32804",
-    "    4.800 = 32805",
-    "    &9.600* = 32806",
-    "    19.200 = 32807",
-    "    38.400 = 32808",
-    "    57.600* = 32825",
-    "    115.200 = 32826",
+    "    1.200",
+    "    2.400",
+    "    4.800",
+    "    &9.600*",
+    "    19.200",
+    "    38.400",
+    "    57.600*",
+    "    115.200",
     "  Datei&format",
-    "    Textdatei mit Dezimal&punkt = 32812",
-    "    Textdatei mit &Komma = 32820",
-    "    &Excel Format (.csv) = 32815",
+    "    Textdatei mit Dezimal&punkt",
+    "    Textdatei mit &Komma",
+    "    &Excel Format (.csv)",
     "  &Achsen",
-    "    &1 = 32816",
-    "    &2 = 32817",
-    "    &3 = 32818",
-    "    &4 = 32819",
+    "    &1",
+    "    &2",
+    "    &3",
+    "    &4",
     "  &Sprache",
-    "    &Englisch = 32776",
-    "    &Deutsch = 32777",
+    "    &Englisch",
+    "    &Deutsch",
     "&Ansicht",
-    "  &Symbolleiste = 59392",
-    "  S&tatusleiste = 59393",
-    "  &Grafik = 33001",
-    "  Große &Anzeige = 33002",
-    "  &Merkmale = 33003",
+    "  &Symbolleiste",
+    "  S&tatusleiste",
+    "  &Grafik",
+    "  Große &Anzeige",
+    "  &Merkmale",
     "&Messen",
-    "  &Punkt\tF5 = 33201",
-    "  &Gerade\tF6 = 33202",
-    "  &Kreis\tF7 = 33203",
-    "  Merkmal &abschließen\tF8 = 33204",
+    "  &Punkt\tF5 [F5]",
+    "  &Gerade\tF6 [F6]",
+    "  &Kreis\tF7 [F7]",
+    "  Merkmal &abschließen\tF8 [F8]",
     "  -",
-    "  Ab&stand = 33205",
-    "  &Winkel = 33206",
-    "  Schnittpunk&t = 33207",
-    "  &Mittelpunkt = 33208",
-    "  &Lochkreis = 33209",
+    "  Ab&stand",
+    "  &Winkel",
+    "  Schnittpunk&t",
+    "  &Mittelpunkt",
+    "  &Lochkreis",
     "  -",
-    "  Ausri&chten = 33210",
-    "  Bezug auf&heben = 33211",
+    "  Ausri&chten",
+    "  Bezug auf&heben",
     "  Ausw&ertemethode",
-    "    &Kleinste Quadrate = 33212",
-    "    Minimale &Zone = 33213",
-    "    &Größter Pferchkreis = 33214",
-    "    K&leinster Hüllkreis = 33215",
-    "  Merkmal lösche&n = 33216",
+    "    &Kleinste Quadrate",
+    "    Minimale &Zone",
+    "    &Größter Pferchkreis",
+    "    K&leinster Hüllkreis",
+    "  Merkmal lösche&n",
     "  -",
-    "  Plan speiche&rn... = 33217",
-    "  Plan ö&ffnen... = 33218",
+    "  Plan speiche&rn...",
+    "  Plan ö&ffnen...",
     "&?",
-    "  Inf&o über Kelvot... = 57664",
+    "  Inf&o über Kelvot...",
 };
 
 const QStringList englishMenu{
     "&File",
-    "  &New\tCtrl+N = 32793",
-    "  &Open...\tCtrl+O = 32794",
-    "  &Save\tCtrl+S = 32795",
-    "  Save &as... = 32796",
+    "  &New\tCtrl+N [Ctrl+N]",
+    "  &Open...\tCtrl+O [Ctrl+O]",
+    "  &Save\tCtrl+S [Ctrl+S]",
+    "  Save &as...",
     "  -",
-    "  Last file = 57616",
+    "  Last file",
     "  -",
-    "  &Quit = 57665",
+    "  &Quit",
     "&Setup",
     "  &COM port",
-    "    COM&1 = 32799",
-    "    COM&2 = 32800",
-    "    COM&3 = 32801",
-    "    COM&4 = 32802",
-    "    COM&5 = 32821",
-    "    COM&6 = 32822",
-    "    COM&7 = 32823",
-    "    COM&8 = 32824",
+    "    COM&1",
+    "    COM&2",
+    "    COM&3",
+    "    COM&4",
+    "    COM&5",
+    "    COM&6",
+    "    COM&7",
+    "    COM&8",
     "  &Baud rate",
-    "    1.200 = 32803",
-    "    2.400 = 32804",
-    "    4.800 = 32805",
-    "    &9.600* = 32806",
-    "    19.200 = 32807",
-    "    38.400 = 32808",
-    "    57.600* = 32825",
-    "    115.200 = 32826",
+    "    1.200",
+    "    2.400",
+    "    4.800",
+    "    &9.600*",
+    "    19.200",
+    "    38.400",
+    "    57.600*",
+    "    115.200",
     "  &File format",
-    "    Text file with decimal &point = 32812",
-    "    Text file with &comma = 32820",
-    "    &Excel compatible (.csv) = 32815",
+    "    Text file with decimal &point",
+    "    Text file with &comma",
+    "    &Excel compatible (.csv)",
     "  &No. of axes",
-    "    &1 = 32816",
-    "    &2 = 32817",
-    "    &3 = 32818",
-    "    &4 = 32819",
+    "    &1",
+    "    &2",
+    "    &3",
+    "    &4",
     "  &Language",
-    "    &English = 32776",
-    "    &German = 32777",
+    "    &English",
+    "    &German",
     "&Display",
-    "  &Symbol bar = 59392",
-    "  S&tatus bar = 59393",
-    "  &Plot = 33001",
-    "  &Large readout = 33002",
-    "  &Features = 33003",
+    "  &Symbol bar",
+    "  S&tatus bar",
+    "  &Plot",
+    "  &Large readout",
+    "  &Features",
     "&Measure",
-    "  &Point\tF5 = 33201",
-    "  &Line\tF6 = 33202",
-    "  &Circle\tF7 = 33203",
-    "  &Finish feature\tF8 = 33204",
+    "  &Point\tF5 [F5]",
+    "  &Line\tF6 [F6]",
+    "  &Circle\tF7 [F7]",
+    "  &Finish feature\tF8 [F8]",
     "  -",
-    "  &Distance = 33205",
-    "  An&gle = 33206",
-    "  &Intersection = 33207",
-    "  &Midpoint = 33208",
-    "  &Bolt circle = 33209",
+    "  &Distance",
+    "  An&gle",
+    "  &Intersection",
+    "  &Midpoint",
+    "  &Bolt circle",
     "  -",
-    "  &Align = 33210",
-    "  Clear da&tum = 33211",
+    "  &Align",
+    "  Clear da&tum",
     "  Fit m&ethod",
-    "    &Least squares = 33212",
-    "    Minimum &zone = 33213",
-    "    Maximum &inscribed = 33214",
-    "    Minimum &circumscribed = 33215",
-    "  Delete feat&ure = 33216",
+    "    &Least squares",
+    "    Minimum &zone",
+    "    Maximum &inscribed",
+    "    Minimum &circumscribed",
+    "  Delete feat&ure",
     "  -",
-    "  &Save plan... = 33217",
-    "  &Open plan... = 33218",
+    "  &Save plan...",
+    "  &Open plan...",
     "&?",
-    "  &About Kelvot... = 57664",
+    "  &About Kelvot...",
 };
 
 } // namespace
@@ -187,7 +187,7 @@ class TestStartup : public QObject {
     void heldUntilTheStartTimerRunsOut();
     void holdIsReleasedByTheTimer();
     void closingStopsTheAcquisitionThread();
-    void menuBarsCarryTextsAndIds();
+    void menuBarsCarryTextsAndKeys();
     void toolTipsComeFromThePrompts();
     void recentFileEntryIsGrayedWhileEmpty();
     void aboutBoxTextsFollowLanguage_data();
@@ -208,7 +208,7 @@ void TestStartup::firstStartAsksBeforeShowingAndQuitWritesSettings() {
     QVERIFY(!windowShownBeforeDialog);
     QVERIFY(f.frame->acquisition().state().reopenRequested);
 
-    f.frame->runCommand(Cmd::Quit);
+    commandAction(*f.frame, "quit")->trigger();
     QVERIFY(!f.frame->isVisible());
     QCOMPARE(f.readFile("Kelvot.cfg"),
              QByteArray("Axis:        2\nBaud:        9600\nPort:        COM1\nFormat:      0\n"
@@ -274,16 +274,16 @@ void TestStartup::closingStopsTheAcquisitionThread() {
     QVERIFY(QFile::exists(f.path("Kelvot.cfg")));
 }
 
-void TestStartup::menuBarsCarryTextsAndIds() {
+void TestStartup::menuBarsCarryTextsAndKeys() {
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, 'D')));
     QMenuBar* bar = f.frame->menuBar();
     QCOMPARE(flatten(bar->actions()), germanMenu);
     // The one menu bar is retranslated in place.
-    f.frame->commandAction(Cmd::LanguageEnglish)->trigger();
+    commandAction(*f.frame, "languageE")->trigger();
     QCOMPARE(f.frame->menuBar(), bar);
     QCOMPARE(flatten(bar->actions()), englishMenu);
-    f.frame->commandAction(Cmd::LanguageGerman)->trigger();
+    commandAction(*f.frame, "languageD")->trigger();
     QCOMPARE(flatten(bar->actions()), germanMenu);
 }
 
@@ -295,21 +295,19 @@ void TestStartup::toolTipsComeFromThePrompts() {
     QStringList tips;
     for (QAction* action : f.frame->findChild<QToolBar*>()->actions())
         if (!action->isSeparator())
-            tips << QString::number(action->data().toInt()) + " " + action->toolTip() + " | " +
-                        action->statusTip();
-    QCOMPARE(tips, (QStringList{"32793 New data set. | New data set.",
-                                "32794 Open existing File. | Open existing File.",
-                                "32795 Save Data. | Save Data.",
-                                "57664 About | Display program information, version number "
+            tips << action->objectName() + " " + action->toolTip() + " | " + action->statusTip();
+    QCOMPARE(tips, (QStringList{"fileNew New data set. | New data set.",
+                                "fileOpen Open existing File. | Open existing File.",
+                                "fileSave Save Data. | Save Data.",
+                                "about About | Display program information, version number "
                                 "and copyright."}));
 }
 
 void TestStartup::recentFileEntryIsGrayedWhileEmpty() {
     FrameFixture f;
     QVERIFY(f.start());
-    QAction* recent = f.frame->commandAction(Cmd::RecentFile);
-    QVERIFY(recent);
-    f.frame->updateCommandState(recent);
+    QAction* recent = commandAction(*f.frame, "recentFile");
+    updateMenus(*f.frame);
     QVERIFY(!recent->isEnabled());
     QCOMPARE(recent->text(), "Last file");
 
@@ -317,8 +315,8 @@ void TestStartup::recentFileEntryIsGrayedWhileEmpty() {
     f.close();
     storeRecentFile("/home/operator/measurements/2026/december/run1.txt");
     QVERIFY(f.start());
-    recent = f.frame->commandAction(Cmd::RecentFile);
-    f.frame->updateCommandState(recent);
+    recent = commandAction(*f.frame, "recentFile");
+    updateMenus(*f.frame);
     QVERIFY(recent->isEnabled());
     QVERIFY(recent->text().size() <= 30);
     QVERIFY(recent->text().endsWith("run1.txt"));
@@ -349,7 +347,7 @@ void TestStartup::aboutBoxTextsFollowLanguage() {
             shownLicence = text->text();
         return int(QDialog::Accepted);
     };
-    f.frame->runCommand(Cmd::About);
+    commandAction(*f.frame, "about")->trigger();
     QCOMPARE(f.dialogs.dialogs, QStringList{"AboutDialog"});
     QCOMPARE(shownTitle, title);
     QCOMPARE(shownText, "Kelvot Version 2.93");

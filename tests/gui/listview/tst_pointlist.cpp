@@ -1,13 +1,14 @@
 #include "acquisitiontestaccess.h"
 #include "buttonicon.h"
-#include "core/common/commandids.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/readout/readoutbar.h"
 #include "heldframe.h"
 #include "testfiles.h"
+#include "windowcontrols.h"
 
 #include <QAbstractSlider>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 
 // Taking and deleting points and the numbered rows, on the real main window.
@@ -39,7 +40,7 @@ class TestPointList : public QObject {
 namespace {
 
 QString counterText(MainFrame* frame) {
-    return static_cast<QLabel*>(frame->readoutBar()->control(ReadoutId::Counter))->text();
+    return barControl<QLabel>(*frame, "counter")->text();
 }
 
 // Takes `count` points through the take command; point n has the value n.
@@ -49,7 +50,7 @@ void takePoints(MainFrame* frame, int count) {
     for (int n = 1; n <= count; ++n) {
         AcquisitionTestAccess::state(frame->acquisition())
             .setValueText(AxisX, QByteArray::number(frame->document().points().size() + 1));
-        frame->runCommand(1003);
+        commandAction(*frame, "take")->trigger();
     }
 }
 
@@ -85,13 +86,13 @@ void TestPointList::take_data() {
     QTest::addColumn<bool>("taken");
 
     QTest::newRow("ready, Enter") << 0 << "Enter" << true;
-    QTest::newRow("ready, Enter on the take button") << 0 << "Enter on 1003" << true;
-    QTest::newRow("ready, Enter on Zero all") << 0 << "Enter on 1033" << true;
+    QTest::newRow("ready, Enter on the take button") << 0 << "Enter on takeButton" << true;
+    QTest::newRow("ready, Enter on Zero all") << 0 << "Enter on zeroAllButton" << true;
     QTest::newRow("ready, keypad Enter") << 0 << "keypad Enter" << true;
-    QTest::newRow("ready, take button") << 0 << "click 1003" << true;
+    QTest::newRow("ready, take button") << 0 << "click takeButton" << true;
     QTest::newRow("silent") << 1 << "Enter" << false;
     QTest::newRow("unavailable") << 2 << "Enter" << false;
-    QTest::newRow("unavailable and silent") << 3 << "click 1003" << false;
+    QTest::newRow("unavailable and silent") << 3 << "click takeButton" << false;
     QTest::newRow("access denied") << 4 << "Enter" << false;
     QTest::newRow("access denied and silent") << 5 << "Enter" << false;
 }
@@ -102,7 +103,7 @@ void TestPointList::noPointBeforeThePortIsOpened() {
     QVERIFY(f.create());
     QVERIFY(f.frame->acquisition().state().holdRequested);
     QCOMPARE(f.frame->acquisition().state().portStatus.load(), PortStatus());
-    f.frame->runCommand(1003);
+    commandAction(*f.frame, "take")->trigger();
     QVERIFY(f.frame->document().points().isEmpty());
     QVERIFY(!f.frame->document().modified());
 }
@@ -122,11 +123,10 @@ void TestPointList::take() {
     acq.portHandle = PortHandleState::Valid;
 
     if (input.startsWith("click")) {
-        QTest::mouseClick(frame->readoutBar()->control(input.section(' ', 1).toInt()),
-                          Qt::LeftButton);
+        QTest::mouseClick(barControl(*frame, input.section(' ', 1)), Qt::LeftButton);
     } else {
         if (input.startsWith("Enter on")) {
-            QWidget* button = frame->readoutBar()->control(input.section(' ', 2).toInt());
+            QWidget* button = barControl(*frame, input.section(' ', 2));
             button->setFocus(Qt::TabFocusReason);
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), button, 5000);
         }
@@ -172,7 +172,7 @@ void TestPointList::deleteLast() {
     QCOMPARE(frame->document().modified(), modifiedBefore);
 
     if (input == "button")
-        QTest::mouseClick(frame->readoutBar()->control(ReadoutId::DeleteButton), Qt::LeftButton);
+        QTest::mouseClick(frame->readoutBar()->deleteButton(), Qt::LeftButton);
     else if (input == "keypad 4")
         pressKey(frame, Qt::Key_4, Qt::KeypadModifier);
     else
@@ -193,7 +193,7 @@ void TestPointList::deleteIconReturnsWithoutHoldingInput() {
     QVERIFY(startHeld(f, 1));
     MainFrame* frame = f.frame.get();
     takePoints(frame, 2);
-    const QWidget* deleteButton = frame->readoutBar()->control(ReadoutId::DeleteButton);
+    const QWidget* deleteButton = frame->readoutBar()->deleteButton();
 
     pressKey(frame, Qt::Key_Backspace, Qt::ControlModifier);
     // The command has returned while the closed mouth still shows: nothing
@@ -445,7 +445,7 @@ void TestPointList::pointNumbersFitTheirCell() {
         lines += "1 \t2 \t3 \t4\r\n";
     QVERIFY(writeFile(f.path("long.txt"), lines));
     f.prompts.openAnswers = {f.path("long.txt")};
-    frame->runCommand(Cmd::FileOpen);
+    commandAction(*frame, "fileOpen")->trigger();
     frame->document().addPoint({"1", "2", "3", "4"});
     QCOMPARE(frame->document().points().size(), points);
     PointListView* view = frame->view();

@@ -1,6 +1,6 @@
-#include "core/common/commandids.h"
 #include "gui/listview/pointlistview.h"
 #include "heldframe.h"
+#include "windowcontrols.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -192,18 +192,18 @@ void TestPointSelection::selectionFollowsTheList() {
 
     takePoints(frame, 1); // the list grows: the same points stay chosen
     QCOMPARE(view->selectedPoints(), range(1, 4));
-    frame->runCommand(Cmd::DeleteLast);
-    frame->runCommand(Cmd::DeleteLast); // 6 was not chosen
+    commandAction(*frame, "deleteLast")->trigger();
+    commandAction(*frame, "deleteLast")->trigger(); // 6 was not chosen
     QCOMPARE(view->selectedPoints(), range(1, 4));
     QCOMPARE(changed.count(), 0);
-    frame->runCommand(Cmd::DeleteLast); // 4 was
+    commandAction(*frame, "deleteLast")->trigger(); // 4 was
     QCOMPARE(view->selectedPoints(), range(1, 3));
     QCOMPARE(changed.count(), 1);
     // The anchor stays; the point the keys move from is now the last.
     pressKey(frame, Qt::Key_Up, Qt::ShiftModifier);
     QCOMPARE(view->selectedPoints(), range(1, 2));
 
-    frame->runCommand(Cmd::FileNew); // the list is replaced
+    commandAction(*frame, "fileNew")->trigger(); // the list is replaced
     QVERIFY(frame->document().points().isEmpty());
     QCOMPARE(view->selectedPoints(), Points{});
     QCOMPARE(changed.count(), 3);
@@ -212,7 +212,7 @@ void TestPointSelection::selectionFollowsTheList() {
     pressKey(frame, Qt::Key_Up, Qt::ShiftModifier); // no anchor is left over
     QCOMPARE(view->selectedPoints(), range(1, 2));
     // Nothing to choose in an empty list.
-    frame->runCommand(Cmd::FileNew);
+    commandAction(*frame, "fileNew")->trigger();
     pressKey(frame, Qt::Key_Up, Qt::ShiftModifier);
     QCOMPARE(view->selectedPoints(), Points{});
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/common/commandids.h"
 #include "gui/measure/featurespane.h"
 #include "gui/measure/featuretablemodel.h"
 #include "gui/measure/featuretableview.h"
 #include "heldframe.h"
+#include "windowcontrols.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QStatusBar>
 

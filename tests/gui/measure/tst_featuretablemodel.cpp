@@ -10,7 +10,8 @@ Q_DECLARE_METATYPE(Tolerance)
 // The features table's model over an inspection of its own: values in the
 // points' decimals and decimal mark, states in words, only the rows of a
 // changed feature drawn again, limits waiting for their nominal and
-// deviations that read as their verdicts.
+// deviations that read as their verdicts. Qt's model tester checks every
+// change the model signals.
 class TestFeatureTableModel : public QObject {
     Q_OBJECT
   private slots:
@@ -29,6 +30,15 @@ QString text(const FeatureTableModel& model, int row, int column) {
     return model.index(row, column).data().toString();
 }
 
+// The model with Qt's tester on it, which fails the test at a change that
+// breaks the rules of an item model.
+struct TestedModel {
+    explicit TestedModel(Inspection& inspection) : model(inspection) {}
+
+    FeatureTableModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+};
+
 } // namespace
 
 // Decimal comma texts with two decimals: lengths with two, the angle with
@@ -38,7 +48,8 @@ void TestFeatureTableModel::valuesInThePointsDecimalsAndMark() {
     Inspection inspection;
     inspection.setPoints(&points);
     QVERIFY(inspection.addFromPoints(FeatureKind::Line, {0, 1, 2}).ok());
-    FeatureTableModel model(inspection);
+    TestedModel tested(inspection);
+    FeatureTableModel& model = tested.model;
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(text(model, 0, FeatureTableModel::Value), QString("45,0000"));
     QCOMPARE(text(model, 1, FeatureTableModel::Value), QString("0,01"));
@@ -80,8 +91,8 @@ void TestFeatureTableModel::statesInWords() {
         {FeatureKind::Midpoint, "M1", FitMethod::LeastSquares, {}, {"C1", "P2"}, {}},
     };
     inspection.setPlan(plan);
-    FeatureTableModel model(inspection);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    TestedModel tested(inspection);
+    FeatureTableModel& model = tested.model;
     model.setLanguage(Language(language));
     for (qsizetype feature = 0; feature < inspection.count(); ++feature) {
         const int row = model.firstRowOf(feature);
@@ -102,7 +113,8 @@ void TestFeatureTableModel::onlyTheChangedFeaturesRows() {
     inspection.setPoints(&points);
     QVERIFY(inspection.addFromPoints(FeatureKind::Line, {0, 1}).ok());
     inspection.startProbing(FeatureKind::Circle);
-    FeatureTableModel model(inspection);
+    TestedModel tested(inspection);
+    FeatureTableModel& model = tested.model;
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
@@ -126,8 +138,8 @@ void TestFeatureTableModel::limitsEntered() {
     Inspection inspection;
     inspection.setPoints(&points);
     QVERIFY(inspection.addFromPoints(FeatureKind::Line, {0, 1}).ok());
-    FeatureTableModel model(inspection);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    TestedModel tested(inspection);
+    FeatureTableModel& model = tested.model;
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     const QModelIndex upper = model.index(0, FeatureTableModel::Upper);
     QVERIFY(model.setData(upper, "0,1", Qt::EditRole));

@@ -21,8 +21,8 @@ using Answer = UserPrompts::Answer;
 const QString mediumFull = "No space left on device";
 
 // Commands without a key of their own, as the menu runs them.
-void runMenuCommand(FrameFixture& f, int id) {
-    f.frame->commandAction(id)->trigger();
+void runMenuCommand(FrameFixture& f, const QString& name) {
+    commandAction(*f.frame, name)->trigger();
 }
 
 } // namespace
@@ -41,7 +41,7 @@ void TestFullMedium::listAndPlanOnAFullMedium() {
     pressKey(f.frame.get(), Qt::Key_O, Qt::ControlModifier);
     probe(f, Qt::Key_F7, circlePoints(20, 15, 5));
     f.prompts.saveAnswers = {planPath};
-    runMenuCommand(f, Cmd::PlanSave);
+    runMenuCommand(f, "planSave");
     const QByteArray oldPlan = readFile(planPath);
     QVERIFY(!oldPlan.isEmpty());
     Inspection& inspection = f.frame->inspection();
@@ -60,7 +60,7 @@ void TestFullMedium::listAndPlanOnAFullMedium() {
     QCOMPARE(readFile(list), oldList);
 
     f.prompts.saveAnswers = {planPath};
-    runMenuCommand(f, Cmd::PlanSave);
+    runMenuCommand(f, "planSave");
     QCOMPARE(f.prompts.messages.size(), 3);
     QCOMPARE(f.prompts.messages[2].text,
              QString("Plan not saved!\n\nStorage device full or write protected.\n\n%1 cannot be "
@@ -76,7 +76,7 @@ void TestFullMedium::listAndPlanOnAFullMedium() {
     QCOMPARE(f.frame->windowTitle(), "Kelvot - " + list);
     QCOMPARE(readFile(list).count("\r\n"), 5);
     f.prompts.saveAnswers = {planPath};
-    runMenuCommand(f, Cmd::PlanSave);
+    runMenuCommand(f, "planSave");
     QCOMPARE(f.prompts.messages.size(), 4);
     QVERIFY(!inspection.planModified());
     QCOMPARE(readPlanFile(planPath).plan, std::optional<Plan>(inspection.plan()));

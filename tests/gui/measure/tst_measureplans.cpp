@@ -37,23 +37,23 @@ void buildFullInspection(FrameFixture& f) {
     probe(f, Qt::Key_F7, circlePoints(35, 40, 5));
     probe(f, Qt::Key_F6, {{-5, 0}, {-5, 10}, {-5, 20}});
     probe(f, Qt::Key_F5, {{60, 60}});
-    const std::pair<int, QStringList> constructions[] = {
-        {Cmd::MeasureDistance, {"C1", "C2"}},         {Cmd::MeasureAngle, {"L1", "L2"}},
-        {Cmd::MeasureIntersection, {"L1", "L2"}},     {Cmd::MeasureMidpoint, {"C1", "P1"}},
-        {Cmd::MeasureBoltCircle, {"C1", "C2", "C3"}}, {Cmd::MeasureAlign, {"L1", "C1"}}};
+    const std::pair<const char*, QStringList> constructions[] = {
+        {"measureDistance", {"C1", "C2"}},         {"measureAngle", {"L1", "L2"}},
+        {"measureIntersection", {"L1", "L2"}},     {"measureMidpoint", {"C1", "P1"}},
+        {"measureBoltCircle", {"C1", "C2", "C3"}}, {"measureAlign", {"L1", "C1"}}};
     for (const auto& [command, inputs] : constructions) {
         ctrlClickFeatures(f, inputs);
-        f.frame->commandAction(command)->trigger();
+        commandAction(*f.frame, command)->trigger();
     }
     ctrlClickFeatures(f, {"L1"});
-    f.frame->commandAction(Cmd::FitMinimumZone)->trigger();
+    commandAction(*f.frame, "fitMinimumZone")->trigger();
     Inspection& inspection = f.frame->inspection();
     inspection.setTolerance(inspection.indexOf("C1"), Quantity::Diameter, Tolerance{10, 0.02, 0});
 }
 
 void savePlanAs(FrameFixture& f, const QString& path) {
     f.prompts.saveAnswers = {path};
-    f.frame->commandAction(Cmd::PlanSave)->trigger();
+    commandAction(*f.frame, "planSave")->trigger();
 }
 
 } // namespace
@@ -63,6 +63,9 @@ void savePlanAs(FrameFixture& f, const QString& path) {
 void TestMeasurePlans::roundTripOfEveryKind() {
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
+    // Every change the commands make to the table's model keeps to the rules of an item model.
+    const QAbstractItemModelTester tester(model(f),
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
     buildFullInspection(f);
     Inspection& inspection = f.frame->inspection();
     QCOMPARE(inspection.count(), 11);
@@ -77,13 +80,13 @@ void TestMeasurePlans::roundTripOfEveryKind() {
     QCOMPARE(readPlanFile(f.path("part.kplan")).plan, std::optional<Plan>(saved));
 
     ctrlClickFeatures(f, {"C1", "L1", "L2", "P1"});
-    f.frame->commandAction(Cmd::MeasureDeleteFeature)->trigger();
+    commandAction(*f.frame, "measureDeleteFeature")->trigger();
     QCOMPARE(inspection.count(), 2);
 
     // The changed plan is offered for saving first: No.
     f.prompts.answers = {Answer::No};
     f.prompts.openAnswers = {f.path("part.kplan")};
-    f.frame->commandAction(Cmd::PlanOpen)->trigger();
+    commandAction(*f.frame, "planOpen")->trigger();
     QCOMPARE(f.prompts.messages.size(), 1);
     QCOMPARE(f.prompts.messages[0].text, QString("Plan not saved !\n\nSave it ?"));
     QCOMPARE(f.prompts.openDialogs[0].initial, f.dir.path() + '/');
@@ -104,14 +107,14 @@ void TestMeasurePlans::nextPartByThePlan() {
     QVERIFY(startHeld(f, 2));
     probeCircleAndEdge(f, 5.005);
     ctrlClickFeatures(f, {"C1", "L1"});
-    f.frame->commandAction(Cmd::MeasureDistance)->trigger();
+    commandAction(*f.frame, "measureDistance")->trigger();
     Inspection& inspection = f.frame->inspection();
     inspection.setTolerance(0, Quantity::Diameter, Tolerance{10, 0.02, -0.02});
     QCOMPARE(cell(f, "C1", 2, FeatureTableModel::Verdict), QString("in"));
     savePlanAs(f, f.path("part.kplan"));
 
     f.prompts.answers = {Answer::No}; // the points of the first part are not kept
-    f.frame->commandAction(Cmd::FileNew)->trigger();
+    commandAction(*f.frame, "fileNew")->trigger();
     QCOMPARE(f.prompts.messages.size(), 1);
     QVERIFY(f.frame->document().points().isEmpty());
     // The features were chosen in the table; the new list has the keys.
@@ -158,7 +161,7 @@ void TestMeasurePlans::damagedPlanRefused() {
     QVERIFY(writeFile(f.path("bad.kplan"), content));
 
     f.prompts.openAnswers = {f.path("bad.kplan")};
-    f.frame->commandAction(Cmd::PlanOpen)->trigger();
+    commandAction(*f.frame, "planOpen")->trigger();
     QCOMPARE(f.prompts.messages.size(), 1);
     QVERIFY2(f.prompts.messages[0].text.startsWith("Plan not opened!\n\n"),
              qPrintable(f.prompts.messages[0].text));

@@ -82,15 +82,15 @@ void TestMeasureWindow::measureMenuBetweenDisplayAndHelp() {
     for (const QAction* item : measure->actions())
         QVERIFY2(item->isSeparator() || item->menu() || !item->statusTip().isEmpty(),
                  qPrintable(item->text()));
-    const std::pair<int, Qt::Key> keys[] = {{Cmd::MeasurePoint, Qt::Key_F5},
-                                            {Cmd::MeasureLine, Qt::Key_F6},
-                                            {Cmd::MeasureCircle, Qt::Key_F7},
-                                            {Cmd::MeasureFinish, Qt::Key_F8},
-                                            {Cmd::FocusFeatures, Qt::Key_F4}};
+    const std::pair<const char*, Qt::Key> keys[] = {{"measurePoint", Qt::Key_F5},
+                                                    {"measureLine", Qt::Key_F6},
+                                                    {"measureCircle", Qt::Key_F7},
+                                                    {"measureFinish", Qt::Key_F8},
+                                                    {"focusFeatures", Qt::Key_F4}};
     for (const auto& [command, key] : keys) {
-        QVERIFY(f.frame->commandAction(command)->shortcuts().contains(QKeySequence(key)));
-        QVERIFY(measure->actions().contains(f.frame->commandAction(command)) ||
-                command == Cmd::FocusFeatures);
+        QVERIFY(commandAction(*f.frame, command)->shortcuts().contains(QKeySequence(key)));
+        QVERIFY(measure->actions().contains(commandAction(*f.frame, command)) ||
+                QByteArray(command) == "focusFeatures");
     }
 }
 
@@ -99,9 +99,12 @@ void TestMeasureWindow::measureMenuBetweenDisplayAndHelp() {
 void TestMeasureWindow::probeLineAndCircleWithKeysOnly() {
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
+    // Every change the keys make to the table's model keeps to the rules of an item model.
+    const QAbstractItemModelTester tester(model(f),
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
     Inspection& inspection = f.frame->inspection();
     // The Measure menu shown before probing leaves F8 working.
-    f.frame->updateCommandState(f.frame->commandAction(Cmd::MeasureFinish));
+    updateMenus(*f.frame);
     QCOMPARE(f.frame->view()->layout().noteWidth, 0);
 
     pressKey(f.frame.get(), Qt::Key_F6);
@@ -202,35 +205,35 @@ void TestMeasureWindow::featureFromListSelection() {
 }
 
 void TestMeasureWindow::construction_data() {
-    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("selected");
     QTest::addColumn<int>("quantity");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("message");
     const auto q = [](Quantity quantity) { return int(quantity); };
-    QTest::newRow("distance of centres") << int(Cmd::MeasureDistance) << QStringList{"C1", "C2"}
-                                         << q(Quantity::Length) << 30.0 << "";
-    QTest::newRow("distance point to line") << int(Cmd::MeasureDistance) << QStringList{"P1", "L1"}
-                                            << q(Quantity::Length) << 15.0 << "";
+    QTest::newRow("distance of centres")
+        << "measureDistance" << QStringList{"C1", "C2"} << q(Quantity::Length) << 30.0 << "";
+    QTest::newRow("distance point to line")
+        << "measureDistance" << QStringList{"P1", "L1"} << q(Quantity::Length) << 15.0 << "";
     QTest::newRow("angle in selection order")
-        << int(Cmd::MeasureAngle) << QStringList{"L1", "L2"} << q(Quantity::Angle) << 30.0 << "";
+        << "measureAngle" << QStringList{"L1", "L2"} << q(Quantity::Angle) << 30.0 << "";
     QTest::newRow("angle the other way")
-        << int(Cmd::MeasureAngle) << QStringList{"L2", "L1"} << q(Quantity::Angle) << 150.0 << "";
-    QTest::newRow("intersection") << int(Cmd::MeasureIntersection) << QStringList{"L1", "L2"}
+        << "measureAngle" << QStringList{"L2", "L1"} << q(Quantity::Angle) << 150.0 << "";
+    QTest::newRow("intersection") << "measureIntersection" << QStringList{"L1", "L2"}
                                   << q(Quantity::X) << -10.0 << "";
-    QTest::newRow("midpoint") << int(Cmd::MeasureMidpoint) << QStringList{"C1", "C2"}
-                              << q(Quantity::X) << 15.0 << "";
-    QTest::newRow("bolt circle") << int(Cmd::MeasureBoltCircle) << QStringList{"C1", "C2", "C3"}
+    QTest::newRow("midpoint") << "measureMidpoint" << QStringList{"C1", "C2"} << q(Quantity::X)
+                              << 15.0 << "";
+    QTest::newRow("bolt circle") << "measureBoltCircle" << QStringList{"C1", "C2", "C3"}
                                  << q(Quantity::Diameter) << 31.25 << "";
-    QTest::newRow("angle of circles") << int(Cmd::MeasureAngle) << QStringList{"C1", "C2"} << 0
-                                      << 0.0 << "Not made (angle): features of the wrong kind";
-    QTest::newRow("nothing selected") << int(Cmd::MeasureDistance) << QStringList{} << 0 << 0.0
+    QTest::newRow("angle of circles") << "measureAngle" << QStringList{"C1", "C2"} << 0 << 0.0
+                                      << "Not made (angle): features of the wrong kind";
+    QTest::newRow("nothing selected") << "measureDistance" << QStringList{} << 0 << 0.0
                                       << "Select the features in the table first";
 }
 
 // The features chosen in the table, in the order chosen, make the construction.
 void TestMeasureWindow::construction() {
-    QFETCH(int, command);
+    QFETCH(QString, command);
     QFETCH(QStringList, selected);
     QFETCH(int, quantity);
     QFETCH(double, value);
@@ -243,7 +246,7 @@ void TestMeasureWindow::construction() {
     ctrlClickFeatures(f, selected);
     QCOMPARE(table(f)->selectedFeatures().size(), selected.size());
 
-    f.frame->commandAction(command)->trigger();
+    commandAction(*f.frame, command)->trigger();
     if (!message.isEmpty()) {
         QCOMPARE(inspection.count(), 6);
         QCOMPARE(statusText(f), message);
@@ -266,7 +269,7 @@ void TestMeasureWindow::alignmentShown() {
     probePart(f);
     QCOMPARE(f.frame->features()->datumText(), QString("Machine coordinates"));
     ctrlClickFeatures(f, {"C1", "L2"});
-    f.frame->commandAction(Cmd::MeasureAlign)->trigger();
+    commandAction(*f.frame, "measureAlign")->trigger();
     QCOMPARE(f.frame->inspection().datum(), (std::optional<Datum>{{"L2", "C1"}}));
     QCOMPARE(f.frame->features()->datumText(), QString("Datum: L2 / C1"));
     QCOMPARE(cell(f, "C2", 0, FeatureTableModel::Value), QString("25.9808"));
@@ -277,12 +280,12 @@ void TestMeasureWindow::alignmentShown() {
     QCOMPARE(f.frame->features()->datumText(), QString("Bezug: L2 / C1"));
 
     ctrlClickFeatures(f, {"C1", "C2"});
-    f.frame->commandAction(Cmd::MeasureAlign)->trigger();
+    commandAction(*f.frame, "measureAlign")->trigger();
     QCOMPARE(statusText(f),
              QString("Zum Ausrichten eine Gerade und einen Punkt oder Kreis wählen"));
     QCOMPARE(f.frame->inspection().datum(), (std::optional<Datum>{{"L2", "C1"}}));
 
-    f.frame->commandAction(Cmd::MeasureClearDatum)->trigger();
+    commandAction(*f.frame, "measureClearDatum")->trigger();
     QCOMPARE(f.frame->features()->datumText(), QString("Maschinenkoordinaten"));
     QCOMPARE(cell(f, "C2", 0, FeatureTableModel::Value), QString("30.0000"));
 }
@@ -293,29 +296,28 @@ void TestMeasureWindow::fitMethodFollowsTheSelectedFeature() {
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
     probePart(f);
-    QAction* zone = f.frame->commandAction(Cmd::FitMinimumZone);
-    QAction* inscribed = f.frame->commandAction(Cmd::FitMaximumInscribed);
+    QAction* zone = commandAction(*f.frame, "fitMinimumZone");
+    QAction* inscribed = commandAction(*f.frame, "fitMaximumInscribed");
 
     ctrlClickFeatures(f, {"L1"});
-    f.frame->updateCommandState(zone);
-    f.frame->updateCommandState(inscribed);
+    updateMenus(*f.frame);
     QVERIFY(zone->isEnabled());
     QVERIFY(!zone->isChecked());
     QVERIFY(!inscribed->isEnabled());
     zone->trigger();
     QCOMPARE(f.frame->inspection().definition(3).method, FitMethod::MinimumZone);
-    f.frame->updateCommandState(zone);
+    updateMenus(*f.frame);
     QVERIFY(zone->isChecked());
     QCOMPARE(cell(f, "L1", 0, FeatureTableModel::Method), QString("minimum zone"));
 
     ctrlClickFeatures(f, {"C2"});
-    f.frame->updateCommandState(inscribed);
+    updateMenus(*f.frame);
     QVERIFY(inscribed->isEnabled());
     inscribed->trigger();
     QCOMPARE(f.frame->inspection().definition(1).method, FitMethod::MaximumInscribed);
 
     ctrlClickFeatures(f, {});
-    f.frame->updateCommandState(zone);
+    updateMenus(*f.frame);
     QVERIFY(!zone->isEnabled());
 }
 
@@ -324,9 +326,9 @@ void TestMeasureWindow::deleteFeatureTakesWhatIsMadeOfIt() {
     QVERIFY(startHeld(f, 2));
     probePart(f);
     ctrlClickFeatures(f, {"C1", "C2"});
-    f.frame->commandAction(Cmd::MeasureDistance)->trigger();
+    commandAction(*f.frame, "measureDistance")->trigger();
     ctrlClickFeatures(f, {"C2"});
-    f.frame->commandAction(Cmd::MeasureDeleteFeature)->trigger();
+    commandAction(*f.frame, "measureDeleteFeature")->trigger();
     Inspection& inspection = f.frame->inspection();
     QCOMPARE(inspection.count(), 5);
     QCOMPARE(inspection.indexOf("C2"), -1);
@@ -469,7 +471,7 @@ void TestMeasureWindow::tableAndPlotSelectTogether() {
     FrameFixture f;
     QVERIFY(startHeld(f, 2));
     probePart(f);
-    f.frame->commandAction(Cmd::ViewPlot)->trigger();
+    commandAction(*f.frame, "viewPlot")->trigger();
     ctrlClickFeatures(f, {"C2"});
     QCOMPARE(f.frame->plot()->selectedFeature(), std::optional<qsizetype>(1));
     emit f.frame->plot()->featureClicked(3);

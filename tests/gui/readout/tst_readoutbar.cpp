@@ -4,6 +4,7 @@
 #include "gui/readout/readoutbar.h"
 #include "gui/readout/valuedisplay.h"
 #include "heldframe.h"
+#include "windowcontrols.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -32,9 +33,8 @@ class TestReadoutBar : public QObject {
 
 namespace {
 
-const int buttonIds[] = {ReadoutId::TakeButton,  ReadoutId::ZeroXButton, ReadoutId::ZeroYButton,
-                         ReadoutId::ZeroZButton, ReadoutId::ZeroWButton, ReadoutId::ZeroAllButton,
-                         ReadoutId::DeleteButton};
+const char* const buttons[] = {"takeButton",  "zeroXButton",   "zeroYButton", "zeroZButton",
+                               "zeroWButton", "zeroAllButton", "deleteButton"};
 
 QRect globalRect(const QWidget* w) {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
@@ -87,56 +87,50 @@ void TestReadoutBar::axisLabels() {
         f.frame->settings().axisCount = switchedTo;
         f.frame->setReadoutActive(active);
     }
-    ReadoutBar* bar = f.frame->readoutBar();
 
-    const struct {
-        int id;
-        QChar letter;
-    } labels[] = {{ReadoutId::LabelX, 'X'},
-                  {ReadoutId::LabelY, 'Y'},
-                  {ReadoutId::LabelZ, 'Z'},
-                  {ReadoutId::LabelW, 'W'}};
-    for (const auto& l : labels)
-        QCOMPARE(bar->control(l.id)->isEnabled(), enabledLabels.contains(l.letter));
-    for (int id : buttonIds)
-        QVERIFY2(bar->control(id)->isEnabled(), "the buttons are never disabled");
-    QVERIFY(showsIcon(bar->control(ReadoutId::TakeButton), takeIcon));
+    for (QChar letter : QStringLiteral("XYZW"))
+        QCOMPARE(barControl(*f.frame, QStringLiteral("label") + letter)->isEnabled(),
+                 enabledLabels.contains(letter));
+    for (const char* button : buttons)
+        QVERIFY2(barControl(*f.frame, button)->isEnabled(), "the buttons are never disabled");
+    QVERIFY(showsIcon(f.frame->readoutBar()->takeButton(), takeIcon));
 }
 
 void TestReadoutBar::zeroRequests_data() {
     QTest::addColumn<int>("axisCount");
-    QTest::addColumn<int>("button"); // 0: the key instead
+    QTest::addColumn<QString>("button"); // none: the key instead
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("requested"); // axes with a zero request, * for zero all
 
     const int none = 0;
     const int keypad = Qt::KeypadModifier;
-    QTest::newRow("1 axis, Xo") << 1 << int(ReadoutId::ZeroXButton) << 0 << none << "X";
-    QTest::newRow("1 axis, key X") << 1 << 0 << int(Qt::Key_X) << none << "X";
-    QTest::newRow("1 axis, Yo") << 1 << int(ReadoutId::ZeroYButton) << 0 << none << "Y";
-    QTest::newRow("1 axis, key Y") << 1 << 0 << int(Qt::Key_Y) << none << "Y";
-    QTest::newRow("1 axis, Zo") << 1 << int(ReadoutId::ZeroZButton) << 0 << none << "";
-    QTest::newRow("1 axis, key W") << 1 << 0 << int(Qt::Key_W) << none << "";
-    QTest::newRow("1 axis, Zero all") << 1 << int(ReadoutId::ZeroAllButton) << 0 << none << "*";
-    QTest::newRow("1 axis, key 0") << 1 << 0 << int(Qt::Key_0) << none << "*";
-    QTest::newRow("1 axis, keypad 0") << 1 << 0 << int(Qt::Key_0) << keypad << "*";
-    QTest::newRow("2 axes, key Z") << 2 << 0 << int(Qt::Key_Z) << none << "";
-    QTest::newRow("3 axes, key Z") << 3 << 0 << int(Qt::Key_Z) << none << "Z";
-    QTest::newRow("3 axes, Wo") << 3 << int(ReadoutId::ZeroWButton) << 0 << none << "";
-    QTest::newRow("3 axes, key W") << 3 << 0 << int(Qt::Key_W) << none << "";
-    QTest::newRow("4 axes, Zo") << 4 << int(ReadoutId::ZeroZButton) << 0 << none << "Z";
-    QTest::newRow("4 axes, Wo") << 4 << int(ReadoutId::ZeroWButton) << 0 << none << "W";
-    QTest::newRow("4 axes, key W") << 4 << 0 << int(Qt::Key_W) << none << "W";
+    const QString noButton;
+    QTest::newRow("1 axis, Xo") << 1 << "zeroXButton" << 0 << none << "X";
+    QTest::newRow("1 axis, key X") << 1 << noButton << int(Qt::Key_X) << none << "X";
+    QTest::newRow("1 axis, Yo") << 1 << "zeroYButton" << 0 << none << "Y";
+    QTest::newRow("1 axis, key Y") << 1 << noButton << int(Qt::Key_Y) << none << "Y";
+    QTest::newRow("1 axis, Zo") << 1 << "zeroZButton" << 0 << none << "";
+    QTest::newRow("1 axis, key W") << 1 << noButton << int(Qt::Key_W) << none << "";
+    QTest::newRow("1 axis, Zero all") << 1 << "zeroAllButton" << 0 << none << "*";
+    QTest::newRow("1 axis, key 0") << 1 << noButton << int(Qt::Key_0) << none << "*";
+    QTest::newRow("1 axis, keypad 0") << 1 << noButton << int(Qt::Key_0) << keypad << "*";
+    QTest::newRow("2 axes, key Z") << 2 << noButton << int(Qt::Key_Z) << none << "";
+    QTest::newRow("3 axes, key Z") << 3 << noButton << int(Qt::Key_Z) << none << "Z";
+    QTest::newRow("3 axes, Wo") << 3 << "zeroWButton" << 0 << none << "";
+    QTest::newRow("3 axes, key W") << 3 << noButton << int(Qt::Key_W) << none << "";
+    QTest::newRow("4 axes, Zo") << 4 << "zeroZButton" << 0 << none << "Z";
+    QTest::newRow("4 axes, Wo") << 4 << "zeroWButton" << 0 << none << "W";
+    QTest::newRow("4 axes, key W") << 4 << noButton << int(Qt::Key_W) << none << "W";
     QTest::newRow("4 axes, Shift+X is no key of ours")
-        << 4 << 0 << int(Qt::Key_X) << int(Qt::ShiftModifier) << "";
+        << 4 << noButton << int(Qt::Key_X) << int(Qt::ShiftModifier) << "";
     QTest::newRow("4 axes, keypad 4 deletes, zeroes nothing")
-        << 4 << 0 << int(Qt::Key_4) << keypad << "";
+        << 4 << noButton << int(Qt::Key_4) << keypad << "";
 }
 
 void TestReadoutBar::zeroRequests() {
     QFETCH(int, axisCount);
-    QFETCH(int, button);
+    QFETCH(QString, button);
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, requested);
@@ -147,8 +141,8 @@ void TestReadoutBar::zeroRequests() {
         r = false;
     acq.zeroAllRequest = false;
 
-    if (button)
-        QTest::mouseClick(f.frame->readoutBar()->control(button), Qt::LeftButton);
+    if (!button.isEmpty())
+        QTest::mouseClick(barControl(*f.frame, button), Qt::LeftButton);
     else
         pressKey(f.frame.get(), key, Qt::KeyboardModifiers(modifiers));
 
@@ -178,25 +172,18 @@ void TestReadoutBar::captions() {
     QFETCH(QString, deleteCaption);
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(2, "COM1", 9600, 0, language)));
-    ReadoutBar* bar = f.frame->readoutBar();
 
-    QCOMPARE(static_cast<QGroupBox*>(bar->control(ReadoutId::TakeGroup))->title(), takeCaption);
-    QCOMPARE(static_cast<QLabel*>(bar->control(ReadoutId::DeleteCaption))->text(), deleteCaption);
+    QCOMPARE(barControl<QGroupBox>(*f.frame, "takeGroup")->title(), takeCaption);
+    QCOMPARE(barControl<QLabel>(*f.frame, "deleteCaption")->text(), deleteCaption);
     // The other texts are the same in both languages.
     const struct {
-        int id;
+        const char* name;
         const char* text;
-    } fixed[] = {{ReadoutId::LabelX, "X="},
-                 {ReadoutId::LabelY, "Y="},
-                 {ReadoutId::LabelZ, "Z="},
-                 {ReadoutId::LabelW, "W="},
-                 {ReadoutId::ZeroXButton, "Xo"},
-                 {ReadoutId::ZeroYButton, "Yo"},
-                 {ReadoutId::ZeroZButton, "Zo"},
-                 {ReadoutId::ZeroWButton, "Wo"},
-                 {ReadoutId::ZeroAllButton, "Zero all"}};
+    } fixed[] = {{"labelX", "X="},      {"labelY", "Y="},      {"labelZ", "Z="},
+                 {"labelW", "W="},      {"zeroXButton", "Xo"}, {"zeroYButton", "Yo"},
+                 {"zeroZButton", "Zo"}, {"zeroWButton", "Wo"}, {"zeroAllButton", "Zero all"}};
     for (const auto& t : fixed) {
-        QWidget* w = bar->control(t.id);
+        QWidget* w = barControl(*f.frame, t.name);
         const QString shown = qobject_cast<QLabel*>(w) ? static_cast<QLabel*>(w)->text()
                                                        : static_cast<QPushButton*>(w)->text();
         QCOMPARE(shown, QString::fromUtf8(t.text));
@@ -207,7 +194,7 @@ void TestReadoutBar::usualValuesShareOneLargeFont() {
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(4)));
     ReadoutBar* bar = f.frame->readoutBar();
-    auto* x = static_cast<ValueDisplay*>(bar->control(ReadoutId::ValueX));
+    auto* x = barControl<ValueDisplay>(*f.frame, "valueX");
     // Texts as the acquisition writes them: the reply line and two blanks.
     bar->setAxisText(AxisX, "         0.005  ");
     const int small = x->textFont().pixelSize();
@@ -233,7 +220,7 @@ void TestReadoutBar::longValuesAreShrunkNotCut() {
     FrameFixture f;
     QVERIFY(f.start(settingsFileBytes(4)));
     ReadoutBar* bar = f.frame->readoutBar();
-    auto* w = static_cast<ValueDisplay*>(bar->control(ReadoutId::ValueW));
+    auto* w = barControl<ValueDisplay>(*f.frame, "valueW");
     bar->setAxisText(AxisW, "     -1234.567  ");
     const int usual = w->textFont().pixelSize();
 
@@ -247,7 +234,7 @@ void TestReadoutBar::windowFitsTheBar() {
     FrameFixture f;
     QVERIFY(f.start());
     MainFrame* frame = f.frame.get();
-    const QRect group = globalRect(frame->readoutBar()->control(ReadoutId::DeleteGroup));
+    const QRect group = globalRect(frame->readoutBar()->deleteGroup());
     const QRect window = frame->geometry();
     QVERIFY2(window.contains(globalRect(frame->readoutBar())), "the whole bar is in the window");
     QVERIFY2(globalRect(frame->statusBar()).top() > group.bottom(),
@@ -267,7 +254,7 @@ void TestReadoutBar::fitRule() {
     frame->statusBar()->hide();
     frame->move(3, 5);
     QTRY_COMPARE_WITH_TIMEOUT(frame->frameGeometry().topLeft(), QPoint(3, 5), 5000);
-    const QRect r = globalRect(frame->readoutBar()->control(ReadoutId::DeleteGroup));
+    const QRect r = globalRect(frame->readoutBar()->deleteGroup());
     const QRect window = frame->frameGeometry();
     const int arrow = frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int nonClient =

@@ -2,6 +2,7 @@
 #include "gui/app/mainframe.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/readout/readoutbar.h"
+#include "windowcontrols.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -31,38 +32,50 @@ void movePointerTo(QWidget* window, const QWidget* target) {
 } // namespace
 
 void TestReadoutPrompts::prompt_data() {
-    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("german");
     QTest::addColumn<QString>("english");
 
-    QTest::newRow("value X") << 1001 << "Position der X-Achse"
+    QTest::newRow("value X") << "valueX"
+                             << "Position der X-Achse"
                              << "Position of X-axis";
-    QTest::newRow("value Y") << 1006 << "Position der Y-Achse"
+    QTest::newRow("value Y") << "valueY"
+                             << "Position der Y-Achse"
                              << "Position of Y-axis";
-    QTest::newRow("value Z") << 1011 << "Position der Z-Achse"
+    QTest::newRow("value Z") << "valueZ"
+                             << "Position der Z-Achse"
                              << "Position of Z-axis";
-    QTest::newRow("value W") << 1013 << "Position der W-Achse"
+    QTest::newRow("value W") << "valueW"
+                             << "Position der W-Achse"
                              << "Position of W-axis";
-    QTest::newRow("zero X") << 1007 << "Nullen der X-Achse ('X')"
+    QTest::newRow("zero X") << "zeroXButton"
+                            << "Nullen der X-Achse ('X')"
                             << "Zero of X-axis ('X')";
-    QTest::newRow("zero Y") << 1008 << "Nullen der Y-Achse ('Y')"
+    QTest::newRow("zero Y") << "zeroYButton"
+                            << "Nullen der Y-Achse ('Y')"
                             << "Zero of Y-axis ('Y')";
-    QTest::newRow("zero Z") << 1009 << "Nullen der Z-Achse ('Z')"
+    QTest::newRow("zero Z") << "zeroZButton"
+                            << "Nullen der Z-Achse ('Z')"
                             << "Zero of Z-axis ('Z')";
-    QTest::newRow("zero W") << 1012 << "Nullen der W-Achse ('W')"
+    QTest::newRow("zero W") << "zeroWButton"
+                            << "Nullen der W-Achse ('W')"
                             << "Zero of W-axis ('W')";
-    QTest::newRow("zero all") << 1033 << "Nullen aller Achsen ('0')"
+    QTest::newRow("zero all") << "zeroAllButton"
+                              << "Nullen aller Achsen ('0')"
                               << "Zero all axes ('0')";
-    QTest::newRow("take") << 1003 << "Wert übernehmen (ENTER)"
+    QTest::newRow("take") << "takeButton"
+                          << "Wert übernehmen (ENTER)"
                           << "Add current positions (ENTER)";
-    QTest::newRow("counter") << 1004 << "Anzahl übernommener Werte"
+    QTest::newRow("counter") << "counter"
+                             << "Anzahl übernommener Werte"
                              << "Number of data lines";
-    QTest::newRow("delete") << 1010 << "Letzten Wert löschen (STRG+BCKSPACE)"
+    QTest::newRow("delete") << "deleteButton"
+                            << "Letzten Wert löschen (STRG+BCKSPACE)"
                             << "Delete last value (CTRL+BACKSPACE)";
 }
 
 void TestReadoutPrompts::prompt() {
-    QFETCH(int, id);
+    QFETCH(QString, control);
     QFETCH(QString, german);
     QFETCH(QString, english);
     FrameFixture f;
@@ -75,9 +88,9 @@ void TestReadoutPrompts::prompt() {
     // where the pointer was. (A move to where the pointer already is counts
     // for nothing, so it is not the point where the last case left it.)
     QTest::mouseMove(frame->windowHandle(), QPoint(1, 1));
-    movePointerTo(frame, frame->readoutBar()->control(id));
+    movePointerTo(frame, barControl(*frame, control));
     QTRY_COMPARE_WITH_TIMEOUT(status->currentMessage(), germanInterface() ? german : english, 5000);
-    QVERIFY(!frame->readoutBar()->control(id)->toolTip().size());
+    QVERIFY(!barControl(*frame, control)->toolTip().size());
 
     movePointerTo(frame, frame->view());
     QTRY_COMPARE_WITH_TIMEOUT(status->currentMessage(), QString(), 5000);

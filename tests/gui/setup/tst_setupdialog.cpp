@@ -2,6 +2,7 @@
 #include "framefixture.h"
 #include "gui/setup/setupdialog.h"
 #include "settingsmenu.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,7 +80,7 @@ void TestKelvotSetup::okUntouchedStoresDefaults() {
     QVERIFY(!QFile::exists(f.path("Kelvot.cfg")));
 
     f.frame->show();
-    f.frame->commandAction(Cmd::Quit)->trigger();
+    commandAction(*f.frame, "quit")->trigger();
     QCOMPARE(f.readFile("Kelvot.cfg"), formatSettingsFile(defaults));
 
     f.dialogs.dialogs.clear();
@@ -95,27 +96,23 @@ void TestKelvotSetup::okStoresSelectedEntries_data() {
     QTest::addColumn<int>("baud");
     QTest::addColumn<int>("axes");
     QTest::addColumn<int>("format");
-    QTest::addColumn<QList<int>>("checked");
+    QTest::addColumn<QStringList>("checked");
 
     QTest::newRow("57.600 and COM8")
         << QList<int>{7, 6, -1, -1} << QString() << false << QByteArray("COM8") << 57600 << 2 << 0
-        << QList<int>{Cmd::Port8, Cmd::Baud57600, Cmd::FormatDecimalPoint, Cmd::Axes2,
-                      Cmd::LanguageEnglish};
+        << QStringList{"portCOM8", "baud57600", "format0", "axes2", "languageE"};
     QTest::newRow("every list") << QList<int>{2, 0, 3, 2} << QString() << false
                                 << QByteArray("COM3") << 1200 << 4 << 2
-                                << QList<int>{Cmd::Port3, Cmd::Baud1200, Cmd::FormatExcelCsv,
-                                              Cmd::Axes4, Cmd::LanguageEnglish};
+                                << QStringList{"portCOM3", "baud1200", "format2", "axes4",
+                                               "languageE"};
     // Typing "4" into the axes list must not select the entry "4", nor typing
     // "COM2" the second port: the edit fields take no typing.
     QTest::newRow("text typed over the selections")
         << QList<int>{7, 6, 0, 2} << QString("4COM2") << false << QByteArray("COM8") << 57600 << 1
-        << 2
-        << QList<int>{Cmd::Port8, Cmd::Baud57600, Cmd::FormatExcelCsv, Cmd::Axes1,
-                      Cmd::LanguageEnglish};
+        << 2 << QStringList{"portCOM8", "baud57600", "format2", "axes1", "languageE"};
     QTest::newRow("Enter in a list")
         << QList<int>{5, 7, 0, 1} << QString() << true << QByteArray("COM6") << 115200 << 1 << 1
-        << QList<int>{Cmd::Port6, Cmd::Baud115200, Cmd::FormatDecimalComma, Cmd::Axes1,
-                      Cmd::LanguageEnglish};
+        << QStringList{"portCOM6", "baud115200", "format1", "axes1", "languageE"};
 }
 
 void TestKelvotSetup::okStoresSelectedEntries() {
@@ -126,7 +123,7 @@ void TestKelvotSetup::okStoresSelectedEntries() {
     QFETCH(int, baud);
     QFETCH(int, axes);
     QFETCH(int, format);
-    QFETCH(QList<int>, checked);
+    QFETCH(QStringList, checked);
 
     FrameFixture f;
     f.dialogs.onDialog = [&](QDialog& dialog) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "acquisitionthreads.h"
-#include "core/common/commandids.h"
 #include "gui/app/mainframe.h"
 
 #include <QAction>
@@ -11,53 +10,33 @@
 
 #include <functional>
 
-// Every item of the Settings popup, in menu order.
-inline const QList<int> settingsItems = {
-    Cmd::Port1,
-    Cmd::Port2,
-    Cmd::Port3,
-    Cmd::Port4,
-    Cmd::Port5,
-    Cmd::Port6,
-    Cmd::Port7,
-    Cmd::Port8,
-    Cmd::Baud1200,
-    Cmd::Baud2400,
-    Cmd::Baud4800,
-    Cmd::Baud9600,
-    Cmd::Baud19200,
-    Cmd::Baud38400,
-    Cmd::Baud57600,
-    Cmd::Baud115200,
-    Cmd::FormatDecimalPoint,
-    Cmd::FormatDecimalComma,
-    Cmd::FormatExcelCsv,
-    Cmd::Axes1,
-    Cmd::Axes2,
-    Cmd::Axes3,
-    Cmd::Axes4,
-    Cmd::LanguageEnglish,
-    Cmd::LanguageGerman,
+// Every item of the Settings popup, in menu order, named by its setting and
+// the value as the settings file writes it.
+inline const QStringList settingsItems = {
+    "portCOM1",  "portCOM2",   "portCOM3",  "portCOM4",  "portCOM5", "portCOM6",  "portCOM7",
+    "portCOM8",  "baud1200",   "baud2400",  "baud4800",  "baud9600", "baud19200", "baud38400",
+    "baud57600", "baud115200", "format0",   "format1",   "format2",  "axes1",     "axes2",
+    "axes3",     "axes4",      "languageE", "languageD",
 };
 
 // Lets every popup of the bar update its items, as it does before it is shown,
 // and returns the settings items for which `test` holds, in menu order.
-inline QList<int> settingsItemsWhere(QMenuBar* bar, const std::function<bool(QAction*)>& test) {
-    QHash<int, QAction*> actions;
+inline QStringList settingsItemsWhere(QMenuBar* bar, const std::function<bool(QAction*)>& test) {
+    QHash<QString, QAction*> actions;
     for (QMenu* menu : bar->findChildren<QMenu*>()) {
         emit menu->aboutToShow();
         for (QAction* action : menu->actions())
             if (!action->menu() && !action->isSeparator())
-                actions.insert(action->data().toInt(), action);
+                actions.insert(action->objectName(), action);
     }
-    QList<int> result;
-    for (int id : settingsItems)
-        if (actions.contains(id) && test(actions.value(id)))
-            result.append(id);
+    QStringList result;
+    for (const QString& name : settingsItems)
+        if (actions.contains(name) && test(actions.value(name)))
+            result.append(name);
     return result;
 }
 
-inline QList<int> checkedSettingsItems(QMenuBar* bar) {
+inline QStringList checkedSettingsItems(QMenuBar* bar) {
     return settingsItemsWhere(bar, [](QAction* a) { return a->isChecked(); });
 }
 

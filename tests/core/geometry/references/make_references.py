@@ -541,13 +541,20 @@ def no_held_inscribed(P, ls_centre):
 
 def chord_circle(P):
     """The circle on the chord of the two points farthest apart, if it holds
-    all points (at 50 digits): then it is the smallest enclosing circle, and
-    the points span no more than half a circle."""
+    all points (at 50 digits) and the points keep to one side of the chord
+    (none on the other side farther from it than sin 10 degrees of the
+    radius): then it is the smallest enclosing circle, and the points span no
+    more than half a circle."""
     mP = [(mpf(p[0]), mpf(p[1])) for p in P]
     a, b = max(itertools.combinations(mP, 2), key=lambda ab: dist(ab[0], ab[1]))
     m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
     r = dist(a, m)
-    return all(dist(p, m) <= r + TINY for p in mP)
+    if not all(dist(p, m) <= r + TINY for p in mP):
+        return False
+    sides = [((b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])) / (2 * r)
+             for p in mP]
+    margin = mpmath.sin(mpmath.radians(10)) * r
+    return max(sides) <= margin or -min(sides) <= margin
 
 
 def zone_alternates(P, c):

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/results/partrecord.h"
+#include "core/results/pendingparts.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class ResultDatabase;
+
+// Writes parts into the station's store on the station's thread, each in one
+// transaction with its place in the server's queue, and then lets its
+// pending file go.
+class StationWriter : public QObject {
+    Q_OBJECT
+  public:
+    StationWriter(QString path, PendingParts pending);
+    ~StationWriter() override;
+
+    void write(const PartRecord& part);
+
+  signals:
+    // An empty problem when the part is in the store.
+    void written(const QUuid& uuid, const QString& problem);
+
+  private:
+    bool open();
+
+    QString m_path;
+    PendingParts m_pending;
+    std::unique_ptr<ResultDatabase> m_database;
+};
+
+// Writes one part into an open station store in one transaction: true when
+// it is there (also when it was before). False with the database's problem.
+bool writeStationPart(ResultDatabase& database, const PartRecord& part);
