@@ -80,6 +80,7 @@ class NoPrompts : public UserPrompts {
         case Buttons::Ok:
             return Answer::Ok;
         case Buttons::YesNo:
+        case Buttons::YesNoEscapeNo:
             return Answer::No;
         case Buttons::YesNoCancel:
             break;
@@ -193,7 +194,10 @@ void PointDocument::addPoint(const AxisTexts& valueTexts) {
             Text::takeRefused.in(m_settings.language).arg(describeTexts(valueTexts, unreadable)));
         return;
     }
+    const CommandScope command(*this);
     appendPoints({valueTexts});
+    if (m_pointCheck && !m_pointCheck(m_points.size() - 1, false) && !m_ended)
+        deleteLastPoint();
 }
 
 // A save-key point is never dropped: a value text that is no number is
@@ -204,6 +208,9 @@ void PointDocument::storeSaveKeyPoints(const QList<AxisTexts>& points) {
         return;
     const qsizetype first = m_points.size();
     appendPoints(points);
+    if (m_pointCheck)
+        for (qsizetype point = first; point < m_points.size(); ++point)
+            m_pointCheck(point, true);
     for (qsizetype i = points.size() - 1; i >= 0; --i) {
         const QList<int> unreadable = unreadableAxes(points[i], m_settings.axisCount);
         if (!unreadable.isEmpty()) {

@@ -69,10 +69,18 @@ void FeaturesPane::setPlanFile(const QString& path) {
 }
 
 void FeaturesPane::showPlan() {
-    m_plan->setText(planText());
     m_datum->setText(datumText());
+    const QString plan = planText();
+    if (plan == m_plan->text())
+        return;
+    m_plan->setText(plan);
+    emit planTextChanged(plan);
 }
 
 void FeaturesPane::showPrompt() {
-    m_prompt->setText(nextPointPrompt(m_inspection, m_language));
+    const QString prompt = nextPointPrompt(m_inspection, m_language);
+    if (prompt == m_prompt->text())
+        return;
+    m_prompt->setText(prompt);
+    emit promptChanged(prompt);
 }

@@ -26,6 +26,11 @@ class FeaturesPane : public QWidget {
     // The plan's file, once saved or opened; empty for none.
     void setPlanFile(const QString& path);
 
+  signals:
+    // The text above the table changed: the plan's, and what to probe next.
+    void planTextChanged(const QString& text);
+    void promptChanged(const QString& text);
+
   private:
     void showPlan();
     void showPrompt();

@@ -6,7 +6,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -104,6 +106,16 @@ void FeatureTableView::takeKeys() {
         }
     }
     setFocus(Qt::ShortcutFocusReason);
+}
+
+QSize FeatureTableView::sizeHint() const {
+    constexpr int fewest = 8;
+    constexpr int most = 20;
+    const int rows = std::clamp(m_model->rowCount(), fewest, most);
+    const int frame = 2 * frameWidth();
+    return {QTableView::sizeHint().width(), horizontalHeader()->sizeHint().height() +
+                                                rows * verticalHeader()->defaultSectionSize() +
+                                                horizontalScrollBar()->sizeHint().height() + frame};
 }
 
 bool FeatureTableView::event(QEvent* event) {

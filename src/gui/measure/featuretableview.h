@@ -27,6 +27,9 @@ class FeatureTableView : public QTableView {
     // one of the feature selected last, or of the first feature (selected
     // then) when none is.
     void takeKeys();
+    // Tall enough for every row of a plan of a few features, so that the
+    // dock shown below the list shows them all.
+    QSize sizeHint() const override;
 
   signals:
     void escapePressed();

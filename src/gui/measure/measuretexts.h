@@ -40,9 +40,6 @@ inline constexpr Bilingual strayMark{"%1 (%2 mm daneben)", "%1 (%2 mm off)"};
 inline constexpr Bilingual straySaveKey{
     "Punkt %1 (Speichertaste) liegt %2 mm neben %3: behalten und in der Liste markiert",
     "Point %1 (save key) lies %2 mm off %3: kept and marked in the list"};
-inline constexpr Bilingual strayNotLast{
-    "Punkt %1 bleibt, da nach ihm weitere Punkte kamen: in der Liste markiert",
-    "Point %1 stays, as more points came after it: marked in the list"};
 
 // Status-bar notes of the Measure commands
 inline constexpr Bilingual probingStarted{"%1 antasten: Punkte übernehmen, F8 schließt ab",

@@ -71,8 +71,14 @@ void TestMeasurePlans::roundTripOfEveryKind() {
     QCOMPARE(inspection.count(), 11);
     const Plan saved = inspection.plan();
     QVERIFY(inspection.planModified());
+    // The plan in the title and above the table, marked while unsaved.
+    const QString list = "Kelvot - " + f.frame->document().currentPath() + " *";
+    QCOMPARE(f.frame->windowTitle(), list + " - Plan: not saved *");
+    QCOMPARE(f.frame->features()->planText(), QString("Plan: not saved *"));
 
     savePlanAs(f, f.path("part.kplan"));
+    QCOMPARE(f.frame->windowTitle(), list + " - Plan: part.kplan");
+    QCOMPARE(f.frame->features()->planText(), QString("Plan: part.kplan"));
     QCOMPARE(f.prompts.saveDialogs.size(), 1);
     QCOMPARE(f.prompts.saveDialogs[0].filter, QString("Kelvot plan (*.kplan)"));
     QCOMPARE(f.prompts.saveDialogs[0].initial, f.frame->startDir() + "Kelvot.kplan");
