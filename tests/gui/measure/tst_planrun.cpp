@@ -52,9 +52,11 @@ void TestPlanRun::promptAtEachStep_data() {
     QTest::addColumn<QString>("next");
     QTest::addColumn<QString>("onePoint");
     QTest::addColumn<QString>("points");
-    QTest::newRow("English") << 'E' << "Next: %1, point %2 of %3" << "C1: 1 point"
+    QTest::newRow("English") << 'E' << "Next: %1, point %2 of %3"
+                             << "C1: 1 point"
                              << "C1: %1 points";
-    QTest::newRow("German") << 'D' << "Als Nächstes: %1, Punkt %2 von %3" << "C1: 1 Punkt"
+    QTest::newRow("German") << 'D' << "Als Nächstes: %1, Punkt %2 von %3"
+                            << "C1: 1 Punkt"
                             << "C1: %1 Punkte";
 }
 
