@@ -91,6 +91,10 @@ inline constexpr Bilingual confirmDiscard{
     "Der aktuelle Datensatz wurde noch nicht gesichert!\n\n"
     "Die Daten gehen verloren.\n\nErst sichern ?",
     "Data not saved.\n\nCurrent data will be lost!\n\nSave data first ?"};
+// The status bar after Yes to that question, which drops the command.
+inline constexpr Bilingual saveFirstNotDone{
+    "Nicht ausgeführt: mit Strg+S sichern, dann wiederholen",
+    "Not done: save with Ctrl+S, then repeat"};
 inline constexpr Bilingual overwrite{"Datei bereits vorhanden!\n\nÜberschreiben ?",
                                      "File already exists!\n\nOverwrite ?"};
 inline constexpr Bilingual cantOpen{"Fehler beim Öffnen der Datei!", "Can't open file!"};

@@ -143,6 +143,7 @@ void addFeaturePoint(FeatureResult& result, qsizetype& unreadable, QByteArrayVie
 
 void clearGeometry(FeatureResult& result) {
     result.refusal.reset();
+    result.cause.clear();
     result.values.clear();
     result.point.reset();
     result.line.reset();

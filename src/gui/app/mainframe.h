@@ -97,6 +97,7 @@ class MainFrame : public QMainWindow {
     // How the parts follow each other (mainframeparts.cpp)
     void wireParts();
     void wireInspection();
+    void showTitle();
     void showPointNotes();
     void applySettingChange(const SettingChange& change);
     void retranslate(Language language);

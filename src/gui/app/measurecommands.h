@@ -57,6 +57,9 @@ class MeasureCommands : public CommandArea {
     bool planUnsaved() const;
     void journalPlan();
     void restorePlan(const JournalPlan& kept);
+    void setPlanPath(const QString& path);
+    bool keepPoint(qsizetype point, bool bySaveKey);
+    void showPrompt(const QString& prompt);
 
     Inspection& m_inspection;
     FeaturesPane* m_features;
@@ -72,5 +75,7 @@ class MeasureCommands : public CommandArea {
     std::vector<std::pair<QAction*, FitMethod>> m_methods;
     // The plan file last saved or opened, or the one restored from the journal.
     QString m_planPath;
+    // The prompt the status bar was given last.
+    QString m_prompt;
     bool m_ended = false;
 };

@@ -194,7 +194,8 @@ class TestPointDocument : public QObject {
                  written ? QFile::encodeName(d.path("run1.csv")) : QByteArray());
     }
 
-    // New, Open and the last-file entry ask before unsaved points go.
+    // New, Open and the last-file entry ask before unsaved points go; after
+    // Yes the status bar says the command was not done.
     void discardQuestion_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<Answer>("answer");
@@ -241,6 +242,7 @@ class TestPointDocument : public QObject {
         d.prompts.answers = {answer};
         d.prompts.openAnswers = {chosen.isEmpty() ? QString() : inFiles(chosen)};
 
+        QSignalSpy notes(&d.document, &PointDocument::statusNote);
         if (command == "New")
             d.document.newList();
         else if (command == "Open")
@@ -250,6 +252,10 @@ class TestPointDocument : public QObject {
 
         QCOMPARE(d.prompts.messages.size(), 1);
         QCOMPARE(d.prompts.messages[0].text, discardText);
+        // Yes drops the command: the status bar says how to go on.
+        QCOMPARE(notes.size(), answer == Answer::Yes ? 1 : 0);
+        if (answer == Answer::Yes)
+            QCOMPARE(notes[0][0].toString(), QString("Not done: save with Ctrl+S, then repeat"));
         QCOMPARE(d.prompts.messages[0].buttons, UserPrompts::Buttons::YesNoCancel);
         QCOMPARE(d.prompts.messages[0].icon, Icon::Warning);
         QCOMPARE(d.prompts.openDialogs.size(), command == "Open" && answer == Answer::No ? 1 : 0);
