@@ -94,21 +94,14 @@ class NoPrompts : public UserPrompts {
 
 } // namespace
 
-// Marks a file command as running; save-key points that arrive meanwhile
-// join the list when the outermost command ends.
-class PointDocument::CommandScope {
-  public:
-    explicit CommandScope(PointDocument& document) : m_document(document) {
-        ++m_document.m_commandDepth;
-    }
-    ~CommandScope() {
-        if (--m_document.m_commandDepth == 0)
-            m_document.storeSaveKeyPoints(std::exchange(m_document.m_pendingPoints, {}));
-    }
+PointDocument::CommandScope::CommandScope(PointDocument& document) : m_document(document) {
+    ++m_document.m_commandDepth;
+}
 
-  private:
-    PointDocument& m_document;
-};
+PointDocument::CommandScope::~CommandScope() {
+    if (--m_document.m_commandDepth == 0)
+        m_document.storeSaveKeyPoints(std::exchange(m_document.m_pendingPoints, {}));
+}
 
 PointDocument::PointDocument(Settings& settings, UserPrompts& prompts, QObject* parent)
     : QObject(parent), m_settings(settings), m_prompts(&prompts), m_recentFile(loadRecentFile()) {
@@ -228,6 +221,10 @@ void PointDocument::appendPoints(const QList<AxisTexts>& points) {
     lines.reserve(points.size());
     for (const AxisTexts& texts : points)
         lines.append(makePointLine(texts, m_settings.axisCount));
+    appendLines(lines);
+}
+
+void PointDocument::appendLines(const QList<QByteArray>& lines) {
     m_journal.recordAdds(m_points, lines);
     for (const QByteArray& line : lines)
         m_points.append(line);
@@ -285,6 +282,18 @@ void PointDocument::newList() {
     setModified(false);
     setCurrentPath(unnamedPath());
     replacePoints({});
+}
+
+void PointDocument::startNextList(qsizetype from) {
+    const CommandScope command(*this);
+    QList<QByteArray> later;
+    for (qsizetype i = from; i < m_points.size(); ++i)
+        later.append(m_points.at(i).toByteArray());
+    setModified(false);
+    setCurrentPath(unnamedPath());
+    replacePoints({});
+    if (!later.isEmpty())
+        appendLines(later);
 }
 
 void PointDocument::open() {

@@ -21,6 +21,21 @@ class Settings;
 class PointDocument : public QObject {
     Q_OBJECT
   public:
+    // Marks a command as running; save-key points that arrive meanwhile (its
+    // questions and dialogs let queued calls through) join the list when the
+    // outermost command ends, so that a command that replaces the list cannot
+    // drop them.
+    class CommandScope {
+      public:
+        explicit CommandScope(PointDocument& document);
+        ~CommandScope();
+        CommandScope(const CommandScope&) = delete;
+        CommandScope& operator=(const CommandScope&) = delete;
+
+      private:
+        PointDocument& m_document;
+    };
+
     PointDocument(Settings& settings, UserPrompts& prompts, QObject* parent = nullptr);
 
     // The start-up directory: the folder of a new, unnamed list and of the
@@ -70,6 +85,11 @@ class PointDocument : public QObject {
     void setPointCheck(PointCheck check) { m_pointCheck = std::move(check); }
 
     void newList();
+    // A new list as newList() makes it, without its question (the operator
+    // has answered it): the next part, after a part was finished and kept.
+    // The points from `from` on, taken while the part was being kept, begin
+    // it as unsaved points.
+    void startNextList(qsizetype from);
     void open();
     void save();
     void saveAs();
@@ -120,8 +140,6 @@ class PointDocument : public QObject {
     void statusNote(const QString& text);
 
   private:
-    class CommandScope;
-
     void setModified(bool modified);
     void setCurrentPath(const QString& path);
     void replacePoints(PointList points);
@@ -131,6 +149,7 @@ class PointDocument : public QObject {
     void showMessage(const Bilingual& text, UserPrompts::Icon icon);
     void showMessage(const QString& text, UserPrompts::Icon icon);
     void appendPoints(const QList<AxisTexts>& points);
+    void appendLines(const QList<QByteArray>& lines);
     void storeSaveKeyPoints(const QList<AxisTexts>& points);
     bool writePointFile(const QString& path);
     bool readPointFile(const QString& path);

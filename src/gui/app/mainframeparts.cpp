@@ -7,6 +7,7 @@
 #include "gui/app/displaycommands.h"
 #include "gui/app/journalpane.h"
 #include "gui/app/mainframe.h"
+#include "gui/app/serverpane.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/measure/featurespane.h"
@@ -125,6 +126,7 @@ void MainFrame::applyLanguage() {
     m_plot->setLanguage(m_settings.language);
     m_connectionPane->setLanguage(m_settings.language);
     m_journalPane->refresh();
+    m_serverPane->setLanguage(m_settings.language);
     m_plotDock->setWindowTitle(PlotText::title.in(m_settings.language));
     m_featuresDock->setWindowTitle(MeasureText::dockTitle.in(m_settings.language));
     m_features->setLanguage(m_settings.language);

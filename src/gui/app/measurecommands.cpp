@@ -7,6 +7,7 @@
 #include "core/record/pointdocument.h"
 #include "core/settings/settings.h"
 #include "gui/app/displaycommands.h"
+#include "gui/app/partrecording.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/measure/featurespane.h"
@@ -24,10 +25,10 @@ MeasureCommands::MeasureCommands(QMainWindow* window, QMenu* menu, Inspection& i
                                  FeaturesPane* features, PointListView* view,
                                  PointDocument& document, DisplayCommands& display,
                                  DialogPrompts& prompts, const Settings& settings,
-                                 const QString& startDir)
+                                 const QString& startDir, PartRecording& recording)
     : CommandArea(window), m_inspection(inspection), m_features(features), m_view(view),
       m_document(document), m_display(display), m_prompts(prompts), m_settings(settings),
-      m_startDir(startDir) {
+      m_startDir(startDir), m_recording(recording) {
     QMenu* measure = popup(menu, {"&Messen", "&Measure"});
     addProbing(measure);
     measure->addSeparator();
@@ -36,6 +37,14 @@ MeasureCommands::MeasureCommands(QMainWindow* window, QMenu* menu, Inspection& i
     addDatumAndMethods(measure);
     measure->addSeparator();
     addPlans(measure);
+    measure->addSeparator();
+    QAction* finishPart =
+        add(measure, {"measureFinishPart",
+                      {"Teil a&bschließen\tF9", "Finish pa&rt\tF9"},
+                      {"Das Teil nach dem Prüfplan erfassen und das nächste beginnen (F9).",
+                       "Record the part measured by the plan and start the next one (F9)."},
+                      {Qt::Key_F9}});
+    connect(finishPart, &QAction::triggered, this, &MeasureCommands::finishPart);
 
     QAction* focus = add(
         nullptr, {"focusFeatures",
@@ -289,6 +298,14 @@ void MeasureCommands::startFeature(FeatureKind kind) {
     } else
         showStatus(made.refusal() == Refusal::TooFewPoints ? tooFewPointsText(kind, language)
                                                            : refusalText(made.refusal(), language));
+}
+
+// The part goes into the record under the plan file's name; a plan in no
+// file goes by the name its first Save proposes.
+void MeasureCommands::finishPart() {
+    m_recording.finishPart(m_planPath.isEmpty() ? "Kelvot"
+                                                : QFileInfo(m_planPath).completeBaseName());
+    giveKeysToList();
 }
 
 void MeasureCommands::giveKeysToList() {

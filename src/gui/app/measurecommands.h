@@ -6,6 +6,7 @@
 class DialogPrompts;
 class DisplayCommands;
 class FeaturesPane;
+class PartRecording;
 class PointDocument;
 struct JournalPlan;
 class PointListView;
@@ -22,7 +23,7 @@ class MeasureCommands : public CommandArea {
     MeasureCommands(QMainWindow* window, QMenu* menu, Inspection& inspection,
                     FeaturesPane* features, PointListView* view, PointDocument& document,
                     DisplayCommands& display, DialogPrompts& prompts, const Settings& settings,
-                    const QString& startDir);
+                    const QString& startDir, PartRecording& recording);
 
     // Points are taken with Enter, which the features table keeps while it
     // has the focus: starting to probe or a new list gives the keys back to the list.
@@ -41,6 +42,7 @@ class MeasureCommands : public CommandArea {
     void addConstructions(QMenu* menu);
     void addDatumAndMethods(QMenu* menu);
     void addPlans(QMenu* menu);
+    void finishPart();
     void showStatus(const QString& text);
     void startFeature(FeatureKind kind);
     void finishFeature();
@@ -69,6 +71,7 @@ class MeasureCommands : public CommandArea {
     DialogPrompts& m_prompts;
     const Settings& m_settings;
     const QString& m_startDir;
+    PartRecording& m_recording;
     QAction* m_clearDatum = nullptr;
     QAction* m_deleteFeature = nullptr;
     // The Fit method items with their methods.
