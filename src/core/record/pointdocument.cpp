@@ -362,6 +362,16 @@ void PointDocument::openRecentFile() {
         setModified(wasModified);
 }
 
+bool PointDocument::openList(PointList points) {
+    const CommandScope command(*this);
+    if (!confirmDiscard())
+        return false;
+    setModified(false);
+    setCurrentPath(unnamedPath());
+    replacePoints(std::move(points));
+    return true;
+}
+
 bool PointDocument::offerSaveOnClose() {
     const CommandScope command(*this);
     if (m_modified && !m_points.isEmpty()) {

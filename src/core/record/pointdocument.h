@@ -94,6 +94,10 @@ class PointDocument : public QObject {
     void save();
     void saveAs();
     void openRecentFile();
+    // A list that is in no file, such as a recorded part's points: it
+    // replaces the list as Open does, after the same question about unsaved
+    // points, unnamed and unmodified. False when the operator keeps the list.
+    bool openList(PointList points);
     // The question before the program ends: offers to save unsaved points.
     // False when the operator cancels: the program goes on as it was. The
     // journal goes once the points are saved or given up.

@@ -17,6 +17,8 @@
 #include "gui/plot/plotview.h"
 #include "gui/readout/largereadout.h"
 #include "gui/readout/readoutbar.h"
+#include "gui/results/resultsdock.h"
+#include "gui/results/resultstexts.h"
 
 #include <QDockWidget>
 #include <QStatusBar>
@@ -130,6 +132,8 @@ void MainFrame::applyLanguage() {
     m_plotDock->setWindowTitle(PlotText::title.in(m_settings.language));
     m_featuresDock->setWindowTitle(MeasureText::dockTitle.in(m_settings.language));
     m_features->setLanguage(m_settings.language);
+    m_resultsDock->setWindowTitle(ResultsText::dockTitle.in(m_settings.language));
+    m_results->setLanguage(m_settings.language);
     update();
 }
 

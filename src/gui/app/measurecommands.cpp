@@ -5,6 +5,7 @@
 #include "core/inspection/planfile.h"
 #include "core/record/filefilter.h"
 #include "core/record/pointdocument.h"
+#include "core/results/partrecord.h"
 #include "core/settings/settings.h"
 #include "gui/app/displaycommands.h"
 #include "gui/app/partrecording.h"
@@ -14,6 +15,7 @@
 #include "gui/measure/featuretableview.h"
 #include "gui/measure/measuretexts.h"
 #include "gui/measure/probingtexts.h"
+#include "gui/results/resultstexts.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -450,6 +452,25 @@ void MeasureCommands::openPlan() {
     setPlanPath(path); // before the plan: the journal keeps both
     m_inspection.setPlan(*read.plan);
     m_display.showFeatures(true);
+}
+
+// The part's points become the list and its plan the plan in force, after
+// the questions Open plan and File > Open ask. The record stays as it was:
+// the list is in no file and the plan in none, so a change makes a new part.
+void MeasureCommands::reopenPart(const PartRecord& part) {
+    const Language language = m_settings.language;
+    const PlanReading read = planFromJson(part.plan.text);
+    if (!read.plan) {
+        m_prompts.message(ResultsText::planOfPartRefused.in(language).arg(read.error),
+                          Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
+        return;
+    }
+    if (!offerSavePlan() || !m_document.openList(recordedPoints(part)))
+        return;
+    m_planPath.clear(); // before the plan: the journal keeps both
+    m_inspection.setPlan(*read.plan);
+    m_display.showFeatures(true);
+    showStatus(ResultsText::reopened.in(language).arg(part.serial));
 }
 
 bool MeasureCommands::offerSavePlan() {

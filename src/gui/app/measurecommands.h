@@ -9,6 +9,7 @@ class FeaturesPane;
 class PartRecording;
 class PointDocument;
 struct JournalPlan;
+struct PartRecord;
 class PointListView;
 class Settings;
 
@@ -30,6 +31,8 @@ class MeasureCommands : public CommandArea {
     void giveKeysToList();
     // The question before an unsaved plan is dropped; false on Cancel.
     bool offerSavePlan();
+    // A recorded part as a new list: its points with its plan in force.
+    void reopenPart(const PartRecord& part);
     // The program ends without questions: a question open now returns
     // into its command, which then saves nothing.
     void end() { m_ended = true; }
