@@ -189,6 +189,8 @@ void MainFrame::createCommands() {
                                     *m_display, m_prompts, m_settings, m_startDir, *m_recording);
     connect(file->newList(), &QAction::triggered, m_measure, &MeasureCommands::giveKeysToList);
     connect(m_results, &ResultsDock::reopenRequested, m_measure, &MeasureCommands::reopenPart);
+    connect(&m_recording->station(), &ResultsStation::partRecorded, m_results,
+            &ResultsDock::refresh);
     auto* list = new ListCommands(this, m_acquisition, m_document, m_view, m_readoutBar,
                                   m_connectionPane, m_settings);
     m_areas = {file, setup, m_display, m_measure, list};
