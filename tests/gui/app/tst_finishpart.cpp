@@ -92,11 +92,10 @@ QStringList storedParts(const FrameFixture& f) {
     QStringList parts;
     QSqlQuery query = queryParts(store, {});
     while (query.next())
-        parts.append(QStringList{query.value(PartsSerial).toString(),
-                                 query.value(PartsOperator).toString(),
-                                 query.value(PartsPlan).toString(),
-                                 query.value(PartsOutCount).toString()}
-                         .join('|'));
+        parts.append(
+            QStringList{query.value(PartsSerial).toString(), query.value(PartsOperator).toString(),
+                        query.value(PartsPlan).toString(), query.value(PartsOutCount).toString()}
+                .join('|'));
     return parts;
 }
 
@@ -142,13 +141,18 @@ std::function<int(QDialog&)> acceptFinish(QStringList* proposals,
 void TestFinishPart::nextSerial_data() {
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("next");
-    QTest::newRow("number") << "17" << "18";
-    QTest::newRow("leading zeros kept") << "A-0099" << "A-0100";
-    QTest::newRow("all nines grow") << "X999" << "X1000";
-    QTest::newRow("digits within") << "7-B" << "7-B";
+    QTest::newRow("number") << "17"
+                            << "18";
+    QTest::newRow("leading zeros kept") << "A-0099"
+                                        << "A-0100";
+    QTest::newRow("all nines grow") << "X999"
+                                    << "X1000";
+    QTest::newRow("digits within") << "7-B"
+                                   << "7-B";
     QTest::newRow("longer than any integer") << "S123456789012345678901234999"
                                              << "S123456789012345678901235000";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestFinishPart::nextSerial() {
@@ -188,14 +192,15 @@ void TestFinishPart::partsRecordedAndTheNextStarts() {
     QCOMPARE(proposals, QStringList({"A-0099|Ada", "A-0100|Ada", "A-0101|Ada"}));
     // File > New's question, before each list went.
     QCOMPARE(f.prompts.messages.size(), 3);
-    QCOMPARE(storedParts(f), QStringList({"A-0101|Ada|bracket|1", "A-0100|Ada|bracket|1",
-                                          "A-0099|Ada|bracket|1"}));
+    QCOMPARE(storedParts(f),
+             QStringList({"A-0101|Ada|bracket|1", "A-0100|Ada|bracket|1", "A-0099|Ada|bracket|1"}));
 
     ResultDatabase store(stationPaths(f).store);
     QVERIFY(store.open());
     QSqlQuery query = queryParts(store, {});
     QVERIFY(query.next());
-    const std::optional<PartRecord> part = readPart(store, QUuid(query.value(PartsUuid).toString()));
+    const std::optional<PartRecord> part =
+        readPart(store, QUuid(query.value(PartsUuid).toString()));
     QVERIFY(part);
     QCOMPARE(part->characteristics.size(), std::size_t(12));
     QCOMPARE(part->points.count('\n'), measured.points.size());
@@ -321,9 +326,8 @@ void TestFinishPart::serverAddressAndPartsWaiting() {
     openPlanOf(f, measured);
     takePoints(f, measured);
     QStringList proposals;
-    f.dialogs.onDialog = acceptFinish(&proposals, [](FinishPartDialog& dialog) {
-        dialog.serialEdit()->setText("1");
-    });
+    f.dialogs.onDialog = acceptFinish(
+        &proposals, [](FinishPartDialog& dialog) { dialog.serialEdit()->setText("1"); });
     pressF9(f);
     QTRY_VERIFY_WITH_TIMEOUT(pane->isVisible(), 30000);
     QCOMPARE(pane->text(), "1 part waiting for the server");
