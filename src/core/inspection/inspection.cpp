@@ -2,8 +2,8 @@
 
 #include "core/inspection/featurecompute.h"
 #include "core/inspection/featurekinds.h"
-#include "core/inspection/planlimits.h"
 #include "core/inspection/planepoints.h"
+#include "core/inspection/planlimits.h"
 
 #include <QSet>
 
