@@ -1,8 +1,9 @@
 // The results' costs, each figure beside its bound:
 // (a) recording a finished part of 20 characteristics: what the caller's
-// thread spends (the record made from the inspection, and the part kept in
-// its pending file on the disk), and the time until the station's thread
-// has it committed;
+// thread spends (the record made from the inspection and handed to the
+// station), the time until the station's thread has it kept in its pending
+// file and committed, and for comparison the pending file made durable on
+// the caller's thread;
 // (b) the export of 100,000 parts x 20 characteristics as CSV into a file,
 // against writing the same bytes into a file;
 // (c) the list of 100,000 parts queried newest first and its first 256 rows
@@ -11,6 +12,7 @@
 
 #include "core/results/partquery.h"
 #include "core/results/partstore.h"
+#include "core/results/pendingparts.h"
 #include "core/results/resultdatabase.h"
 #include "core/results/resultschema.h"
 #include "core/results/resultscsv.h"
@@ -69,28 +71,49 @@ template <typename Done> void waitFor(Done done) {
 void recording(const QTemporaryDir& dir) {
     const MeasuredPart measured(4, 0.001); // 20 characteristics
     ResultsStation station({dir.filePath("record.sqlite"), dir.filePath("pending")});
+    int kept = 0;
     int recorded = 0;
+    QObject::connect(&station, &ResultsStation::partKept, [&] { ++kept; });
     QObject::connect(&station, &ResultsStation::partRecorded, [&] { ++recorded; });
+    QObject::connect(&station, &ResultsStation::partNotKept, [] { std::printf("not kept\n"); });
+    QObject::connect(&station, &ResultsStation::recordingFailed,
+                     [] { std::printf("recording failed\n"); });
     std::vector<double> made;
     std::vector<double> caller;
+    std::vector<double> keptAfter;
     std::vector<double> committed;
     for (int i = 0; i < 200; ++i) {
         const auto start = Clock::now();
         const PartRecord part = measured.record(QString::number(i));
         made.push_back(msSince(start));
-        if (station.record(part))
-            std::printf("recording failed\n");
+        station.record(part);
         caller.push_back(msSince(start));
+        waitFor([&] { return kept == i + 1; });
+        keptAfter.push_back(msSince(start));
         waitFor([&] { return recorded == i + 1; });
         committed.push_back(msSince(start));
     }
+    // The pending file made durable where the caller waits for it.
+    const PendingParts pending(dir.filePath("pending-here"));
+    std::vector<double> keptHere;
+    for (int i = 0; i < 200; ++i) {
+        const PartRecord part = measured.record(QString::number(i));
+        const auto start = Clock::now();
+        pending.keep(part);
+        keptHere.push_back(msSince(start));
+        pending.remove(part.uuid);
+    }
     std::printf(
         "(a) a part of 20 characteristics recorded, 200 parts:\n"
-        "    caller's thread: median %.2f ms, 99th percentile %.2f ms (bound %.0f ms), of it\n"
+        "    caller's thread: median %.3f ms, 99th percentile %.3f ms (bound %.0f ms), of it\n"
         "    the record made from the inspection: median %.3f ms\n"
-        "    until committed by the station's thread: median %.2f ms, 99th %.2f ms\n",
+        "    until kept in its pending file by the station's thread: median %.2f ms, 99th %.2f ms\n"
+        "    until committed by the station's thread: median %.2f ms, 99th %.2f ms\n"
+        "    the pending file made durable on the caller's thread instead: median %.2f ms, "
+        "99th %.2f ms\n",
         percentile(caller, 0.5), percentile(caller, 0.99), recordBoundMs, percentile(made, 0.5),
-        percentile(committed, 0.5), percentile(committed, 0.99));
+        percentile(keptAfter, 0.5), percentile(keptAfter, 0.99), percentile(committed, 0.5),
+        percentile(committed, 0.99), percentile(keptHere, 0.5), percentile(keptHere, 0.99));
 }
 
 // A store of `count` parts of 20 characteristics, written in large transactions.
@@ -209,11 +232,17 @@ void copying(const QTemporaryDir& dir) {
 
 } // namespace
 
+// Runs the parts named on the command line (recording, exporting, copying), or all.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QStringList chosen = app.arguments().mid(1);
+    const auto runs = [&](const char* name) { return chosen.isEmpty() || chosen.contains(name); };
     QTemporaryDir dir(QDir::currentPath() + "/results-bench-XXXXXX");
-    recording(dir);
-    exporting(dir);
-    copying(dir);
+    if (runs("recording"))
+        recording(dir);
+    if (runs("exporting"))
+        exporting(dir);
+    if (runs("copying"))
+        copying(dir);
     return 0;
 }

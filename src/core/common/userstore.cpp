@@ -10,6 +10,8 @@ const char* const recentKey = "Recent File List/File1";
 const char* const plotKey = "Plot/Shown";
 const char* const largeReadoutKey = "LargeReadout/Shown";
 const char* const resultsServerKey = "results/server";
+const char* const lastSerialKey = "results/lastSerial";
+const char* const lastOperatorKey = "results/lastOperator";
 
 QSettings profile(const char* organisation = Product::organisation) {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation, Product::name);
@@ -59,6 +61,17 @@ void storeResultsServer(const QString& uri) {
         profile().remove(resultsServerKey);
     else
         profile().setValue(resultsServerKey, uri);
+}
+
+PartEntries loadLastPartEntries() {
+    const QSettings store = profile();
+    return {store.value(lastSerialKey).toString(), store.value(lastOperatorKey).toString()};
+}
+
+void storeLastPartEntries(const PartEntries& entries) {
+    QSettings store = profile();
+    store.setValue(lastSerialKey, entries.serial);
+    store.setValue(lastOperatorKey, entries.operatorName);
 }
 
 QString abbreviatePath(const QString& path, int limit) {

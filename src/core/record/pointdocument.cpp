@@ -5,6 +5,7 @@
 #include "core/common/safewrite.h"
 #include "core/common/userstore.h"
 #include "core/record/filefilter.h"
+#include "core/record/letterword.h"
 #include "core/record/pointfile.h"
 #include "core/settings/settings.h"
 
@@ -80,6 +81,7 @@ class NoPrompts : public UserPrompts {
         case Buttons::Ok:
             return Answer::Ok;
         case Buttons::YesNo:
+        case Buttons::YesNoEscapeNo:
             return Answer::No;
         case Buttons::YesNoCancel:
             break;
@@ -92,21 +94,14 @@ class NoPrompts : public UserPrompts {
 
 } // namespace
 
-// Marks a file command as running; save-key points that arrive meanwhile
-// join the list when the outermost command ends.
-class PointDocument::CommandScope {
-  public:
-    explicit CommandScope(PointDocument& document) : m_document(document) {
-        ++m_document.m_commandDepth;
-    }
-    ~CommandScope() {
-        if (--m_document.m_commandDepth == 0)
-            m_document.storeSaveKeyPoints(std::exchange(m_document.m_pendingPoints, {}));
-    }
+PointDocument::CommandScope::CommandScope(PointDocument& document) : m_document(document) {
+    ++m_document.m_commandDepth;
+}
 
-  private:
-    PointDocument& m_document;
-};
+PointDocument::CommandScope::~CommandScope() {
+    if (--m_document.m_commandDepth == 0)
+        m_document.storeSaveKeyPoints(std::exchange(m_document.m_pendingPoints, {}));
+}
 
 PointDocument::PointDocument(Settings& settings, UserPrompts& prompts, QObject* parent)
     : QObject(parent), m_settings(settings), m_prompts(&prompts), m_recentFile(loadRecentFile()) {
@@ -193,7 +188,10 @@ void PointDocument::addPoint(const AxisTexts& valueTexts) {
             Text::takeRefused.in(m_settings.language).arg(describeTexts(valueTexts, unreadable)));
         return;
     }
+    const CommandScope command(*this);
     appendPoints({valueTexts});
+    if (m_pointCheck && !m_pointCheck(m_points.size() - 1, false) && !m_ended)
+        deleteLastPoint();
 }
 
 // A save-key point is never dropped: a value text that is no number is
@@ -204,6 +202,9 @@ void PointDocument::storeSaveKeyPoints(const QList<AxisTexts>& points) {
         return;
     const qsizetype first = m_points.size();
     appendPoints(points);
+    if (m_pointCheck)
+        for (qsizetype point = first; point < m_points.size(); ++point)
+            m_pointCheck(point, true);
     for (qsizetype i = points.size() - 1; i >= 0; --i) {
         const QList<int> unreadable = unreadableAxes(points[i], m_settings.axisCount);
         if (!unreadable.isEmpty()) {
@@ -220,6 +221,10 @@ void PointDocument::appendPoints(const QList<AxisTexts>& points) {
     lines.reserve(points.size());
     for (const AxisTexts& texts : points)
         lines.append(makePointLine(texts, m_settings.axisCount));
+    appendLines(lines);
+}
+
+void PointDocument::appendLines(const QList<QByteArray>& lines) {
     m_journal.recordAdds(m_points, lines);
     for (const QByteArray& line : lines)
         m_points.append(line);
@@ -249,10 +254,14 @@ bool PointDocument::confirmDiscard() {
     if (!m_modified || m_points.isEmpty())
         return true;
     // "Save data first ?": Yes abandons the command so that the operator can
-    // save, Cancel abandons it too; only No drops the points.
-    return m_prompts->message(unsavedQuestion(Text::confirmDiscard), Product::name,
-                              UserPrompts::Buttons::YesNoCancel,
-                              UserPrompts::Icon::Warning) == UserPrompts::Answer::No;
+    // save, and the status bar says so; Cancel abandons it too; only No
+    // drops the points.
+    const UserPrompts::Answer answer =
+        m_prompts->message(unsavedQuestion(Text::confirmDiscard), Product::name,
+                           UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Warning);
+    if (answer == UserPrompts::Answer::Yes)
+        emit statusNote(Text::saveFirstNotDone.in(m_settings.language));
+    return answer == UserPrompts::Answer::No;
 }
 
 // Whether the file at `path` may be written: nothing is there, or the
@@ -273,6 +282,18 @@ void PointDocument::newList() {
     setModified(false);
     setCurrentPath(unnamedPath());
     replacePoints({});
+}
+
+void PointDocument::startNextList(qsizetype from) {
+    const CommandScope command(*this);
+    QList<QByteArray> later;
+    for (qsizetype i = from; i < m_points.size(); ++i)
+        later.append(m_points.at(i).toByteArray());
+    setModified(false);
+    setCurrentPath(unnamedPath());
+    replacePoints({});
+    if (!later.isEmpty())
+        appendLines(later);
 }
 
 void PointDocument::open() {
@@ -486,9 +507,11 @@ bool PointDocument::readPointFile(const QString& path) {
     file.close();
     const Language language = m_settings.language;
     if (reading.outcome == PointFileReading::LetterFound) {
-        showMessage(Text::letterInFile.in(language) +
-                        Text::refusedLine.in(language).arg(reading.refusedLine),
-                    UserPrompts::Icon::Error);
+        showMessage(
+            Text::letterInFile.in(language) +
+                Text::refusedLine.in(language).arg(QString::number(reading.refusedLine),
+                                                   letterWordReason(reading.refusedWord, language)),
+            UserPrompts::Icon::Error);
         return false;
     }
     if (reading.outcome == PointFileReading::ReadFailed) {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class Settings;
 
 // The measured points as one document: the point list, the file it belongs
@@ -19,6 +21,21 @@ class Settings;
 class PointDocument : public QObject {
     Q_OBJECT
   public:
+    // Marks a command as running; save-key points that arrive meanwhile (its
+    // questions and dialogs let queued calls through) join the list when the
+    // outermost command ends, so that a command that replaces the list cannot
+    // drop them.
+    class CommandScope {
+      public:
+        explicit CommandScope(PointDocument& document);
+        ~CommandScope();
+        CommandScope(const CommandScope&) = delete;
+        CommandScope& operator=(const CommandScope&) = delete;
+
+      private:
+        PointDocument& m_document;
+    };
+
     PointDocument(Settings& settings, UserPrompts& prompts, QObject* parent = nullptr);
 
     // The start-up directory: the folder of a new, unnamed list and of the
@@ -48,7 +65,7 @@ class PointDocument : public QObject {
     void retryJournal();
 
     // The take command's point. Refused, with a status note naming the axes
-    // and their texts, when a value text in use is no number.
+    // and their texts, when a value text in use is no number; checked once taken.
     void addPoint(const AxisTexts& valueTexts);
     void deleteLastPoint();
     // Points from the controller's save key, one for each report, oldest
@@ -58,8 +75,21 @@ class PointDocument : public QObject {
     // list cannot drop them. A value text that is no number is stored as 0,
     // with a status note.
     void addSaveKeyPoints(const QList<AxisTexts>& points);
+    // Asked about each point appended, once everything following the list
+    // has it: whether the take command's point stays (false deletes it
+    // again). A save-key point stays whatever the answer. While the check
+    // asks, save-key points wait as they do for a file command, so the
+    // point asked about is still the last; once the program ends a point
+    // stays.
+    using PointCheck = std::function<bool(qsizetype point, bool bySaveKey)>;
+    void setPointCheck(PointCheck check) { m_pointCheck = std::move(check); }
 
     void newList();
+    // A new list as newList() makes it, without its question (the operator
+    // has answered it): the next part, after a part was finished and kept.
+    // The points from `from` on, taken while the part was being kept, begin
+    // it as unsaved points.
+    void startNextList(qsizetype from);
     void open();
     void save();
     void saveAs();
@@ -114,8 +144,6 @@ class PointDocument : public QObject {
     void statusNote(const QString& text);
 
   private:
-    class CommandScope;
-
     void setModified(bool modified);
     void setCurrentPath(const QString& path);
     void replacePoints(PointList points);
@@ -125,6 +153,7 @@ class PointDocument : public QObject {
     void showMessage(const Bilingual& text, UserPrompts::Icon icon);
     void showMessage(const QString& text, UserPrompts::Icon icon);
     void appendPoints(const QList<AxisTexts>& points);
+    void appendLines(const QList<QByteArray>& lines);
     void storeSaveKeyPoints(const QList<AxisTexts>& points);
     bool writePointFile(const QString& path);
     bool readPointFile(const QString& path);
@@ -143,4 +172,5 @@ class PointDocument : public QObject {
     bool m_journalProtected = true;
     QTimer m_journalRetry;
     bool m_ended = false;
+    PointCheck m_pointCheck;
 };

@@ -24,6 +24,8 @@ ResultsStation::ResultsStation(StationPaths paths, QObject* parent)
     m_thread->setObjectName("kelvot-station");
     m_writer->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_writer, &QObject::deleteLater);
+    connect(m_writer, &StationWriter::kept, this, &ResultsStation::partKept);
+    connect(m_writer, &StationWriter::notKept, this, &ResultsStation::partNotKept);
     connect(m_writer, &StationWriter::written, this, &ResultsStation::written);
     m_thread->start();
 }
@@ -35,11 +37,8 @@ ResultsStation::~ResultsStation() {
     m_thread->wait();
 }
 
-std::optional<QString> ResultsStation::record(const PartRecord& part) {
-    if (std::optional<QString> problem = m_pending.keep(part))
-        return problem;
+void ResultsStation::record(const PartRecord& part) {
     QMetaObject::invokeMethod(m_writer, [writer = m_writer, part] { writer->write(part); });
-    return std::nullopt;
 }
 
 std::vector<PartRecord> ResultsStation::pendingParts() {

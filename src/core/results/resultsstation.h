@@ -25,10 +25,11 @@ struct StationPaths {
 // ~/.local/share/Kelvot/results.sqlite and .../pending (the user's data folder).
 StationPaths defaultStationPaths();
 
-// The results of this station. A part is first kept in its pending file on
-// the caller's thread, then written into the station's store on the
-// station's own thread in one transaction, and from there copied to the
-// shop's server, when one is set, on a thread of the copier's own.
+// The results of this station. A part is handed to the station's own
+// thread, which keeps it in its pending file, made durable, and then writes
+// it into the station's store in one transaction; from there it is copied
+// to the shop's server, when one is set, on a thread of the copier's own.
+// The caller's thread touches no disk, so a slow disk never holds it up.
 class ResultsStation : public QObject {
     Q_OBJECT
   public:
@@ -38,11 +39,11 @@ class ResultsStation : public QObject {
 
     const StationPaths& paths() const { return m_paths; }
 
-    // Keeps the part and has it written; partRecorded or recordingFailed
-    // follows. The reason when the part could not even be kept: then
-    // nothing of it is stored. A part the store already has counts as
-    // recorded.
-    std::optional<QString> record(const PartRecord& part);
+    // Has the part kept and written: partKept or partNotKept follows, and
+    // after partKept, partRecorded or recordingFailed. Until partKept the
+    // part is only in the caller's hands. A part the store already has
+    // counts as recorded.
+    void record(const PartRecord& part);
     // Parts an earlier run kept but did not write (it was killed, the disk
     // was full), oldest first: to be recorded again, or forgotten. Parts
     // that reached the store after all are forgotten here.
@@ -58,6 +59,12 @@ class ResultsStation : public QObject {
     QString serverProblem() const;
 
   signals:
+    // The part's pending file is on the disk: from now on it is recorded or
+    // offered again by pendingParts(), whatever happens to the program.
+    void partKept(const QUuid& uuid);
+    // The pending file could not be written (the file and the reason):
+    // nothing of the part is stored.
+    void partNotKept(const QUuid& uuid, const QString& problem);
     void partRecorded(const QUuid& uuid);
     // `problem` names the store and the reason; the part stays pending.
     void recordingFailed(const QUuid& uuid, const QString& problem);

@@ -41,6 +41,11 @@ bool StationWriter::open() {
 }
 
 void StationWriter::write(const PartRecord& part) {
+    if (const std::optional<QString> problem = m_pending.keep(part)) {
+        emit notKept(part.uuid, *problem);
+        return;
+    }
+    emit kept(part.uuid);
     if (!open() || !writeStationPart(*m_database, part)) {
         const QString problem = m_database->problem();
         // Connected afresh for the next part: the disk may have room again.

@@ -10,9 +10,9 @@
 
 class ResultDatabase;
 
-// Writes parts into the station's store on the station's thread, each in one
-// transaction with its place in the server's queue, and then lets its
-// pending file go.
+// Keeps each part in its pending file and writes it into the station's store
+// on the station's thread, in one transaction with its place in the server's
+// queue, and then lets its pending file go.
 class StationWriter : public QObject {
     Q_OBJECT
   public:
@@ -22,6 +22,8 @@ class StationWriter : public QObject {
     void write(const PartRecord& part);
 
   signals:
+    void kept(const QUuid& uuid);
+    void notKept(const QUuid& uuid, const QString& problem);
     // An empty problem when the part is in the store.
     void written(const QUuid& uuid, const QString& problem);
 

@@ -11,6 +11,8 @@
 #include "gui/app/journalpane.h"
 #include "gui/app/listcommands.h"
 #include "gui/app/measurecommands.h"
+#include "gui/app/partrecording.h"
+#include "gui/app/serverpane.h"
 #include "gui/app/setupcommands.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
@@ -65,6 +67,8 @@ int MainFrame::startUp() {
     createPlot();
     setReadoutActive(false);
     createToolBar();
+    m_recording =
+        std::make_unique<PartRecording>(this, m_inspection, m_document, m_prompts, m_settings);
     createStatusBar();
     createFeatures();
     createResults();
@@ -78,6 +82,7 @@ int MainFrame::startUp() {
         if (m_prompts.execDialog(setup) != QDialog::Accepted)
             return -1; // ends without writing the settings file
     }
+    m_recording->applyServer();
     m_acquisition.reopen();
     m_document.newList();
     fitToReadoutBar();
@@ -174,14 +179,18 @@ void MainFrame::createCommands() {
     QMenu* helpMenu = bar->addMenu(QString());
 
     auto* file = new FileCommands(this, fileMenu, helpMenu, m_document, m_prompts, m_settings);
-    auto* setup = new SetupCommands(this, setupMenu, m_settings, m_listPorts);
+    auto* setup = new SetupCommands(this, setupMenu, m_settings, m_listPorts, m_prompts,
+                                    m_recording->station());
     connect(setup, &SetupCommands::settingChosen, this, &MainFrame::applySettingChange);
+    connect(setup, &SetupCommands::serverChosen, m_recording.get(), &PartRecording::applyServer);
     m_display = new DisplayCommands(this, displayMenu, m_toolBar, m_plotDock, m_featuresDock,
                                     m_resultsDock, m_centre, m_view, m_largeReadout);
     m_measure = new MeasureCommands(this, measureMenu, m_inspection, m_features, m_view, m_document,
-                                    *m_display, m_prompts, m_settings, m_startDir);
+                                    *m_display, m_prompts, m_settings, m_startDir, *m_recording);
     connect(file->newList(), &QAction::triggered, m_measure, &MeasureCommands::giveKeysToList);
     connect(m_results, &ResultsDock::reopenRequested, m_measure, &MeasureCommands::reopenPart);
+    connect(&m_recording->station(), &ResultsStation::partRecorded, m_results,
+            &ResultsDock::refresh);
     auto* list = new ListCommands(this, m_acquisition, m_document, m_view, m_readoutBar,
                                   m_connectionPane, m_settings);
     m_areas = {file, setup, m_display, m_measure, list};
@@ -212,6 +221,7 @@ void MainFrame::createStatusBar() {
     const Language ui = systemUiLanguage();
     bar->addWidget(new QLabel(Text::ready.in(ui)), 1);
     createJournalPane();
+    createServerPane();
     createConnectionPane();
     const Bilingual names[] = {Text::capsLock, Text::numLock, Text::scrollLock};
     for (int i = 0; i < 3; ++i) {
@@ -238,6 +248,12 @@ void MainFrame::createConnectionPane() {
 void MainFrame::createJournalPane() {
     m_journalPane = new JournalPane(m_document);
     statusBar()->addPermanentWidget(m_journalPane, 1);
+}
+
+// The parts waiting for the shop's server, shown while some do.
+void MainFrame::createServerPane() {
+    m_serverPane = new ServerPane(m_recording->station());
+    statusBar()->addPermanentWidget(m_serverPane);
 }
 
 void MainFrame::captureStartDir() {
@@ -327,16 +343,20 @@ void MainFrame::endWithoutQuestions() {
     m_acquisition.stop(); // its last save-key points join the list and the journal
     m_document.end();
     m_measure->end();
+    m_recording->end();
     shutDown();
     QCoreApplication::exit(0);
 }
 
 // Once the window is shown, unsaved points that a run which did not end
-// properly left behind are offered back.
+// properly left behind are offered back, then the parts it did not write.
 void MainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!std::exchange(m_shown, true))
-        QTimer::singleShot(0, &m_document, &PointDocument::offerRecovery);
+        QTimer::singleShot(0, this, [this] {
+            m_document.offerRecovery();
+            m_recording->offerPendingParts();
+        });
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

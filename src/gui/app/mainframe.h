@@ -26,6 +26,8 @@ class QLabel;
 class QStackedWidget;
 class LargeReadout;
 class MeasureCommands;
+class PartRecording;
+class ServerPane;
 class QToolBar;
 class ReadoutBar;
 class ResultsDock;
@@ -60,6 +62,7 @@ class MainFrame : public QMainWindow {
     Acquisition& acquisition() { return m_acquisition; }
     PointDocument& document() { return m_document; }
     Inspection& inspection() { return m_inspection; }
+    PartRecording& recording() { return *m_recording; }
     FeaturesPane* features() const { return m_features; }
     PointListView* view() const { return m_view; }
     PlotView* plot() const { return m_plot; }
@@ -90,6 +93,7 @@ class MainFrame : public QMainWindow {
     void createStatusBar();
     void createConnectionPane();
     void createJournalPane();
+    void createServerPane();
     void createCommands();
     void arrangeToolBar(const FileCommands* file);
     void captureStartDir();
@@ -101,6 +105,7 @@ class MainFrame : public QMainWindow {
     // How the parts follow each other (mainframeparts.cpp)
     void wireParts();
     void wireInspection();
+    void showTitle();
     void showPointNotes();
     void applySettingChange(const SettingChange& change);
     void retranslate(Language language);
@@ -132,6 +137,7 @@ class MainFrame : public QMainWindow {
     QLabel* m_lockPanes[3] = {};
     ConnectionPane* m_connectionPane = nullptr;
     JournalPane* m_journalPane = nullptr;
+    ServerPane* m_serverPane = nullptr;
     // The areas whose commands act on the parts, in the menu bar's order.
     QList<CommandArea*> m_areas;
     DisplayCommands* m_display = nullptr;
@@ -141,4 +147,7 @@ class MainFrame : public QMainWindow {
     QString m_startDir;
     bool m_shown = false;
     bool m_shutDown = false;
+    // The record of every part and its station, made at the start; destroyed
+    // first, once the parts handed to it are written.
+    std::unique_ptr<PartRecording> m_recording;
 };

@@ -8,12 +8,13 @@
 #include "core/results/partrecord.h"
 #include "core/settings/settings.h"
 #include "gui/app/displaycommands.h"
+#include "gui/app/partrecording.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/measure/featurespane.h"
-#include "gui/measure/featuretablemodel.h"
 #include "gui/measure/featuretableview.h"
 #include "gui/measure/measuretexts.h"
+#include "gui/measure/probingtexts.h"
 #include "gui/results/resultstexts.h"
 
 #include <QAction>
@@ -26,10 +27,10 @@ MeasureCommands::MeasureCommands(QMainWindow* window, QMenu* menu, Inspection& i
                                  FeaturesPane* features, PointListView* view,
                                  PointDocument& document, DisplayCommands& display,
                                  DialogPrompts& prompts, const Settings& settings,
-                                 const QString& startDir)
+                                 const QString& startDir, PartRecording& recording)
     : CommandArea(window), m_inspection(inspection), m_features(features), m_view(view),
       m_document(document), m_display(display), m_prompts(prompts), m_settings(settings),
-      m_startDir(startDir) {
+      m_startDir(startDir), m_recording(recording) {
     QMenu* measure = popup(menu, {"&Messen", "&Measure"});
     addProbing(measure);
     measure->addSeparator();
@@ -38,6 +39,14 @@ MeasureCommands::MeasureCommands(QMainWindow* window, QMenu* menu, Inspection& i
     addDatumAndMethods(measure);
     measure->addSeparator();
     addPlans(measure);
+    measure->addSeparator();
+    QAction* finishPart =
+        add(measure, {"measureFinishPart",
+                      {"Teil a&bschließen\tF9", "Finish pa&rt\tF9"},
+                      {"Das Teil nach dem Prüfplan erfassen und das nächste beginnen (F9).",
+                       "Record the part measured by the plan and start the next one (F9)."},
+                      {Qt::Key_F9}});
+    connect(finishPart, &QAction::triggered, this, &MeasureCommands::finishPart);
 
     QAction* focus = add(
         nullptr, {"focusFeatures",
@@ -47,6 +56,43 @@ MeasureCommands::MeasureCommands(QMainWindow* window, QMenu* menu, Inspection& i
     connect(focus, &QAction::triggered, this, &MeasureCommands::focusFeatures);
     connect(&m_inspection, &Inspection::planChanged, this, &MeasureCommands::journalPlan);
     connect(&m_document, &PointDocument::planRecovered, this, &MeasureCommands::restorePlan);
+    connect(m_features, &FeaturesPane::promptChanged, this, &MeasureCommands::showPrompt);
+    m_document.setPointCheck(
+        [this](qsizetype point, bool bySaveKey) { return keepPoint(point, bySaveKey); });
+}
+
+// What to probe next goes to the status bar too, as it changes, where the
+// operator looks while probing. Once nothing is expected, a prompt still
+// shown there goes; another note stays.
+void MeasureCommands::showPrompt(const QString& prompt) {
+    QStatusBar* bar = window()->statusBar();
+    if (!prompt.isEmpty())
+        bar->showMessage(prompt);
+    else if (bar->currentMessage() == m_prompt)
+        bar->clearMessage();
+    m_prompt = prompt;
+}
+
+// A point taken far off the feature it is taken for: the take command's is
+// asked about, and No or Escape deletes it; a save-key point stays, marked
+// in the list, and the status bar says so.
+bool MeasureCommands::keepPoint(qsizetype point, bool bySaveKey) {
+    const Language language = m_settings.language;
+    if (!m_inspection.strayPoint(point))
+        return true;
+    if (bySaveKey) {
+        showStatus(straySaveKeyNote(m_inspection, point, language));
+        return true;
+    }
+    return m_prompts.message(strayQuestion(m_inspection, point, language), Product::name,
+                             UserPrompts::Buttons::YesNoEscapeNo,
+                             UserPrompts::Icon::Question) == UserPrompts::Answer::Yes;
+}
+
+// The plan's file, which the journal keeps and the pane above the table shows.
+void MeasureCommands::setPlanPath(const QString& path) {
+    m_planPath = path;
+    m_features->setPlanFile(path);
 }
 
 // The part as it stood: the plan from its file or in none, saved or not,
@@ -58,7 +104,7 @@ void MeasureCommands::restorePlan(const JournalPlan& kept) {
                           Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
         return;
     }
-    m_planPath = kept.file;
+    setPlanPath(kept.file);
     m_inspection.setPlan(*read.plan, kept.saved);
     m_display.showFeatures(true);
     const qsizetype open = m_inspection.indexOf(kept.openFeature);
@@ -256,6 +302,14 @@ void MeasureCommands::startFeature(FeatureKind kind) {
                                                            : refusalText(made.refusal(), language));
 }
 
+// The part goes into the record under the plan file's name; a plan in no
+// file goes by the name its first Save proposes.
+void MeasureCommands::finishPart() {
+    m_recording.finishPart(m_planPath.isEmpty() ? "Kelvot"
+                                                : QFileInfo(m_planPath).completeBaseName());
+    giveKeysToList();
+}
+
 void MeasureCommands::giveKeysToList() {
     if (m_features->table()->hasFocus())
         m_view->setFocus();
@@ -333,13 +387,11 @@ void MeasureCommands::selectNewFeature(qsizetype index) {
     m_features->table()->selectFeature(index);
 }
 
-// F4: the keyboard goes into the table, at its first row when none is current.
+// F4: the keyboard goes into the table, at the first editable cell of the
+// selected feature.
 void MeasureCommands::focusFeatures() {
     m_display.showFeatures(true);
-    FeatureTableView* table = m_features->table();
-    if (!table->currentIndex().isValid() && table->model()->rowCount() > 0)
-        table->setCurrentIndex(table->model()->index(0, FeatureTableModel::Nominal));
-    table->setFocus();
+    m_features->table()->takeKeys();
 }
 
 // Save plan asks for the file each time, starting at the plan last saved or
@@ -358,8 +410,8 @@ void MeasureCommands::savePlan() {
                           Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
         return;
     }
-    m_planPath = path;
     m_inspection.setPlanSaved();
+    setPlanPath(path);
     journalPlan();
 }
 
@@ -397,7 +449,7 @@ void MeasureCommands::openPlan() {
                           UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
         return;
     }
-    m_planPath = path; // before the plan: the journal keeps both
+    setPlanPath(path); // before the plan: the journal keeps both
     m_inspection.setPlan(*read.plan);
     m_display.showFeatures(true);
 }

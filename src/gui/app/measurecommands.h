@@ -6,6 +6,7 @@
 class DialogPrompts;
 class DisplayCommands;
 class FeaturesPane;
+class PartRecording;
 class PointDocument;
 struct JournalPlan;
 struct PartRecord;
@@ -23,7 +24,7 @@ class MeasureCommands : public CommandArea {
     MeasureCommands(QMainWindow* window, QMenu* menu, Inspection& inspection,
                     FeaturesPane* features, PointListView* view, PointDocument& document,
                     DisplayCommands& display, DialogPrompts& prompts, const Settings& settings,
-                    const QString& startDir);
+                    const QString& startDir, PartRecording& recording);
 
     // Points are taken with Enter, which the features table keeps while it
     // has the focus: starting to probe or a new list gives the keys back to the list.
@@ -44,6 +45,7 @@ class MeasureCommands : public CommandArea {
     void addConstructions(QMenu* menu);
     void addDatumAndMethods(QMenu* menu);
     void addPlans(QMenu* menu);
+    void finishPart();
     void showStatus(const QString& text);
     void startFeature(FeatureKind kind);
     void finishFeature();
@@ -60,6 +62,9 @@ class MeasureCommands : public CommandArea {
     bool planUnsaved() const;
     void journalPlan();
     void restorePlan(const JournalPlan& kept);
+    void setPlanPath(const QString& path);
+    bool keepPoint(qsizetype point, bool bySaveKey);
+    void showPrompt(const QString& prompt);
 
     Inspection& m_inspection;
     FeaturesPane* m_features;
@@ -69,11 +74,14 @@ class MeasureCommands : public CommandArea {
     DialogPrompts& m_prompts;
     const Settings& m_settings;
     const QString& m_startDir;
+    PartRecording& m_recording;
     QAction* m_clearDatum = nullptr;
     QAction* m_deleteFeature = nullptr;
     // The Fit method items with their methods.
     std::vector<std::pair<QAction*, FitMethod>> m_methods;
     // The plan file last saved or opened, or the one restored from the journal.
     QString m_planPath;
+    // The prompt the status bar was given last.
+    QString m_prompt;
     bool m_ended = false;
 };

@@ -1,7 +1,11 @@
 #include "gui/app/setupcommands.h"
 
+#include "gui/common/widgetprompts.h"
+#include "gui/results/serverdialog.h"
+
 #include <QAction>
 #include <QFile>
+#include <QMainWindow>
 #include <QMenu>
 
 namespace {
@@ -30,8 +34,10 @@ Command itemOf(const LanguageChoice& c) {
 
 } // namespace
 
-SetupCommands::SetupCommands(QMainWindow* window, QMenu* menu, Settings& settings, PortLister ports)
-    : CommandArea(window), m_settings(settings), m_listPorts(std::move(ports)) {
+SetupCommands::SetupCommands(QMainWindow* window, QMenu* menu, Settings& settings, PortLister ports,
+                             DialogPrompts& prompts, const ResultsStation& station)
+    : CommandArea(window), m_settings(settings), m_listPorts(std::move(ports)), m_prompts(prompts),
+      m_station(station) {
     QMenu* setup = popup(menu, {"&Einstellungen", "&Setup"});
     QMenu* portMenu = subPopup(setup, {"Schnittstelle &COM", "&COM port"});
     addChoices(portMenu, portChoices());
@@ -40,6 +46,18 @@ SetupCommands::SetupCommands(QMainWindow* window, QMenu* menu, Settings& setting
     addChoices(subPopup(setup, {"Datei&format", "&File format"}), formatChoices());
     addChoices(subPopup(setup, {"&Achsen", "&No. of axes"}), axesChoices());
     addChoices(subPopup(setup, {"&Sprache", "&Language"}), languageChoices());
+    setup->addSeparator();
+    QAction* server = add(setup, {"resultsServer",
+                                  {"&Ergebnis-Server...", "&Results server..."},
+                                  {"Die Adresse des Servers, auf den jedes Teil kopiert wird.",
+                                   "The address of the server every part is copied to."}});
+    connect(server, &QAction::triggered, this, &SetupCommands::chooseServer);
+}
+
+void SetupCommands::chooseServer() {
+    ServerDialog dialog(m_station, m_settings.language, window());
+    if (m_prompts.execDialog(dialog) == QDialog::Accepted)
+        emit serverChosen();
 }
 
 template <typename Choice>

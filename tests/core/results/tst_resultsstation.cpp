@@ -27,6 +27,7 @@ class TestResultsStation : public QObject {
     void init();
     void cleanup();
     void aPartIsRecordedAndItsPendingFileGoes();
+    void aPartThatCannotBeKeptIsNotStored();
     void fullDiskUnderTheStore_data();
     void fullDiskUnderTheStore();
     void killDuringRecording();
@@ -66,15 +67,38 @@ void TestResultsStation::cleanup() {
 
 void TestResultsStation::aPartIsRecordedAndItsPendingFileGoes() {
     ResultsStation station(paths());
+    QSignalSpy kept(&station, &ResultsStation::partKept);
     QSignalSpy recorded(&station, &ResultsStation::partRecorded);
     const PartRecord part = MeasuredPart().record("1");
-    QCOMPARE(station.record(part), std::nullopt);
+    station.record(part);
     QTRY_COMPARE_WITH_TIMEOUT(recorded.size(), 1, 30000);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept[0][0].value<QUuid>(), part.uuid);
     QCOMPARE(recorded[0][0].value<QUuid>(), part.uuid);
     QCOMPARE(pendingFiles(), QStringList());
     QCOMPARE(storedMeasurements(paths().store, part.uuid), int(part.characteristics.size()));
     QCOMPARE(station.waitingForServer(), 0);
     QVERIFY(station.pendingParts().empty());
+}
+
+// A pending folder that cannot be made (a file holds its name): the part is
+// not kept, and nothing of it reaches the store.
+void TestResultsStation::aPartThatCannotBeKeptIsNotStored() {
+    QFile blocker(paths().pending);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ResultsStation station(paths());
+    QSignalSpy notKept(&station, &ResultsStation::partNotKept);
+    QSignalSpy recorded(&station, &ResultsStation::partRecorded);
+    QSignalSpy failed(&station, &ResultsStation::recordingFailed);
+    const PartRecord part = MeasuredPart().record("1");
+    station.record(part);
+    QTRY_COMPARE_WITH_TIMEOUT(notKept.size(), 1, 30000);
+    QCOMPARE(notKept[0][0].value<QUuid>(), part.uuid);
+    QVERIFY2(notKept[0][1].toString().startsWith(paths().pending),
+             qPrintable(notKept[0][1].toString()));
+    QCOMPARE(recorded.size() + failed.size(), 0);
+    QVERIFY(!QFileInfo::exists(paths().store));
 }
 
 void TestResultsStation::fullDiskUnderTheStore_data() {
@@ -96,7 +120,7 @@ void TestResultsStation::fullDiskUnderTheStore() {
     ResultsStation station(paths());
     QSignalSpy recorded(&station, &ResultsStation::partRecorded);
     QSignalSpy failed(&station, &ResultsStation::recordingFailed);
-    QCOMPARE(station.record(measured.record("1")), std::nullopt);
+    station.record(measured.record("1"));
     QTRY_COMPARE_WITH_TIMEOUT(recorded.size(), 1, 30000);
 
     const PartRecord part = measured.record("2");
@@ -113,7 +137,7 @@ void TestResultsStation::fullDiskUnderTheStore() {
         } else {
             limit.emplace(rlim_t(partToJson(part).size() + 512));
         }
-        QCOMPARE(station.record(part), std::nullopt);
+        station.record(part);
         QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 30000);
         QFile::remove(filler);
     }
@@ -129,7 +153,7 @@ void TestResultsStation::fullDiskUnderTheStore() {
     const std::vector<PartRecord> pending = station.pendingParts();
     QCOMPARE(pending.size(), std::size_t(1));
     QCOMPARE(pending[0], part);
-    QCOMPARE(station.record(pending[0]), std::nullopt);
+    station.record(pending[0]);
     QTRY_COMPARE_WITH_TIMEOUT(recorded.size(), 2, 30000);
     QCOMPARE(storedMeasurements(paths().store, part.uuid), int(part.characteristics.size()));
     QCOMPARE(pendingFiles(), QStringList());
@@ -170,7 +194,7 @@ void TestResultsStation::killDuringRecording() {
     QSet<QUuid> offered;
     for (const PartRecord& part : pending) {
         offered.insert(part.uuid);
-        QCOMPARE(station.record(part), std::nullopt);
+        station.record(part);
     }
     QTRY_COMPARE_WITH_TIMEOUT(recorded.size(), int(pending.size()), 30000);
     for (const QUuid& uuid : kept)

@@ -77,7 +77,7 @@ void TestServerCopy::record(ResultsStation& station, std::vector<QUuid>& parts, 
     const MeasuredPart measured(4, 0.001);
     for (int i = 0; i < count; ++i) {
         const PartRecord part = measured.record(QString::number(parts.size() + 1));
-        QCOMPARE(station.record(part), std::nullopt);
+        station.record(part);
         parts.push_back(part.uuid);
     }
     QTRY_COMPARE_WITH_TIMEOUT(recorded.size(), count, 30000);

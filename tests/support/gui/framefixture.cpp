@@ -17,8 +17,10 @@ QByteArray settingsFileBytes(int axisCount, const QByteArray& port, int baud, in
 // Each fixture begins with an empty per-user store, as on a fresh account,
 // and with COM1 to COM8 naming no device, so that no test opens a serial
 // port of the machine it runs on. A test that wants a port sets its
-// KELVOT_COMn after constructing the fixture.
+// KELVOT_COMn after constructing the fixture. The results go into the
+// fixture's folder as well.
 FrameFixture::FrameFixture() {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("share")));
     for (int n = 1; n <= 8; ++n)
         qputenv(QByteArray("KELVOT_COM") + QByteArray::number(n),
                 QFile::encodeName(dir.filePath(QString("no-port-COM%1").arg(n))));
