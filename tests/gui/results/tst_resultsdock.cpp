@@ -50,7 +50,6 @@ class TestResultsDock : public QObject {
     QStringList serials() const;
     void selectSerial(const QString& serial);
 
-    QTemporaryDir m_data;
     QString m_store;
     std::vector<PartRecord> m_parts;
     std::unique_ptr<FrameFixture> m_fixture;
@@ -59,19 +58,18 @@ class TestResultsDock : public QObject {
 };
 
 void TestResultsDock::initTestCase() {
-    QVERIFY(m_data.isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.filePath("share")));
-    m_store = defaultStationPaths().store;
-    QVERIFY(m_store.startsWith(m_data.path()));
     const QDateTime day(QDate(2026, 5, 1), QTime(10, 0), Qt::UTC);
     m_parts = {storedPart(2, "101", "bracket", day),
                storedPart(1, "102", "housing", day.addDays(1)),
                storedPart(2, "103", "bracket", day.addDays(2))};
-    QVERIFY(writeStore(m_store, m_parts));
 }
 
+// The station's store where the window keeps it: in the fixture's data folder.
 void TestResultsDock::init() {
     m_fixture = std::make_unique<FrameFixture>();
+    m_store = defaultStationPaths().store;
+    QVERIFY(m_store.startsWith(m_fixture->dir.path()));
+    QVERIFY(writeStore(m_store, m_parts));
     QVERIFY(startHeld(*m_fixture, 2));
     m_partsTester = std::make_unique<QAbstractItemModelTester>(
         dock()->parts(), QAbstractItemModelTester::FailureReportingMode::QtTest);
