@@ -126,6 +126,10 @@ void PartRecording::recorded(const QUuid& uuid) {
     const Summary s = found->second;
     m_parts.erase(found);
     const Language language = m_settings.language;
+    if (s.toleranced == 0) {
+        showStatus(RecordingText::recordedUntoleranced.in(language).arg(s.serial));
+        return;
+    }
     QString text = RecordingText::recorded.in(language).arg(s.serial, QString::number(s.out),
                                                             QString::number(s.toleranced));
     if (s.notMeasured > 0)

@@ -10,6 +10,9 @@ namespace RecordingText {
 inline constexpr Bilingual recorded{"Teil %1 erfasst: %2 von %3 OUT",
                                     "Part %1 recorded: %2 of %3 OUT"};
 inline constexpr Bilingual notMeasured{", %1 nicht gemessen", ", %1 not measured"};
+// The same for a plan without tolerances.
+inline constexpr Bilingual recordedUntoleranced{"Teil %1 erfasst (ohne Toleranzen)",
+                                                "Part %1 recorded (no tolerances)"};
 inline constexpr Bilingual recording{"Teil %1 wird erfasst ...", "Recording part %1 ..."};
 inline constexpr Bilingual noPlan{
     "Teil abschließen: kein Prüfplan. Erst Merkmale antasten oder einen Plan öffnen.",
