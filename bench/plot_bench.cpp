@@ -2,7 +2,8 @@
 // zoom and after a pan, a move of the cross-hair, a fit and a delete, each
 // with the paint that follows; and the same paints with fitted features drawn
 // over the points. Prints the median and the slowest run next to the bounds,
-// and what reading the list costs in time and memory.
+// each with the processor time this thread took (what counts on a machine
+// other programs share), and what reading the list costs in time and memory.
 
 #include "core/inspection/inspection.h"
 #include "gui/plot/plotview.h"
@@ -87,8 +88,10 @@ void timeSteps(const char* name, const char* bound, PlotView& view, Step step) {
         cpuMs.push_back(threadCpuMs() - cpuStart);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("  %-38s median %7.3f ms   max %7.3f ms (CPU %7.3f ms)   bound %s\n", name,
-                ms[ms.size() / 2], ms.back(), *std::max_element(cpuMs.begin(), cpuMs.end()), bound);
+    std::sort(cpuMs.begin(), cpuMs.end());
+    std::printf("  %-38s median %7.3f ms   max %7.3f ms (CPU median %7.3f, max %7.3f ms)   "
+                "bound %s\n",
+                name, ms[ms.size() / 2], ms.back(), cpuMs[cpuMs.size() / 2], cpuMs.back(), bound);
 }
 
 void send(QWidget& widget, QEvent&& event) {
@@ -185,12 +188,12 @@ int main(int argc, char** argv) {
                       view.setReadout(AxisX, QByteArray::number(100 + i * 0.37, 'f', 3));
                       view.setReadout(AxisY, QByteArray::number(-50 + i * 0.21, 'f', 3));
                   });
-        // The features are drawn again, all of them: a plan's worth within a frame.
-        timeSteps(("one of " + name + " features changed").constData(),
-                  features <= 20 ? "16 ms" : "200 ms", view, [&](int i) {
-                      view.setSelectedFeature(i % features);
-                      view.featureChanged(i % features);
-                  });
+        // The selection moves to the feature that changed: the two are drawn
+        // again, with the features that cross them, and the plot painted.
+        timeSteps(("one of " + name + " features changed").constData(), "5 ms", view, [&](int i) {
+            view.setSelectedFeature(i % features);
+            view.featureChanged(i % features);
+        });
     }
     view.setInspection(nullptr);
     timeSteps("delete the last point (fit, redraw)", "none", view, [&](int) {

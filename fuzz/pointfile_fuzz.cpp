@@ -1,8 +1,9 @@
-// The point-file reader on arbitrary file contents, under both comma rules, and
-// the fits on the points it reads.
+// The point-file reader on arbitrary file contents, under both comma rules,
+// read whole and line by line, and the fits on the points it reads.
 
 #include "core/geometry/fit.h"
 #include "core/inspection/planepoints.h"
+#include "core/record/letterword.h"
 #include "core/record/pointfile.h"
 
 #include "chunkeddevice.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,12 +31,32 @@ PointFileReading readWhole(const QByteArray& bytes, CommaRule commas) {
     return readPointLines(buffer, commas);
 }
 
+// The lines handed over one by one, kept as the reader keeps them.
+PointFileReading scanned(QIODevice& in, CommaRule commas) {
+    PointList lines;
+    PointFileReading reading =
+        scanPointLines(in, commas, [&](QByteArrayView line) { lines.append(line); });
+    if (reading.outcome == PointFileReading::Read)
+        reading.points = std::move(lines);
+    return reading;
+}
+
+bool sameReading(const PointFileReading& a, const PointFileReading& b) {
+    return a.outcome == b.outcome && a.points == b.points && a.refusedLine == b.refusedLine &&
+           a.refusedWord == b.refusedWord;
+}
+
 void checkReading(const PointFileReading& reading, QByteArrayView bytes) {
     const bool letter = std::any_of(bytes.begin(), bytes.end(), isAsciiLetter);
     check(reading.outcome == (letter ? PointFileReading::LetterFound : PointFileReading::Read),
           "a file is refused exactly when it holds an ASCII letter");
     if (letter) {
         check(reading.points.isEmpty(), "a refused file gives no points");
+        const QByteArrayView word = reading.refusedWord;
+        check(std::any_of(word.begin(), word.end(), isAsciiLetter) && reading.refusedLine >= 1 &&
+                  reading.refusedLine <= bytes.count('\n') + 1,
+              "a refused file names a line it has and a word with a letter");
+        check(!letterWordReason(word, Language::German).isEmpty(), "the word has a reason");
         return;
     }
 
@@ -85,12 +107,12 @@ void checkFits(const std::vector<Vec2>& points) {
 }
 
 void checkPlane(const PointList& list, AxisPlane plane) {
-    const PlanePoints read = planePoints(list, plane);
-    check(qsizetype(read.points.size()) + read.leftOut == list.size(),
-          "every point is used or left out");
-    check(std::all_of(read.points.begin(), read.points.end(), isFinite),
-          "the points read are finite");
-    checkFits(read.points);
+    std::vector<Vec2> points;
+    for (QByteArrayView line : list)
+        if (const std::optional<Vec2> point = planePoint(line, plane))
+            points.push_back(*point);
+    check(std::all_of(points.begin(), points.end(), isFinite), "the points read are finite");
+    checkFits(points);
 }
 
 } // namespace
@@ -117,8 +139,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A file that arrives a byte at a time reads the same.
     ChunkedDevice bytewise(bytes, 1);
     const PointFileReading pieces = readPointLines(bytewise, CommaRule::DecimalMark);
-    check(pieces.outcome == asText.outcome && pieces.points == asText.points,
-          "the same points when read a byte at a time");
+    check(sameReading(pieces, asText), "the same points when read a byte at a time");
+
+    // Line by line, whole or a byte at a time, as the reader reads it.
+    QByteArray content = bytes;
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    check(sameReading(scanned(buffer, CommaRule::FieldSeparator), asCsv),
+          "the same lines when handed over one by one");
+    ChunkedDevice scannedBytewise(bytes, 1);
+    check(sameReading(scanned(scannedBytewise, CommaRule::DecimalMark), asText),
+          "the same lines when handed over one by one, read a byte at a time");
 
     checkPlane(asText.points, {AxisX, AxisY});
     checkPlane(asCsv.points, {AxisZ, AxisX});

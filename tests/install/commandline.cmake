@@ -34,7 +34,7 @@ endfunction()
 expect_refusal("^kelvot: Unknown option 'bogus'.*\nUsage: kelvot \\[options\\]" --bogus)
 expect_refusal("^kelvot: unknown command 'measure'.*kelvot results list" measure)
 expect_refusal("^kelvot results: expects list, export.*Usage:\nkelvot results" results)
-expect_refusal("^kelvot results: report: not yet" results report)
+expect_refusal("^kelvot results: report expects one part" results report)
 expect_refusal("^kelvot results: Unknown option 'bogus'" results list --bogus)
 
 # A Qt option is not read as a bundle of letters, nor refused: -reverse holds a 'v', but goes

@@ -63,8 +63,22 @@ inline constexpr Bilingual notSaved{
     "Data not saved!\n\nStorage device full or write protected."};
 inline constexpr Bilingual letterInFile{"Dateifehler !\n\nUngültiges Datenformat.",
                                         "File error !\n\nData not valid."};
-// Follows the message of a refused file: the line number of its first refused line.
-inline constexpr Bilingual refusedLine{"\n\nZeile %1.", "\n\nLine %1."};
+// Follows the message of a refused file: the number of its first refused
+// line and what is wrong with it, one of the texts below.
+inline constexpr Bilingual refusedLine{"\n\nZeile %1: %2.", "\n\nLine %1: %2."};
+// What is wrong with the word of a point file that holds a letter.
+inline constexpr Bilingual exponentWord{
+    "%1 ist eine Zahl mit Exponent; eine Punktdatei enthält Dezimalzahlen ohne Buchstaben",
+    "%1 is a number with an exponent; a point file holds plain decimals, without letters"};
+inline constexpr Bilingual infinityWord{
+    "%1 steht für unendlich, das ist kein Messwert; eine Punktdatei enthält nur Zahlen",
+    "%1 stands for infinity, which is no measured value; a point file holds numbers only"};
+inline constexpr Bilingual notANumberWord{
+    "%1 steht für „keine Zahl“, das ist kein Messwert; eine Punktdatei enthält nur Zahlen",
+    "%1 stands for \"not a number\", which is no measured value; a point file holds numbers only"};
+inline constexpr Bilingual letterWord{
+    "%1 enthält einen Buchstaben; eine Punktdatei enthält nur Zahlen",
+    "%1 holds a letter; a point file holds numbers only"};
 inline constexpr Bilingual settingsNotSaved{
     "Einstellungen nicht gespeichert!\n\nDatenträger voll oder Schreibgeschützt.",
     "Settings not saved!\n\nStorage device full or write protected."};
@@ -77,6 +91,10 @@ inline constexpr Bilingual confirmDiscard{
     "Der aktuelle Datensatz wurde noch nicht gesichert!\n\n"
     "Die Daten gehen verloren.\n\nErst sichern ?",
     "Data not saved.\n\nCurrent data will be lost!\n\nSave data first ?"};
+// The status bar after Yes to that question, which drops the command.
+inline constexpr Bilingual saveFirstNotDone{
+    "Nicht ausgeführt: mit Strg+S sichern, dann wiederholen",
+    "Not done: save with Ctrl+S, then repeat"};
 inline constexpr Bilingual overwrite{"Datei bereits vorhanden!\n\nÜberschreiben ?",
                                      "File already exists!\n\nOverwrite ?"};
 inline constexpr Bilingual cantOpen{"Fehler beim Öffnen der Datei!", "Can't open file!"};

@@ -8,8 +8,10 @@
 class UserPrompts {
   public:
     // Yes/No questions must be answered; a Yes/No/Cancel question answers
-    // Cancel to Escape and the close button.
-    enum class Buttons { Ok, YesNo, YesNoCancel };
+    // Cancel to Escape and the close button. A YesNoEscapeNo question is
+    // one whose No undoes what was just done: No is its default button, and
+    // Escape and the close button answer No.
+    enum class Buttons { Ok, YesNo, YesNoCancel, YesNoEscapeNo };
     enum class Icon { Information, Warning, Error, Question };
     enum class Answer { Ok, Yes, No, Cancel };
 

@@ -95,11 +95,17 @@ struct AngleMark {
 // drawing is in the machine's coordinates of the plane, as the plot shows the points.
 struct FeatureResult {
     FeatureState state = FeatureState::Waiting;
-    std::optional<Refusal> refusal;    // with FeatureState::Refused
-    std::vector<QuantityValue> values; // empty unless Measured, or Open with enough points
-    int decimals = 3;                  // of the point texts the values come from
-    char decimalMark = '.';            // of those texts
+    std::optional<Refusal> refusal; // with FeatureState::Refused
+    // Waiting or Refused for another feature's sake (an input, or the
+    // datum's line or origin): that feature's name.
+    QString cause;
+    // Empty unless Measured, or Open with enough points; while the datum
+    // waits or is refused, the values it does not move or turn.
+    std::vector<QuantityValue> values;
+    int decimals = 3;       // of the point texts the values come from
+    char decimalMark = '.'; // of those texts
     qsizetype pointsUsed = 0;
+    qsizetype leftOut = 0; // lines of a probed feature without a field of the plane
 
     // Geometry, whichever the kind gives.
     std::optional<Vec2> point;

@@ -2,7 +2,6 @@
 
 #include "core/common/words.h"
 #include "core/inspection/featurekinds.h"
-#include "core/record/pointvalue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,13 +129,12 @@ double nearestTurn(double value, double nominal) {
 
 void addFeaturePoint(FeatureResult& result, qsizetype& unreadable, QByteArrayView line,
                      AxisPlane plane) {
-    const PointLineValues values = pointLineValues(line);
-    const std::optional<double> first = values[plane.first];
-    const std::optional<double> second = values[plane.second];
-    if (first && second)
-        result.fitted.push_back({*first, *second});
-    else
+    if (const std::optional<Vec2> point = planePoint(line, plane))
+        result.fitted.push_back(*point);
+    else if (splitWords(line, AxisCount, line.size()).count > std::max(plane.first, plane.second))
         ++unreadable;
+    else
+        ++result.leftOut;
     const Words words = splitWords(line, AxisCount, shownWordMax);
     for (AxisId axis : {plane.first, plane.second})
         if (axis < words.count)
@@ -145,6 +143,7 @@ void addFeaturePoint(FeatureResult& result, qsizetype& unreadable, QByteArrayVie
 
 void clearGeometry(FeatureResult& result) {
     result.refusal.reset();
+    result.cause.clear();
     result.values.clear();
     result.point.reset();
     result.line.reset();

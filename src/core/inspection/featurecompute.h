@@ -10,7 +10,9 @@
 // The steps of computing one feature's result; the inspection decides when.
 
 // Adds one point line of a probed feature to `result`: its position to
-// `fitted`, or one to `unreadable` when a field of the plane is no number.
+// `fitted`; one to `unreadable` when a field of the plane is no number; one
+// to `result.leftOut` when the line lacks a field of the plane (a blank line
+// of a file, a line of fewer fields), which is then no point of the feature.
 // The result's decimals grow to the most of its texts; the mark is that of
 // the first text with decimals.
 void addFeaturePoint(FeatureResult& result, qsizetype& unreadable, QByteArrayView line,

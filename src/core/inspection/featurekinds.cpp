@@ -96,6 +96,20 @@ bool hasQuantity(FeatureKind kind, Quantity quantity) {
     return std::find(quantities.begin(), quantities.end(), quantity) != quantities.end();
 }
 
+bool dependsOnDatum(FeatureKind kind, Quantity quantity) {
+    switch (quantity) {
+    case Quantity::X:
+    case Quantity::Y:
+    case Quantity::DX:
+    case Quantity::DY:
+        return true;
+    case Quantity::Angle:
+        return kind == FeatureKind::Line;
+    default:
+        return false;
+    }
+}
+
 bool isLineAngle(Quantity quantity) {
     return quantity == Quantity::Angle;
 }

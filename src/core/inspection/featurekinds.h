@@ -21,6 +21,9 @@ bool hasMethod(FeatureKind kind, FitMethod method);
 // The values the kind gives, in the order the table shows them.
 std::span<const Quantity> quantitiesOf(FeatureKind kind);
 bool hasQuantity(FeatureKind kind, Quantity quantity);
+// Whether the datum moves or turns the value: positions, components and a
+// line's angle do; sizes, form and the angle between two lines do not.
+bool dependsOnDatum(FeatureKind kind, Quantity quantity);
 // Whether a quantity is an angle of undirected lines, 0 up to 180 degrees,
 // whose deviation is taken the short way round.
 bool isLineAngle(Quantity quantity);

@@ -6,13 +6,17 @@
 #include "core/inspection/featurekinds.h"
 #include "core/inspection/jsonobject.h"
 #include "core/inspection/planepoints.h"
+#include "core/record/largepageallocator.h"
+#include "core/record/letterword.h"
 #include "core/record/pointfile.h"
+#include "core/record/pointvalue.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 const char fitCommandUsage[] =
     "kelvot fit line FILE [--method least-squares|minimum-zone] [--axes X,Y]\n"
@@ -100,34 +104,69 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     return {request, QString()};
 }
 
-// Either the file's points or why they cannot be read.
-struct FileReading {
-    PointList points;
+// The points of the file in the plane and how many lines were left out, or
+// why there is nothing to fit.
+struct FilePoints {
+    std::vector<Vec2, LargePageAllocator<Vec2>> points;
+    qsizetype leftOut = 0;
     QString error;
 };
 
-FileReading readPointFile(const QString& path) {
-    QFile file(path);
-    if (QString problem; !openRegularFile(file, &problem))
-        return {{}, QString("cannot open %1: %2").arg(path, problem)};
-    PointFileReading reading = readPointLines(file, commaRuleFor(path));
-    switch (reading.outcome) {
-    case PointFileReading::Read:
-        return {std::move(reading.points), QString()};
-    case PointFileReading::LetterFound:
-        return {{}, QString("%1 is no point file: it holds a letter").arg(path)};
-    case PointFileReading::ReadFailed:
-        break;
-    }
-    return {{}, QString("cannot read %1: %2").arg(path, file.errorString())};
+FilePoints unread(const QString& why) {
+    FilePoints none;
+    none.error = why;
+    return none;
 }
 
-// The most fields a line of the list has, as the list shows them.
-int fieldCount(const PointList& points) {
-    int most = 0;
-    for (QByteArrayView line : points)
-        most = std::max(most, splitWords(line, AxisCount, shownWordMax).count);
-    return most;
+// Reads the values of the plane's axes line by line as the file is read,
+// without keeping its lines.
+FilePoints readFilePoints(const FitRequest& request) {
+    const QString& path = request.path;
+    QFile file(path);
+    if (QString problem; !openRegularFile(file, &problem))
+        return unread(QString("cannot open %1: %2").arg(path, problem));
+    FilePoints read;
+    // Room for a point in every 16 bytes, more than the lines of a readout
+    // take, so that the points seldom move: room not written to costs no memory.
+    read.points.reserve(std::size_t(file.size() / 16));
+    const AxisPlane plane = request.plane;
+    const int fields = std::max(plane.first, plane.second) + 1;
+    qsizetype lines = 0;
+    int most = 0;                // the most fields a line left out has
+    qsizetype beyondDoubles = 0; // the first line with such a value on the plane's axes
+    const PointFileReading reading =
+        scanPointLines(file, commaRuleFor(path), [&](QByteArrayView line) {
+            ++lines;
+            if (const std::optional<Vec2> point = planePoint(line, plane)) {
+                read.points.push_back(*point);
+                return;
+            }
+            ++read.leftOut;
+            const Words words = splitWords(line, AxisCount, line.size());
+            most = std::max(most, words.count);
+            for (AxisId axis : {plane.first, plane.second})
+                if (beyondDoubles == 0 && axis < words.count && isBeyondDoubles(words.words[axis]))
+                    beyondDoubles = lines;
+        });
+    switch (reading.outcome) {
+    case PointFileReading::Read:
+        break;
+    case PointFileReading::LetterFound:
+        return unread(QString("%1 is no point file: line %2: %3")
+                          .arg(path, QString::number(reading.refusedLine),
+                               letterWordReason(reading.refusedWord, Language::English)));
+    case PointFileReading::ReadFailed:
+        return unread(QString("cannot read %1: %2").arg(path, file.errorString()));
+    }
+    if (beyondDoubles > 0)
+        return unread(QString("%1: line %2 holds a number beyond the range of numbers Kelvot "
+                              "computes with")
+                          .arg(path, QString::number(beyondDoubles)));
+    // A field no line has would leave every point out and fit nothing.
+    if (read.points.empty() && lines > 0 && most < fields)
+        return unread(QString("%1 has no %2 field: its lines hold at most %3")
+                          .arg(path, QString(QChar("XYZW"[fields - 1])), QString::number(most)));
+    return read;
 }
 
 QString refusalText(Refusal refusal, bool circle) {
@@ -170,20 +209,20 @@ CommandOutput printed(const JsonObject& json) {
     return {0, json.text(), QByteArray()};
 }
 
-void addCommon(JsonObject& json, const FitRequest& request, const PlanePoints& plane) {
+void addCommon(JsonObject& json, const FitRequest& request, const FilePoints& file) {
     json.add("feature", request.circle ? "circle" : "line");
     json.add("method", methodName(request.method).data());
-    json.add("points", qsizetype(plane.points.size()));
-    json.add("left_out", plane.leftOut);
+    json.add("points", qsizetype(file.points.size()));
+    json.add("left_out", file.leftOut);
 }
 
-CommandOutput lineOutput(const FitRequest& request, const PlanePoints& plane) {
-    const Result<LineFit> fit = fitLine(plane.points, request.method);
+CommandOutput lineOutput(const FitRequest& request, const FilePoints& file) {
+    const Result<LineFit> fit = fitLine(file.points, request.method);
     if (!fit.ok())
         return refused(refusalText(fit.refusal(), false));
     const LineFit& line = fit.value();
     JsonObject json;
-    addCommon(json, request, plane);
+    addCommon(json, request, file);
     json.add("point", line.point);
     json.add("direction", line.direction);
     json.add("angle", lineAngleDegrees(line.direction));
@@ -191,13 +230,13 @@ CommandOutput lineOutput(const FitRequest& request, const PlanePoints& plane) {
     return printed(json);
 }
 
-CommandOutput circleOutput(const FitRequest& request, const PlanePoints& plane) {
-    const Result<CircleFit> fit = fitCircle(plane.points, request.method);
+CommandOutput circleOutput(const FitRequest& request, const FilePoints& file) {
+    const Result<CircleFit> fit = fitCircle(file.points, request.method);
     if (!fit.ok())
         return refused(refusalText(fit.refusal(), true));
     const CircleFit& circle = fit.value();
     JsonObject json;
-    addCommon(json, request, plane);
+    addCommon(json, request, file);
     json.add("center", circle.center);
     json.add("radius", circle.radius);
     json.add("diameter", 2.0 * circle.radius);
@@ -216,17 +255,8 @@ CommandOutput runFitCommand(const QStringList& arguments) {
     if (!parsed.request)
         return refused(parsed.error);
     const FitRequest& request = *parsed.request;
-    const FileReading file = readPointFile(request.path);
+    const FilePoints file = readFilePoints(request);
     if (!file.error.isEmpty())
         return refused(file.error);
-    // A field no line has would read as 0 on every point and fit a feature
-    // that is not in the file.
-    const int fields = fieldCount(file.points);
-    const AxisId lastAxis = std::max(request.plane.first, request.plane.second);
-    if (!file.points.isEmpty() && lastAxis >= fields)
-        return refused(QString("%1 has no %2 field: its lines hold at most %3")
-                           .arg(request.path, QChar("XYZW"[lastAxis]))
-                           .arg(fields));
-    const PlanePoints plane = planePoints(file.points, request.plane);
-    return request.circle ? circleOutput(request, plane) : lineOutput(request, plane);
+    return request.circle ? circleOutput(request, file) : lineOutput(request, file);
 }

@@ -2,6 +2,7 @@
 
 #include "core/inspection/featurecompute.h"
 #include "core/inspection/featurekinds.h"
+#include "core/inspection/planepoints.h"
 #include "core/inspection/planlimits.h"
 
 #include <QSet>
@@ -70,6 +71,28 @@ std::optional<Datum> Inspection::datum() const {
     return m_datum;
 }
 
+std::optional<Inspection::ExpectedPoint> Inspection::nextPoint() const {
+    const auto owners = m_pointOwners.find(m_knownSize);
+    if (owners == m_pointOwners.end())
+        return std::nullopt;
+    const qsizetype index = *std::min_element(owners->second.begin(), owners->second.end());
+    const Slot& slot = m_slots[std::size_t(index)];
+    const std::vector<qsizetype>& points = slot.definition.points;
+    const qsizetype at = std::find(points.begin(), points.end(), m_knownSize) - points.begin();
+    ExpectedPoint next{index, at + 1, std::ssize(points), std::nullopt};
+    const FirstPart::Feature* first = m_firstPart.find(slot.definition.name);
+    // Before this part shows how it lies, where the first part lay.
+    if (first && at < std::ssize(first->points))
+        next.place =
+            placementOf(*first).value_or(Placement()).point(first->points[std::size_t(at)]);
+    return next;
+}
+
+std::optional<StrayPoint> Inspection::strayPoint(qsizetype pointIndex) const {
+    const auto found = m_strays.find(pointIndex);
+    return found == m_strays.end() ? std::nullopt : std::optional(found->second);
+}
+
 std::optional<qsizetype> Inspection::openFeature() const {
     return m_open;
 }
@@ -120,18 +143,38 @@ bool Inspection::resumeProbing(qsizetype index) {
     return true;
 }
 
+// Save-key points that came together arrive as one change of several points.
 void Inspection::pointAppended() {
     const qsizetype size = listSize();
-    if (size != m_knownSize + 1)
+    if (size <= m_knownSize)
         return listReplaced();
-    m_knownSize = size;
-    const qsizetype point = size - 1;
-    // The plan may name no more: the point stays a loose one.
-    if (m_open && m_namedItems >= PlanLimits::namedItems) {
-        closeOpen();
-        emit featuresReset();
+    const bool probing = m_open.has_value();
+    Changes changed;
+    while (m_knownSize < size) {
+        // The plan may name no more: the point stays a loose one. A feature
+        // dropped here had no point, so it goes before any change is noted.
+        if (m_open && m_namedItems >= PlanLimits::namedItems) {
+            closeOpen();
+            emit featuresReset();
+        }
+        changed.resize(m_slots.size(), false);
+        appendPoint(m_knownSize++, changed);
     }
-    Changes changed(m_slots.size(), false);
+    if (std::find(changed.begin(), changed.end(), true) != changed.end()) {
+        settle(changed);
+        emitChanges(changed);
+    }
+    if (probing)
+        changePlan();
+    emit nextPointChanged();
+}
+
+// The point is checked against what it is taken for before it joins it.
+void Inspection::appendPoint(qsizetype point, Changes& changed) {
+    const std::optional<Vec2> position = planePoint(m_points->at(point), m_plane);
+    if (position)
+        if (std::optional<StrayPoint> stray = strayFrom(point, *position))
+            m_strays[point] = std::move(*stray);
     if (m_open) {
         Slot& slot = m_slots[std::size_t(*m_open)];
         slot.definition.points.push_back(point);
@@ -142,6 +185,10 @@ void Inspection::pointAppended() {
         fit(*m_open);
         changed[std::size_t(*m_open)] = true;
     }
+    if (const auto owners = m_pointOwners.find(point); owners != m_pointOwners.end() && position)
+        for (qsizetype index : owners->second)
+            if (index != m_open && !hasPoints(m_slots[std::size_t(index)]))
+                m_slots[std::size_t(index)].taken.push_back(*position);
     if (const auto filled = m_waiting.find(point); filled != m_waiting.end()) {
         for (qsizetype index : filled->second) {
             loadPoints(m_slots[std::size_t(index)]);
@@ -150,12 +197,6 @@ void Inspection::pointAppended() {
         }
         m_waiting.erase(filled);
     }
-    if (std::find(changed.begin(), changed.end(), true) == changed.end())
-        return;
-    settle(changed);
-    emitChanges(changed);
-    if (m_open)
-        changePlan();
 }
 
 void Inspection::lastPointRemoved() {
@@ -163,9 +204,12 @@ void Inspection::lastPointRemoved() {
     if (size != m_knownSize - 1)
         return listReplaced();
     m_knownSize = size;
+    m_strays.erase(size);
     const auto owners = m_pointOwners.find(size);
-    if (owners == m_pointOwners.end())
+    if (owners == m_pointOwners.end()) {
+        emit nextPointChanged();
         return;
+    }
     Changes changed(m_slots.size(), false);
     bool openChanged = false;
     const std::vector<qsizetype> indexes = owners->second;
@@ -192,16 +236,25 @@ void Inspection::lastPointRemoved() {
     emitChanges(changed);
     if (openChanged)
         changePlan();
+    emit nextPointChanged();
 }
 
 void Inspection::listReplaced() {
     // The feature being probed belonged to the old list: it is finished, as
     // the plan's other features are, and waits for its points like them.
-    if (m_open && definition(*m_open).points.empty())
+    const bool dropped = m_open && definition(*m_open).points.empty();
+    if (dropped)
         m_planModified = true; // it is dropped: the plan loses it
     closeOpen();
+    m_firstPart.close(m_datum && m_frame.state == FeatureState::Measured
+                          ? std::optional(m_frame.alignment)
+                          : std::nullopt);
+    m_strays.clear();
     computeAll();
     emit featuresReset();
+    if (dropped)
+        emit planChanged();
+    emit nextPointChanged();
 }
 
 Result<qsizetype> Inspection::addFromPoints(FeatureKind kind,
@@ -326,9 +379,11 @@ Plan Inspection::plan() const {
 void Inspection::setPlan(const Plan& plan, bool inFile) {
     m_slots.clear();
     m_open.reset();
+    m_firstPart.clear();
+    m_strays.clear();
     m_lastNumber.fill(0);
     for (const FeatureDefinition& definition : plan.features) {
-        m_slots.push_back({definition, {}, {}, 0, highestPoint(definition)});
+        m_slots.push_back({definition, {}, {}, 0, highestPoint(definition), {}});
         int& last = m_lastNumber[std::size_t(definition.kind)];
         last = std::max(last, nameNumber(definition));
     }
@@ -338,6 +393,7 @@ void Inspection::setPlan(const Plan& plan, bool inFile) {
     m_planModified = !inFile;
     emit featuresReset();
     emit planChanged();
+    emit nextPointChanged();
 }
 
 void Inspection::setPlane(AxisPlane plane) {
@@ -384,7 +440,7 @@ QString Inspection::nextName(FeatureKind kind) {
 
 qsizetype Inspection::addSlot(FeatureDefinition definition) {
     const qsizetype lastPoint = highestPoint(definition);
-    m_slots.push_back({std::move(definition), {}, {}, 0, lastPoint});
+    m_slots.push_back({std::move(definition), {}, {}, 0, lastPoint, {}});
     rebuildIndexes();
     return count() - 1;
 }
@@ -410,6 +466,7 @@ void Inspection::dropSlots(const std::vector<qsizetype>& indexes) {
         const QString& name = definition(*index).name;
         if (m_datum && (m_datum->line == name || m_datum->origin == name))
             m_datum.reset();
+        m_firstPart.forget(name);
         if (m_open && *m_open == *index)
             m_open.reset();
         else if (m_open && *m_open > *index)
@@ -476,8 +533,15 @@ void Inspection::loadPoints(Slot& slot) {
     result.decimals = 0;
     result.decimalMark = '.';
     slot.unreadable = 0;
-    if (!hasPoints(slot))
+    result.leftOut = 0;
+    slot.taken.clear();
+    if (!hasPoints(slot)) {
+        for (qsizetype point : slot.definition.points)
+            if (point < m_knownSize)
+                if (const std::optional<Vec2> p = planePoint(m_points->at(point), m_plane))
+                    slot.taken.push_back(*p);
         return;
+    }
     result.fitted.reserve(slot.definition.points.size());
     for (qsizetype point : slot.definition.points)
         addFeaturePoint(result, slot.unreadable, m_points->at(point), m_plane);
@@ -490,13 +554,68 @@ void Inspection::fit(qsizetype index) {
         clearGeometry(result);
         result.pointsUsed = 0;
         result.state = FeatureState::Waiting;
+        m_firstPart.follow(slot.definition.name, result);
         return;
     }
     fitProbed(result, slot.definition.kind, slot.definition.method, slot.unreadable);
-    if (m_open == index)
+    if (m_open == index) {
         result.state = FeatureState::Open;
-    else
-        result.state = result.refusal ? FeatureState::Refused : FeatureState::Measured;
+        return;
+    }
+    result.state = result.refusal ? FeatureState::Refused : FeatureState::Measured;
+    m_firstPart.follow(slot.definition.name, result);
+}
+
+// The first feature the point is taken for that it lies too far from.
+std::optional<StrayPoint> Inspection::strayFrom(qsizetype point, Vec2 position) const {
+    std::vector<qsizetype> features;
+    if (const auto owners = m_pointOwners.find(point); owners != m_pointOwners.end())
+        features = owners->second;
+    if (m_open)
+        features.push_back(*m_open);
+    for (qsizetype index : features) {
+        const std::optional<FeatureForm> form = expectedForm(m_slots[std::size_t(index)]);
+        if (!form)
+            continue;
+        const double distance = distanceFromForm(*form, position);
+        if (distance > strayDistance)
+            return StrayPoint{definition(index).name, distance};
+    }
+    return std::nullopt;
+}
+
+// The feature as this part shows it before the point joins it: fitted to
+// its points so far, or as the first part had it.
+std::optional<FeatureForm> Inspection::expectedForm(const Slot& slot) const {
+    const bool open = m_open && &m_slots[std::size_t(*m_open)] == &slot;
+    if (open && slot.result.state == FeatureState::Open)
+        if (const std::optional<FeatureForm> form = formOf(slot.result))
+            return form;
+    if (!open)
+        if (std::optional<FeatureForm> form = fittedForm(slot.definition.kind, slot.taken))
+            return form;
+    const FirstPart::Feature* first = m_firstPart.find(slot.definition.name);
+    const std::optional<Placement> placement =
+        first ? placementOf(*first) : std::optional<Placement>();
+    return placement ? std::optional(placement->form(first->form)) : std::nullopt;
+}
+
+// Through both parts' coordinates when they are known; otherwise shifted as
+// this part's latest probed point or circle lies from the first part's; none
+// before this part shows either.
+std::optional<Placement> Inspection::placementOf(const FirstPart::Feature& first) const {
+    if (first.alignment && m_datum && m_frame.state == FeatureState::Measured)
+        return Placement(*first.alignment, m_frame.alignment);
+    for (qsizetype index = count() - 1; index >= 0; --index) {
+        const Slot& slot = m_slots[std::size_t(index)];
+        if (!isProbed(slot.definition.kind) || !isPointLike(slot.definition.kind))
+            continue;
+        const FirstPart::Feature* then = m_firstPart.find(slot.definition.name);
+        const std::optional<Vec2> now = positionOf(slot.result);
+        if (then && now && slot.result.state != FeatureState::Open)
+            return Placement(*now - positionOf(then->form));
+    }
+    return std::nullopt;
 }
 
 void Inspection::computeConstruction(qsizetype index) {
@@ -505,28 +624,37 @@ void Inspection::computeConstruction(qsizetype index) {
     clearGeometry(result);
     std::vector<ConstructionInput> inputs;
     std::vector<FeatureKind> kinds;
-    bool waiting = false;
+    // The first input that has no result, refused or waiting, is named.
+    QString refusedBy;
+    QString waitingFor;
     std::optional<Refusal> refused;
     for (const QString& name : slot.definition.inputs) {
         const qsizetype input = indexOf(name);
         if (input < 0 || input >= index) {
             refused = Refusal::WrongInputs;
+            refusedBy.clear();
             break;
         }
         const Slot& source = m_slots[std::size_t(input)];
         inputs.push_back({source.definition.kind, &source.result});
         kinds.push_back(source.definition.kind);
-        if (!hasGeometry(source.result) && source.result.state == FeatureState::Refused)
+        if (hasGeometry(source.result))
+            continue;
+        if (source.result.state == FeatureState::Refused && !refused) {
             refused = source.result.refusal.value_or(Refusal::NoSolution);
-        else if (!hasGeometry(source.result))
-            waiting = true;
+            refusedBy = name;
+        } else if (waitingFor.isEmpty()) {
+            waitingFor = name;
+        }
     }
     if (!refused && !inputsMake(slot.definition.kind, kinds))
         refused = Refusal::WrongInputs;
     if (refused) {
         result.refusal = refused;
+        result.cause = refusedBy;
         result.state = FeatureState::Refused;
-    } else if (waiting) {
+    } else if (!waitingFor.isEmpty()) {
+        result.cause = waitingFor;
         result.state = FeatureState::Waiting;
     } else {
         construct(result, slot.distance, slot.definition.kind, inputs);
@@ -557,6 +685,8 @@ void Inspection::updateFrame() {
         return;
     }
     const FeatureResult* missing = lineResult && lineResult->line ? originResult : lineResult;
+    if (missing)
+        m_frame.cause = missing == lineResult ? m_datum->line : m_datum->origin;
     if (!missing || missing->state == FeatureState::Refused) {
         m_frame.state = FeatureState::Refused;
         m_frame.refusal =
@@ -566,23 +696,30 @@ void Inspection::updateFrame() {
     }
 }
 
-// Values once the geometry is there and the part's coordinates are known;
-// without those coordinates a result waits for them, or shares their refusal.
+// Values once the geometry is there. Without the part's coordinates the
+// values the datum moves or turns wait for them, or share their refusal;
+// the others are the same in either coordinates and stand.
 void Inspection::updateValues(Slot& slot) {
     FeatureResult& result = slot.result;
     result.values.clear();
     if (!hasGeometry(result))
         return;
     const bool open = m_open && &m_slots[std::size_t(*m_open)] == &slot;
-    if (m_frame.state != FeatureState::Measured) {
+    setValues(result, slot.definition, slot.distance, m_frame.alignment);
+    const FeatureKind kind = slot.definition.kind;
+    if (m_frame.state != FeatureState::Measured &&
+        std::erase_if(result.values, [kind](const QuantityValue& v) {
+            return dependsOnDatum(kind, v.quantity);
+        })) {
         result.refusal = m_frame.refusal;
+        result.cause = m_frame.cause;
         if (!open)
             result.state = m_frame.state;
         return;
     }
     result.refusal.reset();
+    result.cause.clear();
     result.state = open ? FeatureState::Open : FeatureState::Measured;
-    setValues(result, slot.definition, slot.distance, m_frame.alignment);
 }
 
 // Computes the constructions made from changed features and the values of

@@ -2,12 +2,15 @@
 
 #include "core/geometry/alignment.h"
 #include "core/inspection/feature.h"
+#include "core/inspection/firstpart.h"
+#include "core/inspection/straypoint.h"
 #include "core/record/pointlist.h"
 
 #include <QHash>
 #include <QObject>
 
 #include <array>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +35,21 @@ class Inspection : public QObject {
     QString featuresOfPoint(qsizetype pointIndex) const;
     std::optional<Datum> datum() const;
 
+    // The point a plan expects next: which of a probed feature's points it
+    // is (from 1, of all of them), and where the plan's first part had it,
+    // carried onto the machine as this part lies (see straypoint.h). None
+    // when no feature names the next point.
+    struct ExpectedPoint {
+        qsizetype feature = -1;
+        qsizetype number = 0;
+        qsizetype of = 0;
+        std::optional<Vec2> place;
+    };
+    std::optional<ExpectedPoint> nextPoint() const;
+    // A point that was stray when it was taken (straypoint.h has the rule),
+    // as long as it stays in the list.
+    std::optional<StrayPoint> strayPoint(qsizetype pointIndex) const;
+
     // Probing. Start opens a new Point, Line or Circle; an open feature is
     // finished first, or dropped when it has no point. It gives -1 when the
     // plan holds the most features it may (PlanLimits). Finish refuses with
@@ -47,8 +65,9 @@ class Inspection : public QObject {
     // another one is open.
     bool resumeProbing(qsizetype index);
 
-    // The list changed. A new last point joins the open feature and fills
-    // waiting features; a removed last point leaves its features.
+    // The list changed. New last points join the open feature and fill
+    // waiting features, each checked for a stray point first; a removed
+    // last point leaves its features.
     void pointAppended();
     void lastPointRemoved();
     // The whole list changed (New, Open): every result is computed again.
@@ -95,6 +114,8 @@ class Inspection : public QObject {
     // Anything a plan holds changed, or the feature being probed: the
     // journal keeps plan() and openFeature().
     void planChanged();
+    // Points were taken or deleted, or the list replaced: nextPoint() may differ.
+    void nextPointChanged();
 
   private:
     struct Slot {
@@ -103,6 +124,8 @@ class Inspection : public QObject {
         Distance distance;        // a distance's components in the machine's coordinates
         qsizetype unreadable = 0; // probed points with no number in the plane
         qsizetype lastPoint = -1; // probed: the highest point index it names
+        // Waiting and probed: its points of this part so far, for the stray check.
+        std::vector<Vec2> taken;
     };
     // The part's coordinates while a datum is in force and computed; otherwise
     // the state and refusal every value waits for.
@@ -110,6 +133,7 @@ class Inspection : public QObject {
         Alignment alignment;
         FeatureState state = FeatureState::Measured;
         std::optional<Refusal> refusal;
+        QString cause; // the datum's feature it waits for or is refused by
     };
     using Changes = std::vector<bool>;
     using IndexMap = std::unordered_map<qsizetype, std::vector<qsizetype>>;
@@ -121,6 +145,10 @@ class Inspection : public QObject {
     std::vector<qsizetype> withDependants(qsizetype index) const;
     void dropSlots(const std::vector<qsizetype>& indexes);
     void closeOpen();
+    void appendPoint(qsizetype point, Changes& changed);
+    std::optional<StrayPoint> strayFrom(qsizetype point, Vec2 position) const;
+    std::optional<FeatureForm> expectedForm(const Slot& slot) const;
+    std::optional<Placement> placementOf(const FirstPart::Feature& first) const;
     void rebuildIndexes();
     void computeAll();
     void loadPoints(Slot& slot);
@@ -145,6 +173,8 @@ class Inspection : public QObject {
     IndexMap m_pointOwners;
     // Probed features waiting for their last point, by that point's index.
     IndexMap m_waiting;
+    FirstPart m_firstPart;
+    std::map<qsizetype, StrayPoint> m_strays;
     // The last number given to each kind's names.
     std::array<int, 8> m_lastNumber{};
     // Point numbers and inputs named in all features, as PlanLimits counts them.

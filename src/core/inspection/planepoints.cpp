@@ -2,18 +2,13 @@
 
 #include "core/record/pointvalue.h"
 
-PlanePoints planePoints(const PointList& list, AxisPlane plane) {
+std::optional<Vec2> planePoint(QByteArrayView pointLine, AxisPlane plane) {
     Q_ASSERT(plane.first != plane.second);
-    PlanePoints result;
-    result.points.reserve(std::size_t(list.size()));
-    for (QByteArrayView line : list) {
-        const PointLineValues values = pointLineValues(line);
-        const std::optional<double> first = values[plane.first];
-        const std::optional<double> second = values[plane.second];
-        if (first && second)
-            result.points.push_back({*first, *second});
-        else
-            ++result.leftOut;
-    }
-    return result;
+    const PointLineValues values =
+        pointLineValues(pointLine, 1u << plane.first | 1u << plane.second);
+    const std::optional<double> first = values[plane.first];
+    const std::optional<double> second = values[plane.second];
+    if (!first || !second)
+        return std::nullopt;
+    return Vec2{*first, *second};
 }

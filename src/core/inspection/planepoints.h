@@ -2,9 +2,10 @@
 
 #include "core/common/axes.h"
 #include "core/geometry/vec2.h"
-#include "core/record/pointlist.h"
 
-#include <vector>
+#include <QByteArrayView>
+
+#include <optional>
 
 // The plane a feature lives in: two different axes, the first of them the
 // plane's first axis.
@@ -15,12 +16,8 @@ struct AxisPlane {
     friend bool operator==(const AxisPlane&, const AxisPlane&) = default;
 };
 
-// The points of a list in a plane, in list order, and how many points were
-// left out because a field of the plane's axes is no number.
-struct PlanePoints {
-    std::vector<Vec2> points;
-    qsizetype leftOut = 0;
-};
-
-// Reads each point line as the list and the plot read it.
-PlanePoints planePoints(const PointList& list, AxisPlane plane);
+// Where a point line lies in the plane, as the plot reads it too; nothing
+// when the line has no value on one of the two axes: a field that is no
+// number, or one the line lacks (a blank line lacks all). Such a point is
+// left out of a fit, however the list shows it.
+std::optional<Vec2> planePoint(QByteArrayView pointLine, AxisPlane plane);

@@ -5,7 +5,7 @@
 #include <sys/mman.h>
 
 void adviseLargePages(void* data, std::size_t bytes) {
-    constexpr std::uintptr_t hugePage = std::uintptr_t(2) << 20;
+    constexpr std::uintptr_t hugePage = largePageSize;
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = (start + hugePage - 1) & ~(hugePage - 1);
     const std::uintptr_t end = (start + bytes) & ~(hugePage - 1);

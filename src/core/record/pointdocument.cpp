@@ -5,6 +5,7 @@
 #include "core/common/safewrite.h"
 #include "core/common/userstore.h"
 #include "core/record/filefilter.h"
+#include "core/record/letterword.h"
 #include "core/record/pointfile.h"
 #include "core/settings/settings.h"
 
@@ -80,6 +81,7 @@ class NoPrompts : public UserPrompts {
         case Buttons::Ok:
             return Answer::Ok;
         case Buttons::YesNo:
+        case Buttons::YesNoEscapeNo:
             return Answer::No;
         case Buttons::YesNoCancel:
             break;
@@ -186,7 +188,10 @@ void PointDocument::addPoint(const AxisTexts& valueTexts) {
             Text::takeRefused.in(m_settings.language).arg(describeTexts(valueTexts, unreadable)));
         return;
     }
+    const CommandScope command(*this);
     appendPoints({valueTexts});
+    if (m_pointCheck && !m_pointCheck(m_points.size() - 1, false) && !m_ended)
+        deleteLastPoint();
 }
 
 // A save-key point is never dropped: a value text that is no number is
@@ -197,6 +202,9 @@ void PointDocument::storeSaveKeyPoints(const QList<AxisTexts>& points) {
         return;
     const qsizetype first = m_points.size();
     appendPoints(points);
+    if (m_pointCheck)
+        for (qsizetype point = first; point < m_points.size(); ++point)
+            m_pointCheck(point, true);
     for (qsizetype i = points.size() - 1; i >= 0; --i) {
         const QList<int> unreadable = unreadableAxes(points[i], m_settings.axisCount);
         if (!unreadable.isEmpty()) {
@@ -246,10 +254,14 @@ bool PointDocument::confirmDiscard() {
     if (!m_modified || m_points.isEmpty())
         return true;
     // "Save data first ?": Yes abandons the command so that the operator can
-    // save, Cancel abandons it too; only No drops the points.
-    return m_prompts->message(unsavedQuestion(Text::confirmDiscard), Product::name,
-                              UserPrompts::Buttons::YesNoCancel,
-                              UserPrompts::Icon::Warning) == UserPrompts::Answer::No;
+    // save, and the status bar says so; Cancel abandons it too; only No
+    // drops the points.
+    const UserPrompts::Answer answer =
+        m_prompts->message(unsavedQuestion(Text::confirmDiscard), Product::name,
+                           UserPrompts::Buttons::YesNoCancel, UserPrompts::Icon::Warning);
+    if (answer == UserPrompts::Answer::Yes)
+        emit statusNote(Text::saveFirstNotDone.in(m_settings.language));
+    return answer == UserPrompts::Answer::No;
 }
 
 // Whether the file at `path` may be written: nothing is there, or the
@@ -348,6 +360,16 @@ void PointDocument::openRecentFile() {
     setModified(false);
     if (!readPointFile(QFile::decodeName(m_settings.lastFile)))
         setModified(wasModified);
+}
+
+bool PointDocument::openList(PointList points) {
+    const CommandScope command(*this);
+    if (!confirmDiscard())
+        return false;
+    setModified(false);
+    setCurrentPath(unnamedPath());
+    replacePoints(std::move(points));
+    return true;
 }
 
 bool PointDocument::offerSaveOnClose() {
@@ -485,9 +507,11 @@ bool PointDocument::readPointFile(const QString& path) {
     file.close();
     const Language language = m_settings.language;
     if (reading.outcome == PointFileReading::LetterFound) {
-        showMessage(Text::letterInFile.in(language) +
-                        Text::refusedLine.in(language).arg(reading.refusedLine),
-                    UserPrompts::Icon::Error);
+        showMessage(
+            Text::letterInFile.in(language) +
+                Text::refusedLine.in(language).arg(QString::number(reading.refusedLine),
+                                                   letterWordReason(reading.refusedWord, language)),
+            UserPrompts::Icon::Error);
         return false;
     }
     if (reading.outcome == PointFileReading::ReadFailed) {

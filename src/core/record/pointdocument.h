@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class Settings;
 
 // The measured points as one document: the point list, the file it belongs
@@ -63,7 +65,7 @@ class PointDocument : public QObject {
     void retryJournal();
 
     // The take command's point. Refused, with a status note naming the axes
-    // and their texts, when a value text in use is no number.
+    // and their texts, when a value text in use is no number; checked once taken.
     void addPoint(const AxisTexts& valueTexts);
     void deleteLastPoint();
     // Points from the controller's save key, one for each report, oldest
@@ -73,6 +75,14 @@ class PointDocument : public QObject {
     // list cannot drop them. A value text that is no number is stored as 0,
     // with a status note.
     void addSaveKeyPoints(const QList<AxisTexts>& points);
+    // Asked about each point appended, once everything following the list
+    // has it: whether the take command's point stays (false deletes it
+    // again). A save-key point stays whatever the answer. While the check
+    // asks, save-key points wait as they do for a file command, so the
+    // point asked about is still the last; once the program ends a point
+    // stays.
+    using PointCheck = std::function<bool(qsizetype point, bool bySaveKey)>;
+    void setPointCheck(PointCheck check) { m_pointCheck = std::move(check); }
 
     void newList();
     // A new list as newList() makes it, without its question (the operator
@@ -84,6 +94,10 @@ class PointDocument : public QObject {
     void save();
     void saveAs();
     void openRecentFile();
+    // A list that is in no file, such as a recorded part's points: it
+    // replaces the list as Open does, after the same question about unsaved
+    // points, unnamed and unmodified. False when the operator keeps the list.
+    bool openList(PointList points);
     // The question before the program ends: offers to save unsaved points.
     // False when the operator cancels: the program goes on as it was. The
     // journal goes once the points are saved or given up.
@@ -158,4 +172,5 @@ class PointDocument : public QObject {
     bool m_journalProtected = true;
     QTimer m_journalRetry;
     bool m_ended = false;
+    PointCheck m_pointCheck;
 };

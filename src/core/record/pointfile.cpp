@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <utility>
 
@@ -57,6 +58,15 @@ char* putPointLine(char* out, QByteArrayView line, const MarkTable& marks, const
     return out;
 }
 
+// An ASCII letter, A to Z or a to z.
+bool isLetter(char c) {
+    return uchar((uchar(c) | 0x20) - 'a') < 26;
+}
+
+// The most bytes of a refused word taken behind its letter, read on past the
+// piece where it ends inside the word: enough to tell what is wrong with it.
+constexpr qsizetype wordReadOn = 64;
+
 // What the reader makes of the bytes: a comma becomes a blank or a point by
 // the comma rule, a tab a blank; a letter refuses the whole file.
 class ReadConversion {
@@ -82,11 +92,61 @@ class ReadConversion {
     uchar convertByte(char& c) const {
         const uchar b = uchar(c);
         c = b == ',' ? m_comma : b == '\t' ? ' ' : c;
-        return uchar((b | 0x20) - 'a') < 26;
+        return isLetter(char(b));
     }
 
     char m_comma;
 };
+
+// The first letter in a piece read and converted, where the unfinished line
+// from the pieces before lies right in front of it, `linesBefore` lines
+// having ended before that: the letter's line, counted from one, and its word
+// up to `wordReadOn` bytes behind the letter, as far as the piece holds it.
+struct Letter {
+    qsizetype line = 0;
+    QByteArray word;
+    qsizetype readOn = 0; // the bytes of the word still to read when the piece cut it
+};
+
+Letter firstLetterOf(const char* unfinished, std::span<const char> piece, qsizetype linesBefore) {
+    const char* const end = piece.data() + piece.size();
+    const char* const letter = std::find_if(piece.data(), end, isLetter);
+    const char* first = letter;
+    while (first != unfinished && !isWhiteSpace(first[-1]))
+        --first;
+    const qsizetype behind = std::min<qsizetype>(end - letter, 1 + wordReadOn);
+    const char* const last = std::find_if(letter, letter + behind, isWhiteSpace);
+    const qsizetype readOn = last == end ? 1 + wordReadOn - behind : 0;
+    return {linesBefore + std::count(unfinished, letter, '\n') + 1, QByteArray(first, last - first),
+            readOn};
+}
+
+// Hands each line that ends in [from, end) to `take`, the first of them
+// starting at `start`: up to its line feed, without the carriage return in
+// front of it. Returns where the unfinished line after them starts.
+template <typename Take>
+const char* takeLines(const char* start, const char* from, const char* end, Take&& take) {
+    while (const void* found = std::memchr(from, '\n', size_t(end - from))) {
+        const char* const lf = static_cast<const char*>(found);
+        const bool cr = lf > start && lf[-1] == '\r';
+        take(start, lf - start - (cr ? 1 : 0));
+        start = from = lf + 1;
+    }
+    return start;
+}
+
+// The refused file's letter, and its word read on to its end, converted as
+// the reader converts, when the piece ended inside it.
+PointFileReading letterFound(QIODevice& in, const ReadConversion& conversion, Letter letter) {
+    char c;
+    for (qsizetype n = 0; n < letter.readOn && in.getChar(&c); ++n) {
+        conversion.convert(&c, 1);
+        if (isWhiteSpace(c))
+            break;
+        letter.word += c;
+    }
+    return {PointFileReading::LetterFound, {}, letter.line, std::move(letter.word)};
+}
 
 // How many lines a file of `size` bytes holds when its lines are as long as
 // those of its first piece, with a little to spare.
@@ -119,15 +179,12 @@ class LineBuilder {
     // up to its line feed, without the carriage return in front of it.
     void add(qsizetype size) {
         char* const data = m_text.data();
-        qsizetype start = m_kept; // of the unfinished line
-        qsizetype from = m_kept + m_held;
+        const qsizetype from = m_kept + m_held;
         const qsizetype end = from + size;
-        while (const void* lf = std::memchr(data + from, '\n', size_t(end - from))) {
-            const qsizetype lineEnd = static_cast<const char*>(lf) - data;
-            const bool cr = lineEnd > start && data[lineEnd - 1] == '\r';
-            keep(start, lineEnd - start - (cr ? 1 : 0));
-            start = from = lineEnd + 1;
-        }
+        const qsizetype start =
+            takeLines(data + m_kept, data + from, data + end,
+                      [&](const char* line, qsizetype length) { keep(line - data, length); }) -
+            data;
         m_held = end - start;
         if (m_kept != start)
             std::memmove(data + m_kept, data + start, size_t(m_held));
@@ -139,11 +196,9 @@ class LineBuilder {
         }
     }
 
-    // The number of the line that holds `at`, a byte of the piece just read
-    // into room(): the lines before it, counted from one.
-    qsizetype lineNumberOf(const char* at) const {
-        const char* const unfinished = m_text.constData() + m_kept;
-        return qsizetype(m_ends.size()) + std::count(unfinished, at, '\n') + 1;
+    // The first letter of the piece just read into `room`.
+    Letter firstLetter(std::span<const char> room) const {
+        return firstLetterOf(m_text.constData() + m_kept, room, qsizetype(m_ends.size()));
     }
 
     // The lines read, the unfinished one last.
@@ -180,14 +235,6 @@ class LineBuilder {
     qsizetype m_held = 0;     // the unfinished line's bytes, behind them
     bool m_estimated = false; // room for the whole file taken after the first piece
 };
-
-// The line number of the first letter in the piece just read into `room`.
-qsizetype refusedLine(const LineBuilder& lines, std::span<const char> room) {
-    const char* const end = room.data() + room.size();
-    const char* const letter =
-        std::find_if(room.data(), end, [](char c) { return uchar((uchar(c) | 0x20) - 'a') < 26; });
-    return lines.lineNumberOf(letter);
-}
 
 } // namespace
 
@@ -229,12 +276,46 @@ PointFileReading readPointLines(QIODevice& in, CommaRule commas) {
         if (n <= 0)
             break;
         if (!conversion.convert(room.data(), n))
-            return {PointFileReading::LetterFound, {}, refusedLine(lines, room.first(size_t(n)))};
+            return letterFound(in, conversion, lines.firstLetter(room.first(size_t(n))));
         lines.add(n);
     }
     if (n < 0)
         return {PointFileReading::ReadFailed, {}};
     return {PointFileReading::Read, lines.finish()};
+}
+
+PointFileReading scanPointLines(QIODevice& in, CommaRule commas,
+                                const std::function<void(QByteArrayView)>& take) {
+    const ReadConversion conversion(commas);
+    // One piece after another into the same memory, behind the unfinished
+    // line, which is moved to the front: a line longer than a piece grows it.
+    QByteArray buffer(2 * chunkSize, Qt::Uninitialized);
+    qsizetype held = 0;
+    qsizetype lines = 0;
+    qint64 n;
+    for (;;) {
+        if (buffer.size() - held < chunkSize)
+            buffer.resize(held + chunkSize);
+        char* const room = buffer.data() + held;
+        n = in.read(room, chunkSize);
+        if (n <= 0)
+            break;
+        if (!conversion.convert(room, n))
+            return letterFound(in, conversion,
+                               firstLetterOf(buffer.constData(), {room, size_t(n)}, lines));
+        const char* const start =
+            takeLines(buffer.constData(), room, room + n, [&](const char* line, qsizetype length) {
+                take(QByteArrayView(line, length));
+                ++lines;
+            });
+        held = room + n - start;
+        std::memmove(buffer.data(), start, size_t(held));
+    }
+    if (n < 0)
+        return {PointFileReading::ReadFailed, {}};
+    if (held > 0)
+        take(QByteArrayView(buffer.constData(), held));
+    return {PointFileReading::Read, {}};
 }
 
 void stripExtension(QString& path) {

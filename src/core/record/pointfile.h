@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
+
 // Point files: plain 8-bit text, one line per point, CR LF line ends.
 // Fields are separated by a blank and a tab (text formats) or a blank and a
 // comma (CSV); the writer turns decimal marks as the format asks.
@@ -31,6 +33,7 @@ struct PointFileReading {
     Outcome outcome = Read;
     PointList points;          // empty unless the whole file was read
     qsizetype refusedLine = 0; // LetterFound: the line of the first letter, counted from 1
+    QByteArray refusedWord{};  // LetterFound: the word that holds it
 };
 
 // Reads point lines up to the end of the device. Lines end at LF, a CR in
@@ -38,6 +41,13 @@ struct PointFileReading {
 // a blank or a point by the comma rule, a tab a blank; an ASCII letter refuses
 // the whole file; every other byte is kept as it is.
 PointFileReading readPointLines(QIODevice& in, CommaRule commas);
+
+// Reads the point lines as readPointLines does, but hands each to `take` as
+// soon as it is read and keeps none, in memory of the size of a piece: for
+// the values of a file without its list. The points stay empty; after a
+// refusal or a failure to read, `take` has had some of the lines.
+PointFileReading scanPointLines(QIODevice& in, CommaRule commas,
+                                const std::function<void(QByteArrayView)>& take);
 
 // Cuts an extension of one to five characters off the path: looks at most at
 // the last six characters, never at the first unless it is the only one, and

@@ -12,15 +12,25 @@
 
 // The number a point field holds: an optional sign, digits with at most one
 // decimal point or decimal comma, and an optional exponent ("e" or "E", an
-// optional sign, digits). Anything else is no number: an empty field, a word
-// such as N, W or ERR, inf or nan, a second decimal mark, trailing letters, any
-// byte outside that pattern, and a value beyond the range of a double.
+// optional sign, digits), read as the nearest double however many digits it
+// has; a value too small for a double is 0, as the nearest double. Anything
+// else is no number: an empty field, a word such as N, W or ERR, inf or nan, a
+// second decimal mark, trailing letters, any byte outside that pattern, and a
+// value beyond the range of a double.
 std::optional<double> pointFieldValue(QByteArrayView field);
 
-// The axis values of a point line, read from the words as the list shows
-// them: a field the line lacks is 0, a word that is no number gives nothing.
+// Whether a field is a number of that pattern that lies beyond the range of a
+// double, such as a whole number of 310 digits.
+bool isBeyondDoubles(QByteArrayView field);
+
+// The axis values of a point line for measuring and drawing, read from its
+// words (runs of non-white-space of any length) for the axes in `axes`, a bit
+// for each, X the lowest: nothing for a field the line lacks, for a word that
+// is no number, and for an axis not asked for. The list shows the same words,
+// but within its own limits.
 using PointLineValues = std::array<std::optional<double>, AxisCount>;
-PointLineValues pointLineValues(QByteArrayView pointLine);
+inline constexpr unsigned allAxes = (1u << AxisCount) - 1;
+PointLineValues pointLineValues(QByteArrayView pointLine, unsigned axes = allAxes);
 
 // The number of a readout text as the readout bar shows it: the reply line
 // with its marker and axis columns blanked (a '+' marker stays) and two

@@ -3,6 +3,7 @@
 #include "core/inspection/featurekinds.h"
 #include "core/inspection/inspection.h"
 #include "core/inspection/planfile.h"
+#include "core/record/pointlist.h"
 
 #include <QCryptographicHash>
 #include <QSysInfo>
@@ -167,6 +168,18 @@ PartRecord recordPart(const Inspection& inspection, const PointList& points,
     for (QByteArrayView line : points)
         part.points.append(line.data(), line.size()).append('\n');
     return part;
+}
+
+PointList recordedPoints(const PartRecord& part) {
+    PointList points;
+    const char* at = part.points.constData();
+    const char* const end = at + part.points.size();
+    while (at < end) {
+        const char* const lineEnd = std::find(at, end, '\n');
+        points.append(QByteArrayView(at, lineEnd - at));
+        at = lineEnd + 1;
+    }
+    return points;
 }
 
 QString stationName() {

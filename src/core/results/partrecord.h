@@ -90,5 +90,8 @@ struct PartRecord {
 PartRecord recordPart(const Inspection& inspection, const PointList& points,
                       const PartIdentity& identity);
 
+// The part's points as a list, one point a line, as they were taken.
+PointList recordedPoints(const PartRecord& part);
+
 // The name the station goes by: the machine's host name.
 QString stationName();

@@ -1,6 +1,8 @@
 #include "core/results/resultscommand.h"
 
+#include "core/common/safewrite.h"
 #include "core/results/partquery.h"
+#include "core/results/partstore.h"
 #include "core/results/resultdatabase.h"
 #include "core/results/resultschema.h"
 #include "core/results/resultscsv.h"
@@ -23,9 +25,9 @@ const char resultsCommandUsage[] =
     "  decimal point and commas, csv-comma with a decimal comma and semicolons.\n"
     "  The store is this station's results file unless --store names another one or\n"
     "  a postgresql:// URI. --since takes a date or a time in UTC (2026-05-04,\n"
-    "  2026-05-04T07:30). report (a part's PDF) is not there yet. init-server makes\n"
-    "  the results tables on a server's empty database. Exits 2 with the reason on\n"
-    "  standard error when it cannot.";
+    "  2026-05-04T07:30). report writes the PDF report of the one part --part\n"
+    "  names. init-server makes the results tables on a server's empty database.\n"
+    "  Exits 2 with the reason on standard error when it cannot.";
 
 namespace {
 
@@ -88,15 +90,13 @@ Parsed parseArguments(const QStringList& arguments) {
 
     Request request;
     request.command = positional[0];
-    if (request.command == "report")
-        return {std::nullopt, "report: not yet; the PDF report comes with a later Kelvot"};
     if (request.command == "init-server") {
         if (positional.size() != 2 || !parser.optionNames().isEmpty())
             return {std::nullopt, "init-server expects one postgresql:// URI and no option"};
         request.serverUri = positional[1];
         return {request, QString()};
     }
-    if (request.command != "list" && request.command != "export")
+    if (request.command != "list" && request.command != "export" && request.command != "report")
         return {std::nullopt, QString("unknown command '%1'").arg(request.command)};
     if (positional.size() != 1)
         return {std::nullopt,
@@ -110,6 +110,13 @@ Parsed parseArguments(const QStringList& arguments) {
     request.out = parser.value("out");
     if (const std::optional<QString> error = readFilter(parser, request))
         return {std::nullopt, *error};
+    if (request.command == "report") {
+        if (request.filter.parts.size() != 1)
+            return {std::nullopt, "report expects one part: --part UUID"};
+        for (const char* option : {"plan", "since", "format"})
+            if (parser.isSet(option))
+                return {std::nullopt, QString("report takes no --%1").arg(option)};
+    }
     return {request, QString()};
 }
 
@@ -174,9 +181,31 @@ std::optional<QString> writeRows(const Request& request, ResultDatabase& databas
     return std::nullopt;
 }
 
+// The report, written whole or not at all: a full disk keeps the old file.
+std::optional<QString> writeReport(const Request& request, ResultDatabase& database,
+                                   const PartReportWriter& report, QIODevice& out) {
+    const QUuid& uuid = request.filter.parts.first();
+    const std::optional<PartRecord> part = readPart(database, uuid);
+    if (!part)
+        return database.problem().isEmpty()
+                   ? QString("%1: no part %2")
+                         .arg(database.where(), uuid.toString(QUuid::WithoutBraces))
+                   : database.problem();
+    const QByteArray bytes = report(*part);
+    if (request.out.isEmpty()) {
+        if (out.write(bytes) != bytes.size())
+            return out.errorString();
+        return std::nullopt;
+    }
+    if (const FileWrite written = writeFileSafely(request.out, bytes); !written)
+        return QString("%1: %2").arg(request.out, written.problem);
+    return std::nullopt;
+}
+
 } // namespace
 
-int runResultsCommand(const QStringList& arguments, QIODevice& out, QIODevice& err) {
+int runResultsCommand(const QStringList& arguments, QIODevice& out, QIODevice& err,
+                      const PartReportWriter& report) {
     const auto refuse = [&](const QString& why) {
         err.write(("kelvot results: " + why + '\n').toLocal8Bit());
         return refusedExit;
@@ -189,10 +218,14 @@ int runResultsCommand(const QStringList& arguments, QIODevice& out, QIODevice& e
         const std::optional<QString> problem = initServer(request.serverUri, out);
         return problem ? refuse(*problem) : 0;
     }
+    if (request.command == "report" && !report)
+        return refuse("report needs the window system's part of Kelvot");
     QString error;
     const std::unique_ptr<ResultDatabase> database = openStore(request.store, error);
     if (!database)
         return refuse(error);
-    const std::optional<QString> problem = writeRows(request, *database, out);
+    const std::optional<QString> problem = request.command == "report"
+                                               ? writeReport(request, *database, report, out)
+                                               : writeRows(request, *database, out);
     return problem ? refuse(*problem) : 0;
 }

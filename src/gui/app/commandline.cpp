@@ -3,12 +3,14 @@
 #include "core/common/product.h"
 #include "core/inspection/fitcommand.h"
 #include "core/results/resultscommand.h"
+#include "gui/results/reportcommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -66,6 +68,9 @@ int runResults(const QStringList& arguments) {
 } // namespace
 
 std::optional<int> answerCommandLine(int argc, char** argv) {
+    // The report draws its pages with fonts: it needs more than the core's application.
+    if (argc > 2 && std::strcmp(argv[1], "results") == 0 && std::strcmp(argv[2], "report") == 0)
+        return runReportCommand(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(Product::name);
     QCoreApplication::setApplicationVersion(Product::version);

@@ -16,10 +16,10 @@
 
 DisplayCommands::DisplayCommands(QMainWindow* window, QMenu* menu, QToolBar* toolBar,
                                  QDockWidget* plotDock, QDockWidget* featuresDock,
-                                 QStackedWidget* centre, PointListView* view,
-                                 LargeReadout* largeReadout)
+                                 QDockWidget* resultsDock, QStackedWidget* centre,
+                                 PointListView* view, LargeReadout* largeReadout)
     : CommandArea(window), m_toolBar(toolBar), m_plotDock(plotDock), m_featuresDock(featuresDock),
-      m_centre(centre), m_view(view), m_largeReadout(largeReadout) {
+      m_resultsDock(resultsDock), m_centre(centre), m_view(view), m_largeReadout(largeReadout) {
     QMenu* display = popup(menu, {"&Ansicht", "&Display"});
     m_showToolBar = add(display, {"viewToolbar",
                                   {"&Symbolleiste", "&Symbol bar"},
@@ -57,8 +57,17 @@ DisplayCommands::DisplayCommands(QMainWindow* window, QMenu* menu, QToolBar* too
           "Show or hide the features table; F4 moves into it, Esc back to the list.\nFeatures"}});
     connect(m_showFeatures, &QAction::triggered, this,
             [this] { showFeatures(m_featuresDock->isHidden()); });
-    for (QAction* action :
-         {m_showToolBar, m_showStatusBar, m_showPlot, m_showLargeReadout, m_showFeatures})
+    m_showResults =
+        add(display, {"viewResults",
+                      {"&Ergebnisse", "&Results"},
+                      {"Blendet die gespeicherten Teile ein oder aus: Merkmale, Wiederöffnen, "
+                       "Bericht.\nErgebnisse",
+                       "Show or hide the parts recorded: their characteristics, reopening, the "
+                       "report.\nResults"}});
+    connect(m_showResults, &QAction::triggered, this,
+            [this] { showResults(m_resultsDock->isHidden()); });
+    for (QAction* action : {m_showToolBar, m_showStatusBar, m_showPlot, m_showLargeReadout,
+                            m_showFeatures, m_showResults})
         action->setCheckable(true);
     connect(m_largeReadout, &LargeReadout::closeRequested, this,
             [this] { showLargeReadout(false); });
@@ -77,6 +86,7 @@ void DisplayCommands::updateActions() {
     m_showPlot->setChecked(!m_plotDock->isHidden());
     m_showLargeReadout->setChecked(m_centre->currentWidget() == m_largeReadout);
     m_showFeatures->setChecked(!m_featuresDock->isHidden());
+    m_showResults->setChecked(!m_resultsDock->isHidden());
 }
 
 // The large readout takes the list's place, and the keyboard with it, so
@@ -98,6 +108,14 @@ void DisplayCommands::showPlot(bool show) {
 void DisplayCommands::showFeatures(bool show) {
     if (show != !m_featuresDock->isHidden())
         setDockShown(m_featuresDock, show, Qt::Vertical);
+}
+
+// The parts are read from the store when the dock is shown.
+void DisplayCommands::showResults(bool show) {
+    if (show != !m_resultsDock->isHidden())
+        setDockShown(m_resultsDock, show, Qt::Vertical);
+    if (show)
+        m_resultsDock->widget()->setFocus();
 }
 
 // Docked, a dock shown enlarges the window by its size, across for one

@@ -9,7 +9,7 @@ class QStackedWidget;
 class QToolBar;
 
 // The Display menu: the toolbar and the status bar shown or hidden, the
-// plot's and the features' docks, and the large readout in the list's
+// plot's, the features' and the results' docks, and the large readout in the list's
 // place. A docked plot or table enlarges the window by its size, so that
 // the list and the readout bar keep theirs.
 class DisplayCommands : public CommandArea {
@@ -17,13 +17,14 @@ class DisplayCommands : public CommandArea {
   public:
     // `centre` holds the list and the large readout.
     DisplayCommands(QMainWindow* window, QMenu* menu, QToolBar* toolBar, QDockWidget* plotDock,
-                    QDockWidget* featuresDock, QStackedWidget* centre, PointListView* view,
-                    LargeReadout* largeReadout);
+                    QDockWidget* featuresDock, QDockWidget* resultsDock, QStackedWidget* centre,
+                    PointListView* view, LargeReadout* largeReadout);
 
     // The plot and the large readout as the last run left them.
     void restore();
     void showPlot(bool show);
     void showFeatures(bool show);
+    void showResults(bool show);
     void showLargeReadout(bool show);
 
   protected:
@@ -35,6 +36,7 @@ class DisplayCommands : public CommandArea {
     QToolBar* m_toolBar;
     QDockWidget* m_plotDock;
     QDockWidget* m_featuresDock;
+    QDockWidget* m_resultsDock;
     QStackedWidget* m_centre;
     PointListView* m_view;
     LargeReadout* m_largeReadout;
@@ -43,4 +45,5 @@ class DisplayCommands : public CommandArea {
     QAction* m_showPlot = nullptr;
     QAction* m_showLargeReadout = nullptr;
     QAction* m_showFeatures = nullptr;
+    QAction* m_showResults = nullptr;
 };

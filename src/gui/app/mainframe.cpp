@@ -3,6 +3,7 @@
 #include "core/common/product.h"
 #include "core/common/regularfile.h"
 #include "core/common/texts.h"
+#include "core/results/resultsstation.h"
 #include "core/settings/settingsfile.h"
 #include "gui/app/connectionpane.h"
 #include "gui/app/displaycommands.h"
@@ -19,6 +20,7 @@
 #include "gui/plot/plotview.h"
 #include "gui/readout/largereadout.h"
 #include "gui/readout/readoutbar.h"
+#include "gui/results/resultsdock.h"
 #include "gui/setup/setupdialog.h"
 
 #include <QCloseEvent>
@@ -69,6 +71,7 @@ int MainFrame::startUp() {
         std::make_unique<PartRecording>(this, m_inspection, m_document, m_prompts, m_settings);
     createStatusBar();
     createFeatures();
+    createResults();
     createCommands();
     wireParts();
 
@@ -133,6 +136,16 @@ void MainFrame::createFeatures() {
     m_featuresDock = addHiddenDock(m_features, "features", Qt::BottomDockWidgetArea);
 }
 
+// The parts recorded on this station in a dock below the list, hidden until
+// the Display menu shows it.
+void MainFrame::createResults() {
+    m_results = new ResultsDock(defaultStationPaths().store, m_prompts, m_startDir);
+    m_resultsDock = addHiddenDock(m_results, "results", Qt::BottomDockWidgetArea);
+    connect(m_results, &ResultsDock::escapePressed, this, [this] { m_view->setFocus(); });
+    connect(m_results, &ResultsDock::statusNote, statusBar(),
+            [this](const QString& text) { statusBar()->showMessage(text); });
+}
+
 // A dock that the Display menu shows, which may also float as a window of its own.
 QDockWidget* MainFrame::addHiddenDock(QWidget* content, const QString& name,
                                       Qt::DockWidgetArea area) {
@@ -171,10 +184,13 @@ void MainFrame::createCommands() {
     connect(setup, &SetupCommands::settingChosen, this, &MainFrame::applySettingChange);
     connect(setup, &SetupCommands::serverChosen, m_recording.get(), &PartRecording::applyServer);
     m_display = new DisplayCommands(this, displayMenu, m_toolBar, m_plotDock, m_featuresDock,
-                                    m_centre, m_view, m_largeReadout);
+                                    m_resultsDock, m_centre, m_view, m_largeReadout);
     m_measure = new MeasureCommands(this, measureMenu, m_inspection, m_features, m_view, m_document,
                                     *m_display, m_prompts, m_settings, m_startDir, *m_recording);
     connect(file->newList(), &QAction::triggered, m_measure, &MeasureCommands::giveKeysToList);
+    connect(m_results, &ResultsDock::reopenRequested, m_measure, &MeasureCommands::reopenPart);
+    connect(&m_recording->station(), &ResultsStation::partRecorded, m_results,
+            &ResultsDock::refresh);
     auto* list = new ListCommands(this, m_acquisition, m_document, m_view, m_readoutBar,
                                   m_connectionPane, m_settings);
     m_areas = {file, setup, m_display, m_measure, list};

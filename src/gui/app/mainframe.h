@@ -30,6 +30,7 @@ class PartRecording;
 class ServerPane;
 class QToolBar;
 class ReadoutBar;
+class ResultsDock;
 struct SettingChange;
 
 // The main window. It creates the parts (the point document and its list
@@ -67,6 +68,8 @@ class MainFrame : public QMainWindow {
     PlotView* plot() const { return m_plot; }
     ReadoutBar* readoutBar() const { return m_readoutBar; }
     LargeReadout* largeReadout() const { return m_largeReadout; }
+    // The results dock; its refresh() reads the store again.
+    ResultsDock* results() const { return m_results; }
     const QString& startDir() const { return m_startDir; }
 
   protected:
@@ -84,6 +87,7 @@ class MainFrame : public QMainWindow {
     void createLargeReadout();
     void createPlot();
     void createFeatures();
+    void createResults();
     QDockWidget* addHiddenDock(QWidget* content, const QString& name, Qt::DockWidgetArea area);
     void createToolBar();
     void createStatusBar();
@@ -101,6 +105,7 @@ class MainFrame : public QMainWindow {
     // How the parts follow each other (mainframeparts.cpp)
     void wireParts();
     void wireInspection();
+    void showTitle();
     void showPointNotes();
     void applySettingChange(const SettingChange& change);
     void retranslate(Language language);
@@ -125,6 +130,8 @@ class MainFrame : public QMainWindow {
     Inspection m_inspection;
     FeaturesPane* m_features = nullptr;
     QDockWidget* m_featuresDock = nullptr;
+    ResultsDock* m_results = nullptr;
+    QDockWidget* m_resultsDock = nullptr;
     bool m_pointNotesShown = false;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_lockPanes[3] = {};

@@ -13,9 +13,12 @@
 #include "gui/measure/featurespane.h"
 #include "gui/measure/featuretableview.h"
 #include "gui/measure/measuretexts.h"
+#include "gui/measure/probingtexts.h"
 #include "gui/plot/plotview.h"
 #include "gui/readout/largereadout.h"
 #include "gui/readout/readoutbar.h"
+#include "gui/results/resultsdock.h"
+#include "gui/results/resultstexts.h"
 
 #include <QDockWidget>
 #include <QStatusBar>
@@ -40,8 +43,8 @@ void MainFrame::wireParts() {
     connect(&m_document, &PointDocument::lastPointDeleted, this, &MainFrame::flashDeleteIcon);
     connect(&m_document, &PointDocument::listReplaced, m_view, &PointListView::showFromTop);
     connect(&m_document, &PointDocument::redrawRequested, m_view, &PointListView::redraw);
-    connect(&m_document, &PointDocument::titleChanged, this,
-            [this] { setWindowTitle(m_document.titleText()); });
+    connect(&m_document, &PointDocument::titleChanged, this, &MainFrame::showTitle);
+    connect(m_features, &FeaturesPane::planTextChanged, this, &MainFrame::showTitle);
     connect(&m_document, &PointDocument::journalFailed, this, [this](const QString& journal) {
         statusBar()->showMessage(Text::journalFailed.in(m_settings.language).arg(journal));
     });
@@ -79,16 +82,25 @@ void MainFrame::wireInspection() {
     });
 }
 
-// The list names each point's features in a column of its own, there while
-// there are features.
+// The list, its file and its modified mark; then the plan's file and its
+// mark while there is a plan.
+void MainFrame::showTitle() {
+    const QString plan = m_features->planText();
+    setWindowTitle(plan.isEmpty() ? m_document.titleText() : m_document.titleText() + " - " + plan);
+}
+
+// The list names each point's features, and how far a stray point lies off
+// the one it was taken for, in a column of its own, there while there are
+// features.
 void MainFrame::showPointNotes() {
     const bool show = m_inspection.count() > 0;
     if (show == m_pointNotesShown)
         return;
     m_pointNotesShown = show;
     if (show)
-        m_view->setPointNotes(
-            [this](qsizetype point) { return m_inspection.featuresOfPoint(point); });
+        m_view->setPointNotes([this](qsizetype point) {
+            return pointNote(m_inspection, point, m_settings.language);
+        });
     else
         m_view->setPointNotes(nullptr);
 }
@@ -120,6 +132,8 @@ void MainFrame::applyLanguage() {
     m_plotDock->setWindowTitle(PlotText::title.in(m_settings.language));
     m_featuresDock->setWindowTitle(MeasureText::dockTitle.in(m_settings.language));
     m_features->setLanguage(m_settings.language);
+    m_resultsDock->setWindowTitle(ResultsText::dockTitle.in(m_settings.language));
+    m_results->setLanguage(m_settings.language);
     update();
 }
 

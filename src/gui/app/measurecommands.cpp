@@ -5,15 +5,17 @@
 #include "core/inspection/planfile.h"
 #include "core/record/filefilter.h"
 #include "core/record/pointdocument.h"
+#include "core/results/partrecord.h"
 #include "core/settings/settings.h"
 #include "gui/app/displaycommands.h"
 #include "gui/app/partrecording.h"
 #include "gui/common/widgetprompts.h"
 #include "gui/listview/pointlistview.h"
 #include "gui/measure/featurespane.h"
-#include "gui/measure/featuretablemodel.h"
 #include "gui/measure/featuretableview.h"
 #include "gui/measure/measuretexts.h"
+#include "gui/measure/probingtexts.h"
+#include "gui/results/resultstexts.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -54,6 +56,43 @@ MeasureCommands::MeasureCommands(QMainWindow* window, QMenu* menu, Inspection& i
     connect(focus, &QAction::triggered, this, &MeasureCommands::focusFeatures);
     connect(&m_inspection, &Inspection::planChanged, this, &MeasureCommands::journalPlan);
     connect(&m_document, &PointDocument::planRecovered, this, &MeasureCommands::restorePlan);
+    connect(m_features, &FeaturesPane::promptChanged, this, &MeasureCommands::showPrompt);
+    m_document.setPointCheck(
+        [this](qsizetype point, bool bySaveKey) { return keepPoint(point, bySaveKey); });
+}
+
+// What to probe next goes to the status bar too, as it changes, where the
+// operator looks while probing. Once nothing is expected, a prompt still
+// shown there goes; another note stays.
+void MeasureCommands::showPrompt(const QString& prompt) {
+    QStatusBar* bar = window()->statusBar();
+    if (!prompt.isEmpty())
+        bar->showMessage(prompt);
+    else if (bar->currentMessage() == m_prompt)
+        bar->clearMessage();
+    m_prompt = prompt;
+}
+
+// A point taken far off the feature it is taken for: the take command's is
+// asked about, and No or Escape deletes it; a save-key point stays, marked
+// in the list, and the status bar says so.
+bool MeasureCommands::keepPoint(qsizetype point, bool bySaveKey) {
+    const Language language = m_settings.language;
+    if (!m_inspection.strayPoint(point))
+        return true;
+    if (bySaveKey) {
+        showStatus(straySaveKeyNote(m_inspection, point, language));
+        return true;
+    }
+    return m_prompts.message(strayQuestion(m_inspection, point, language), Product::name,
+                             UserPrompts::Buttons::YesNoEscapeNo,
+                             UserPrompts::Icon::Question) == UserPrompts::Answer::Yes;
+}
+
+// The plan's file, which the journal keeps and the pane above the table shows.
+void MeasureCommands::setPlanPath(const QString& path) {
+    m_planPath = path;
+    m_features->setPlanFile(path);
 }
 
 // The part as it stood: the plan from its file or in none, saved or not,
@@ -65,7 +104,7 @@ void MeasureCommands::restorePlan(const JournalPlan& kept) {
                           Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
         return;
     }
-    m_planPath = kept.file;
+    setPlanPath(kept.file);
     m_inspection.setPlan(*read.plan, kept.saved);
     m_display.showFeatures(true);
     const qsizetype open = m_inspection.indexOf(kept.openFeature);
@@ -348,13 +387,11 @@ void MeasureCommands::selectNewFeature(qsizetype index) {
     m_features->table()->selectFeature(index);
 }
 
-// F4: the keyboard goes into the table, at its first row when none is current.
+// F4: the keyboard goes into the table, at the first editable cell of the
+// selected feature.
 void MeasureCommands::focusFeatures() {
     m_display.showFeatures(true);
-    FeatureTableView* table = m_features->table();
-    if (!table->currentIndex().isValid() && table->model()->rowCount() > 0)
-        table->setCurrentIndex(table->model()->index(0, FeatureTableModel::Nominal));
-    table->setFocus();
+    m_features->table()->takeKeys();
 }
 
 // Save plan asks for the file each time, starting at the plan last saved or
@@ -373,8 +410,8 @@ void MeasureCommands::savePlan() {
                           Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Warning);
         return;
     }
-    m_planPath = path;
     m_inspection.setPlanSaved();
+    setPlanPath(path);
     journalPlan();
 }
 
@@ -412,9 +449,28 @@ void MeasureCommands::openPlan() {
                           UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
         return;
     }
-    m_planPath = path; // before the plan: the journal keeps both
+    setPlanPath(path); // before the plan: the journal keeps both
     m_inspection.setPlan(*read.plan);
     m_display.showFeatures(true);
+}
+
+// The part's points become the list and its plan the plan in force, after
+// the questions Open plan and File > Open ask. The record stays as it was:
+// the list is in no file and the plan in none, so a change makes a new part.
+void MeasureCommands::reopenPart(const PartRecord& part) {
+    const Language language = m_settings.language;
+    const PlanReading read = planFromJson(part.plan.text);
+    if (!read.plan) {
+        m_prompts.message(ResultsText::planOfPartRefused.in(language).arg(read.error),
+                          Product::name, UserPrompts::Buttons::Ok, UserPrompts::Icon::Error);
+        return;
+    }
+    if (!offerSavePlan() || !m_document.openList(recordedPoints(part)))
+        return;
+    m_planPath.clear(); // before the plan: the journal keeps both
+    m_inspection.setPlan(*read.plan);
+    m_display.showFeatures(true);
+    showStatus(ResultsText::reopened.in(language).arg(part.serial));
 }
 
 bool MeasureCommands::offerSavePlan() {

@@ -9,6 +9,7 @@ class FeaturesPane;
 class PartRecording;
 class PointDocument;
 struct JournalPlan;
+struct PartRecord;
 class PointListView;
 class Settings;
 
@@ -30,6 +31,8 @@ class MeasureCommands : public CommandArea {
     void giveKeysToList();
     // The question before an unsaved plan is dropped; false on Cancel.
     bool offerSavePlan();
+    // A recorded part as a new list: its points with its plan in force.
+    void reopenPart(const PartRecord& part);
     // The program ends without questions: a question open now returns
     // into its command, which then saves nothing.
     void end() { m_ended = true; }
@@ -59,6 +62,9 @@ class MeasureCommands : public CommandArea {
     bool planUnsaved() const;
     void journalPlan();
     void restorePlan(const JournalPlan& kept);
+    void setPlanPath(const QString& path);
+    bool keepPoint(qsizetype point, bool bySaveKey);
+    void showPrompt(const QString& prompt);
 
     Inspection& m_inspection;
     FeaturesPane* m_features;
@@ -75,5 +81,7 @@ class MeasureCommands : public CommandArea {
     std::vector<std::pair<QAction*, FitMethod>> m_methods;
     // The plan file last saved or opened, or the one restored from the journal.
     QString m_planPath;
+    // The prompt the status bar was given last.
+    QString m_prompt;
     bool m_ended = false;
 };

@@ -43,6 +43,13 @@ UserPrompts::Answer WidgetPrompts::message(const QString& text, const QString& c
         YesNoBox box(icons[int(icon)], caption, text, QMessageBox::Yes | QMessageBox::No, owner());
         return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
     }
+    if (buttons == Buttons::YesNoEscapeNo) {
+        QMessageBox box(icons[int(icon)], caption, text, QMessageBox::Yes | QMessageBox::No,
+                        owner());
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
     if (buttons == Buttons::YesNoCancel) {
         // Escape and the close button press Cancel, the box's escape button.
         QMessageBox box(icons[int(icon)], caption, text,

@@ -76,6 +76,8 @@ class PointListView : public QWidget {
     // the column is there while notes are set. notesChanged() draws them again.
     void setPointNotes(std::function<QString(qsizetype)> notes);
     void notesChanged();
+    // The note of a point, as its row shows it.
+    QString note(qsizetype point) const { return m_notes ? m_notes(point) : QString(); }
     // The note cell of a row.
     QRect noteRect(int row) const;
 

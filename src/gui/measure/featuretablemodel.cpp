@@ -13,11 +13,17 @@
 namespace {
 
 constexpr Bilingual headers[] = {
-    {"Name", "Name"},       {"Art", "Kind"},
-    {"Punkte", "Points"},   {"Methode", "Method"},
-    {"Größe", "Quantity"},  {"Wert", "Value"},
-    {"Nennmaß", "Nominal"}, {"Oben", "Upper"},
-    {"Unten", "Lower"},     {"Abweichung", "Deviation"},
+    {"Name", "Name"},
+    {"Art", "Kind"},
+    {"Punkte", "Points"},
+    {"Methode", "Method"},
+    {"Zustand", "State"},
+    {"Größe", "Quantity"},
+    {"Wert", "Value"},
+    {"Nennmaß", "Nominal"},
+    {"Oben", "Upper"},
+    {"Unten", "Lower"},
+    {"Abweichung", "Deviation"},
     {"Urteil", "Verdict"},
 };
 static_assert(std::size(headers) == FeatureTableModel::ColumnCount);
@@ -39,6 +45,20 @@ QString formatEntered(double value, int decimals, char decimalMark) {
 
 QString signedText(const QString& text) {
     return text.startsWith('-') ? text : '+' + text;
+}
+
+// A deviation is shown to as many decimals as it takes to stand on the side
+// of the limits its verdict says: beside OUT, 39.99999993 against 40 +0.02/0
+// shows -0.00000007 rather than a +0.000 that reads as in.
+constexpr int deviationDecimalsMost = 12;
+
+int deviationDecimals(double deviation, const Tolerance& t, bool within, int decimals) {
+    for (int d = decimals; d < deviationDecimalsMost; ++d) {
+        const double shown = QString::number(deviation, 'f', d).toDouble();
+        if ((shown >= t.lower && shown <= t.upper) == within)
+            return d;
+    }
+    return deviationDecimalsMost;
 }
 
 std::optional<double> parseNumber(QString text) {
@@ -67,6 +87,7 @@ FeatureTableModel::FeatureTableModel(Inspection& inspection, QObject* parent)
     connect(&m_inspection, &Inspection::featuresReset, this, [this] {
         beginResetModel();
         rebuild();
+        dropPendingOfGoneFeatures();
         endResetModel();
     });
     connect(&m_inspection, &Inspection::featureChanged, this, &FeatureTableModel::featureChanged);
@@ -141,6 +162,8 @@ QVariant FeatureTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
         return text(row, index.column());
+    case Qt::ToolTipRole:
+        return index.column() == State ? text(row, State) : QVariant();
     case Qt::BackgroundRole:
         return index.column() == Verdict ? verdictColour(row) : QVariant();
     case Qt::TextAlignmentRole:
@@ -169,35 +192,55 @@ QString FeatureTableModel::text(const Row& row, int column) const {
     case Points:
         if (!row.first)
             return {};
-        return def.inputs.isEmpty() ? QString::number(result.pointsUsed) : def.inputs.join(", ");
+        if (!def.inputs.isEmpty())
+            return def.inputs.join(", ");
+        if (result.leftOut > 0)
+            return MeasureText::pointsLeftOut.in(m_language)
+                .arg(result.pointsUsed)
+                .arg(result.leftOut);
+        return QString::number(result.pointsUsed);
     case Method:
         return row.first && (def.kind == FeatureKind::Line || def.kind == FeatureKind::Circle)
                    ? methodText(def.method, m_language)
                    : QString();
+    case State:
+        return row.first ? stateText(result) : QString();
     case QuantityColumn:
         return quantityText(row.quantity, m_language);
     case Value:
-        if (v)
-            return formatValue(v->value, decimalsFor(row.quantity, result), result.decimalMark);
-        return row.first ? stateText(result) : QString();
+        return v ? formatValue(v->value, decimalsFor(row.quantity, result), result.decimalMark)
+                 : QString();
     case Nominal:
     case Upper:
     case Lower:
         return toleranceText(row, column);
     case Deviation:
-        if (v && v->check && v->check->ok())
-            return signedText(formatValue(v->check->value().deviation,
-                                          decimalsFor(row.quantity, result), result.decimalMark));
-        return {};
+        return deviationText(row);
     case Verdict:
-        if (!v || !v->check)
-            return {};
-        if (!v->check->ok())
-            return refusalText(v->check->refusal(), m_language);
-        return (v->check->value().within ? MeasureText::within : MeasureText::outside)
-            .in(m_language);
+        return verdictText(row);
     }
     return {};
+}
+
+QString FeatureTableModel::deviationText(const Row& row) const {
+    const QuantityValue* v = value(row);
+    if (!v || !v->check || !v->check->ok())
+        return {};
+    const FeatureResult& result = m_inspection.result(row.feature);
+    const ToleranceCheck& check = v->check->value();
+    const Tolerance& t = m_inspection.definition(row.feature).tolerances.at(row.quantity);
+    const int decimals =
+        deviationDecimals(check.deviation, t, check.within, decimalsFor(row.quantity, result));
+    return signedText(formatValue(check.deviation, decimals, result.decimalMark));
+}
+
+QString FeatureTableModel::verdictText(const Row& row) const {
+    const QuantityValue* v = value(row);
+    if (!v || !v->check)
+        return pendingLimits(row) ? MeasureText::noNominal.in(m_language) : QString();
+    if (!v->check->ok())
+        return refusalText(v->check->refusal(), m_language);
+    return (v->check->value().within ? MeasureText::within : MeasureText::outside).in(m_language);
 }
 
 QString FeatureTableModel::stateText(const FeatureResult& result) const {
@@ -205,8 +248,11 @@ QString FeatureTableModel::stateText(const FeatureResult& result) const {
     case FeatureState::Open:
         return MeasureText::probing.in(m_language).arg(result.pointsUsed);
     case FeatureState::Waiting:
-        return MeasureText::waiting.in(m_language);
+        return result.cause.isEmpty() ? MeasureText::waiting.in(m_language)
+                                      : MeasureText::waitingFor.in(m_language).arg(result.cause);
     case FeatureState::Refused:
+        if (!result.cause.isEmpty())
+            return MeasureText::refusedBy.in(m_language).arg(result.cause);
         return MeasureText::refused.in(m_language)
             .arg(refusalText(result.refusal.value_or(Refusal::NoSolution), m_language));
     case FeatureState::Measured:
@@ -218,15 +264,31 @@ QString FeatureTableModel::stateText(const FeatureResult& result) const {
 QString FeatureTableModel::toleranceText(const Row& row, int column) const {
     const auto& tolerances = m_inspection.definition(row.feature).tolerances;
     const auto found = tolerances.find(row.quantity);
-    if (found == tolerances.end())
-        return {};
     const FeatureResult& result = m_inspection.result(row.feature);
-    const Tolerance& t = found->second;
     const int decimals = decimalsFor(row.quantity, result);
-    if (column == Nominal)
-        return formatEntered(t.nominal, decimals, result.decimalMark);
-    return signedText(
-        formatEntered(column == Upper ? t.upper : t.lower, decimals, result.decimalMark));
+    std::optional<double> limit;
+    if (found != tolerances.end()) {
+        const Tolerance& t = found->second;
+        if (column == Nominal)
+            return formatEntered(t.nominal, decimals, result.decimalMark);
+        limit = column == Upper ? t.upper : t.lower;
+    } else if (const Limits* pending = pendingLimits(row); pending && column != Nominal) {
+        limit = column == Upper ? pending->upper : pending->lower;
+    }
+    return limit ? signedText(formatEntered(*limit, decimals, result.decimalMark)) : QString();
+}
+
+const FeatureTableModel::Limits* FeatureTableModel::pendingLimits(const Row& row) const {
+    const auto found = m_pending.find({m_inspection.definition(row.feature).name, row.quantity});
+    return found == m_pending.end() ? nullptr : &found->second;
+}
+
+void FeatureTableModel::dropPendingOfGoneFeatures() {
+    std::erase_if(m_pending, [this](const auto& entry) {
+        const qsizetype feature = m_inspection.indexOf(entry.first.first);
+        return feature < 0 ||
+               m_inspection.definition(feature).tolerances.contains(entry.first.second);
+    });
 }
 
 QVariant FeatureTableModel::verdictColour(const Row& row) const {
@@ -238,28 +300,58 @@ QVariant FeatureTableModel::verdictColour(const Row& row) const {
 }
 
 // A nominal, upper or lower limit typed in with a decimal point or comma.
-// The first one entered sets a tolerance of the value as measured; an empty
-// nominal removes it, an empty limit is zero.
+// A nominal sets the tolerance, with the limits entered before it or zero;
+// an empty nominal removes it. A limit changes the tolerance, or waits for
+// its nominal when there is none; an empty limit is zero, or no limit while
+// it waits.
 bool FeatureTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const Row& row = m_rows[index.row()];
     const QString text = value.toString().trimmed();
-    const auto& tolerances = m_inspection.definition(row.feature).tolerances;
-    const auto found = tolerances.find(row.quantity);
-    if (index.column() == Nominal && text.isEmpty()) {
+    const QString name = m_inspection.definition(row.feature).name;
+    if (index.column() != Nominal)
+        return setLimit(row, index.column(), text);
+    if (text.isEmpty()) {
+        m_pending.erase({name, row.quantity});
         m_inspection.setTolerance(row.feature, row.quantity, std::nullopt);
         return true;
     }
+    const std::optional<double> nominal = parseNumber(text);
+    if (!nominal)
+        return false;
+    const auto& tolerances = m_inspection.definition(row.feature).tolerances;
+    Tolerance t;
+    if (const auto found = tolerances.find(row.quantity); found != tolerances.end()) {
+        t = found->second;
+    } else if (const Limits* pending = pendingLimits(row)) {
+        t.upper = pending->upper.value_or(0.0);
+        t.lower = pending->lower.value_or(0.0);
+        m_pending.erase({name, row.quantity});
+    }
+    t.nominal = *nominal;
+    m_inspection.setTolerance(row.feature, row.quantity, t);
+    return true;
+}
+
+bool FeatureTableModel::setLimit(const Row& row, int column, const QString& text) {
     const std::optional<double> number = text.isEmpty() ? 0.0 : parseNumber(text);
     if (!number)
         return false;
-    Tolerance t;
-    if (found != tolerances.end())
-        t = found->second;
-    else
-        t.nominal = parseNumber(this->text(row, Value)).value_or(0.0);
-    (index.column() == Nominal ? t.nominal : index.column() == Upper ? t.upper : t.lower) = *number;
-    m_inspection.setTolerance(row.feature, row.quantity, t);
+    const auto& tolerances = m_inspection.definition(row.feature).tolerances;
+    if (const auto found = tolerances.find(row.quantity); found != tolerances.end()) {
+        Tolerance t = found->second;
+        (column == Upper ? t.upper : t.lower) = *number;
+        m_inspection.setTolerance(row.feature, row.quantity, t);
+        return true;
+    }
+    const LimitsKey key{m_inspection.definition(row.feature).name, row.quantity};
+    Limits& limits = m_pending[key];
+    (column == Upper ? limits.upper : limits.lower) =
+        text.isEmpty() ? std::nullopt : std::optional(*number);
+    if (!limits.upper && !limits.lower)
+        m_pending.erase(key);
+    const int at = int(&row - m_rows.data());
+    emit dataChanged(index(at, Upper), index(at, Verdict));
     return true;
 }

@@ -5,6 +5,9 @@
 
 #include <QAbstractTableModel>
 
+#include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class Inspection;
@@ -12,8 +15,10 @@ class Inspection;
 // The features of an inspection as a table: one row for each value a
 // feature's kind gives, with its tolerance (nominal, upper and lower limit,
 // edited in place; an empty nominal removes it), the deviation and the
-// verdict in words and colour. The name, kind, points and method stand in a
-// feature's first row; a feature without values says there why.
+// verdict in words and colour. The name, kind, points, method and state
+// stand in a feature's first row; the state says why values are missing,
+// in full as its tool tip. A limit entered before its nominal waits for it
+// here, outside the inspection, and the verdict says the nominal is missing.
 class FeatureTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -22,6 +27,7 @@ class FeatureTableModel : public QAbstractTableModel {
         Kind,
         Points,
         Method,
+        State,
         QuantityColumn,
         Value,
         Nominal,
@@ -53,18 +59,30 @@ class FeatureTableModel : public QAbstractTableModel {
         Quantity quantity;
         bool first;
     };
+    // Limits entered for a value that has no nominal yet, by feature name.
+    struct Limits {
+        std::optional<double> upper;
+        std::optional<double> lower;
+    };
+    using LimitsKey = std::pair<QString, Quantity>;
 
     void rebuild();
     void featureChanged(qsizetype feature);
     QString text(const Row& row, int column) const;
     QString stateText(const FeatureResult& result) const;
     QString toleranceText(const Row& row, int column) const;
+    QString deviationText(const Row& row) const;
+    QString verdictText(const Row& row) const;
     const QuantityValue* value(const Row& row) const;
+    const Limits* pendingLimits(const Row& row) const;
     QVariant verdictColour(const Row& row) const;
+    bool setLimit(const Row& row, int column, const QString& text);
+    void dropPendingOfGoneFeatures();
 
     Inspection& m_inspection;
     Language m_language = Language::English;
     std::vector<Row> m_rows;
+    std::map<LimitsKey, Limits> m_pending;
 };
 
 // A value with the decimals and decimal mark given; a negative zero loses its sign.

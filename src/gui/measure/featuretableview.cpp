@@ -1,10 +1,14 @@
 #include "gui/measure/featuretableview.h"
 
 #include "gui/measure/featuretablemodel.h"
+#include "gui/measure/measuretexts.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -38,6 +42,12 @@ FeatureTableView::FeatureTableView(FeatureTableModel* model, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    horizontalHeader()->setSectionResizeMode(FeatureTableModel::State, QHeaderView::Interactive);
+    // Wide enough for the longer of the usual states.
+    setColumnWidth(
+        FeatureTableModel::State,
+        fontMetrics().horizontalAdvance(MeasureText::probing.in(Language::German).arg(1000)) +
+            2 * fontMetrics().averageCharWidth());
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FeatureTableView::followSelection);
     connect(model, &QAbstractItemModel::modelReset, this, &FeatureTableView::followSelection);
@@ -79,6 +89,35 @@ void FeatureTableView::selectFeature(qsizetype feature) {
     scrollTo(m_model->index(first, 0));
 }
 
+void FeatureTableView::takeKeys() {
+    const qsizetype feature =
+        m_order.isEmpty() ? m_model->featureOfRow(0) : qsizetype(m_order.last());
+    if (feature >= 0) {
+        if (m_order.isEmpty())
+            selectFeature(feature);
+        const int row = m_model->firstRowOf(feature);
+        for (int column = 0; column < FeatureTableModel::ColumnCount; ++column) {
+            const QModelIndex cell = m_model->index(row, column);
+            if (cell.flags() & Qt::ItemIsEditable) {
+                selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+                scrollTo(cell);
+                break;
+            }
+        }
+    }
+    setFocus(Qt::ShortcutFocusReason);
+}
+
+QSize FeatureTableView::sizeHint() const {
+    constexpr int fewest = 8;
+    constexpr int most = 20;
+    const int rows = std::clamp(m_model->rowCount(), fewest, most);
+    const int frame = 2 * frameWidth();
+    return {QTableView::sizeHint().width(), horizontalHeader()->sizeHint().height() +
+                                                rows * verticalHeader()->defaultSectionSize() +
+                                                horizontalScrollBar()->sizeHint().height() + frame};
+}
+
 bool FeatureTableView::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -101,4 +140,19 @@ void FeatureTableView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+// Styles draw the current cell's focus only after a key moved the focus, and
+// a selected row hides it: the frame shows the cell a typed number goes into.
+void FeatureTableView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    QPainter painter(viewport());
+    const bool selected = selectionModel()->isSelected(current);
+    painter.setPen(
+        QPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(visualRect(current)).adjusted(1, 1, -1, -1));
 }

@@ -11,6 +11,9 @@ class FeatureTableModel;
 // point); the arrow and page keys move in the table rather than the list,
 // and a number typed on an editable cell begins editing it, where the
 // window's keys would otherwise zero an axis. Escape asks to go back to the list.
+// While it has the focus a frame marks the current cell, whichever way the
+// focus came. The state column keeps a width of its own: a long reason is
+// cut short there and read in full in its tool tip.
 class FeatureTableView : public QTableView {
     Q_OBJECT
   public:
@@ -20,6 +23,13 @@ class FeatureTableView : public QTableView {
     const QList<qsizetype>& selectedFeatures() const { return m_order; }
     // Selects the rows of one feature alone; -1 clears the selection.
     void selectFeature(qsizetype feature);
+    // The keyboard comes into the table, its current cell the first editable
+    // one of the feature selected last, or of the first feature (selected
+    // then) when none is.
+    void takeKeys();
+    // Tall enough for every row of a plan of a few features, so that the
+    // dock shown below the list shows them all.
+    QSize sizeHint() const override;
 
   signals:
     void escapePressed();
@@ -29,6 +39,7 @@ class FeatureTableView : public QTableView {
   protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void followSelection();

@@ -14,10 +14,35 @@ inline constexpr Bilingual machineCoordinates{"Maschinenkoordinaten", "Machine c
 inline constexpr Bilingual within{"in", "in"};
 inline constexpr Bilingual outside{"AUS", "OUT"};
 
-// A feature without values
+// The points of a probed feature, and the lines without a field of the plane left out
+inline constexpr Bilingual pointsLeftOut{"%1 (%2 ausgelassen)", "%1 (%2 left out)"};
+
+// A feature's state, where it is not simply measured
 inline constexpr Bilingual waiting{"wartet auf Punkte", "waiting for points"};
+inline constexpr Bilingual waitingFor{"wartet auf %1", "waiting for %1"};
 inline constexpr Bilingual probing{"wird angetastet: %1 Punkte", "probing: %1 points"};
 inline constexpr Bilingual refused{"nicht berechenbar: %1", "not computed: %1"};
+inline constexpr Bilingual refusedBy{"nicht berechenbar: %1 hat kein Ergebnis",
+                                     "not computed: %1 has no result"};
+// A limit entered before its nominal
+inline constexpr Bilingual noNominal{"Nennmaß fehlt", "no nominal"};
+
+// What to probe next, above the table and in the status bar
+inline constexpr Bilingual nextPoint{"Als Nächstes: %1, Punkt %2 von %3",
+                                     "Next: %1, point %2 of %3"};
+inline constexpr Bilingual probedOnePoint{"%1: 1 Punkt", "%1: 1 point"};
+inline constexpr Bilingual probedPoints{"%1: %2 Punkte", "%1: %2 points"};
+// The plan above the table; the mark while it holds unsaved changes
+inline constexpr Bilingual plan{"Prüfplan: %1", "Plan: %1"};
+inline constexpr Bilingual planInNoFile{"Prüfplan: nicht gespeichert", "Plan: not saved"};
+
+// A point that lies too far off the feature it was taken for
+inline constexpr Bilingual strayQuestion{"Punkt %1 liegt %2 mm neben %3. Behalten?",
+                                         "Point %1 lies %2 mm off %3. Keep it?"};
+inline constexpr Bilingual strayMark{"%1 (%2 mm daneben)", "%1 (%2 mm off)"};
+inline constexpr Bilingual straySaveKey{
+    "Punkt %1 (Speichertaste) liegt %2 mm neben %3: behalten und in der Liste markiert",
+    "Point %1 (save key) lies %2 mm off %3: kept and marked in the list"};
 
 // Status-bar notes of the Measure commands
 inline constexpr Bilingual probingStarted{"%1 antasten: Punkte übernehmen, F8 schließt ab",

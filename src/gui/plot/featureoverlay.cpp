@@ -2,11 +2,13 @@
 
 #include "gui/plot/plotticks.h"
 
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -129,20 +131,24 @@ std::optional<Vec2> residualDirection(const FeatureResult& r, Vec2 fitted) {
     return std::nullopt;
 }
 
-void drawWhiskers(QPainter& painter, const PlotViewport& viewport, const FeatureResult& r,
-                  double factor) {
-    if (!hasWhiskers(r))
-        return;
-    QList<QLineF> whiskers;
-    whiskers.reserve(qsizetype(r.fitted.size()));
-    for (size_t i = 0; i < r.fitted.size(); ++i) {
-        const std::optional<Vec2> direction = residualDirection(r, r.fitted[i]);
-        if (!direction || r.residuals[i] == 0)
-            continue;
-        const Vec2 end = r.fitted[i] + (r.residuals[i] * factor) * *direction;
-        whiskers << QLineF(toPixel(viewport, r.fitted[i]), toPixel(viewport, end));
-    }
-    painter.drawLines(whiskers);
+// Whether a segment's box reaches into `area`: a whisker that cannot show
+// there is left out before the painter strokes it.
+bool reaches(const QLineF& segment, const QRectF& area) {
+    return std::max(segment.x1(), segment.x2()) >= area.left() &&
+           std::min(segment.x1(), segment.x2()) <= area.right() &&
+           std::max(segment.y1(), segment.y2()) >= area.top() &&
+           std::min(segment.y1(), segment.y2()) <= area.bottom();
+}
+
+void drawWhiskers(QPainter& painter, const QList<QLineF>& whiskers,
+                  const std::optional<QRectF>& within) {
+    if (!within)
+        return painter.drawLines(whiskers);
+    QList<QLineF> shown;
+    for (const QLineF& whisker : whiskers)
+        if (reaches(whisker, *within))
+            shown << whisker;
+    painter.drawLines(shown);
 }
 
 // The zone's bounds: the fitted form moved by the smallest and the largest
@@ -166,18 +172,27 @@ void drawZone(QPainter& painter, const PlotViewport& viewport, const FeatureResu
     }
 }
 
-void drawShape(QPainter& painter, const Shape& shape) {
+QRectF circleBox(QPointF centre, qreal radius) {
+    return QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+}
+
+// With `within`, only the parts that reach into it.
+void drawShape(QPainter& painter, const Shape& shape, const std::optional<QRectF>& within) {
+    // Boxes are widened by the widest pen, so that no edge of a stroke is lost.
+    const auto shows = [&within](const QRectF& box) {
+        return !within || box.adjusted(-selectedWidth, -selectedWidth, selectedWidth, selectedWidth)
+                              .intersects(*within);
+    };
     for (const QLineF& line : shape.lines)
-        painter.drawLine(line);
+        if (shows(QRectF(line.p1(), line.p2()).normalized()))
+            painter.drawLine(line);
     for (const Circle& c : shape.circles)
-        painter.drawEllipse(c.centre, c.radius, c.radius);
-    if (shape.arc) {
-        const QRectF box(shape.arc->centre - QPointF(arcRadius, arcRadius),
-                         QSizeF(2 * arcRadius, 2 * arcRadius));
-        painter.drawArc(box, qRound(shape.arc->startDegrees * 16),
-                        qRound(shape.arc->spanDegrees * 16));
-    }
-    if (shape.cross) {
+        if (shows(circleBox(c.centre, c.radius)))
+            painter.drawEllipse(c.centre, c.radius, c.radius);
+    if (shape.arc && shows(circleBox(shape.arc->centre, arcRadius)))
+        painter.drawArc(circleBox(shape.arc->centre, arcRadius),
+                        qRound(shape.arc->startDegrees * 16), qRound(shape.arc->spanDegrees * 16));
+    if (shape.cross && shows(circleBox(*shape.cross, crossReach))) {
         const QPointF c = *shape.cross;
         painter.drawLine(c - QPointF(crossReach, crossReach), c + QPointF(crossReach, crossReach));
         painter.drawLine(c - QPointF(crossReach, -crossReach),
@@ -212,6 +227,44 @@ qreal distanceToShape(const Shape& shape, QPointF p) {
 
 } // namespace
 
+// Where a feature of hundreds of points is drawn small, many of them fall
+// into one pixel: of the whiskers whose points fall into the same pixel one
+// after another only the longest outward and inward ones are kept, the
+// others lying under them.
+QList<QLineF> whiskerLines(const FeatureResult& r, const PlotViewport& viewport, double factor) {
+    QList<QLineF> whiskers;
+    if (!hasWhiskers(r))
+        return whiskers;
+    std::optional<QPoint> pixel;
+    std::array<std::optional<QLineF>, 2> longest; // outward, inward
+    std::array<double, 2> reach{};
+    const auto flush = [&] {
+        for (const std::optional<QLineF>& whisker : longest)
+            if (whisker)
+                whiskers << *whisker;
+        longest = {};
+        reach = {};
+    };
+    for (size_t i = 0; i < r.fitted.size(); ++i) {
+        const std::optional<Vec2> direction = residualDirection(r, r.fitted[i]);
+        if (!direction || r.residuals[i] == 0)
+            continue;
+        const QPointF base = toPixel(viewport, r.fitted[i]);
+        if (pixel != base.toPoint()) {
+            flush();
+            pixel = base.toPoint();
+        }
+        const std::size_t side = r.residuals[i] > 0 ? 0 : 1;
+        if (std::abs(r.residuals[i]) <= reach[side])
+            continue;
+        reach[side] = std::abs(r.residuals[i]);
+        const Vec2 end = r.fitted[i] + (r.residuals[i] * factor) * *direction;
+        longest[side] = QLineF(base, toPixel(viewport, end));
+    }
+    flush();
+    return whiskers;
+}
+
 std::optional<double> residualFactor(std::span<const OverlayFeature> features,
                                      const PlotViewport& viewport) {
     double largest = 0;
@@ -236,11 +289,12 @@ std::optional<double> residualFactor(std::span<const OverlayFeature> features,
 
 void drawFeatures(QPainter& painter, const PlotViewport& viewport,
                   std::span<const OverlayFeature> features, std::optional<double> factor,
-                  const PlotStyle& style) {
+                  const PlotStyle& style, const std::optional<QRectF>& within) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     painter.setFont(style.labelFont);
+    const QFontMetricsF labels(style.labelFont);
     for (const OverlayFeature& f : features) {
         if (!hasValues(f))
             continue;
@@ -248,7 +302,8 @@ void drawFeatures(QPainter& painter, const PlotViewport& viewport,
         const FeatureResult& r = *f.result;
         if (factor) {
             painter.setPen(QPen(colour, 1));
-            drawWhiskers(painter, viewport, r, *factor);
+            drawWhiskers(painter, f.whiskers ? *f.whiskers : whiskerLines(r, viewport, *factor),
+                         within);
             if (f.zone) {
                 painter.setPen(QPen(colour, 1, Qt::DashLine));
                 drawZone(painter, viewport, r, *factor);
@@ -256,11 +311,64 @@ void drawFeatures(QPainter& painter, const PlotViewport& viewport,
         }
         painter.setPen(QPen(colour, f.selected ? selectedWidth : normalWidth));
         const Shape shape = shapeOf(r, viewport);
-        drawShape(painter, shape);
-        if (shape.label)
+        drawShape(painter, shape, within);
+        if (shape.label &&
+            (!within || labels.boundingRect(f.name).translated(*shape.label).intersects(*within)))
             painter.drawText(*shape.label, f.name);
     }
     painter.restore();
+}
+
+QRectF drawnBounds(const OverlayFeature& feature, const PlotViewport& viewport,
+                   std::optional<double> factor, const PlotStyle& style) {
+    if (!hasValues(feature))
+        return {};
+    const FeatureResult& r = *feature.result;
+    const Shape shape = shapeOf(r, viewport);
+    constexpr qreal none = std::numeric_limits<qreal>::infinity();
+    QPointF low(none, none);
+    QPointF high(-none, -none);
+    const auto includePoint = [&](QPointF p) {
+        low = QPointF(std::min(low.x(), p.x()), std::min(low.y(), p.y()));
+        high = QPointF(std::max(high.x(), p.x()), std::max(high.y(), p.y()));
+    };
+    const auto include = [&](const QRectF& rect) {
+        includePoint(rect.topLeft());
+        includePoint(rect.bottomRight());
+    };
+    for (const QLineF& line : shape.lines) {
+        includePoint(line.p1());
+        includePoint(line.p2());
+    }
+    for (const Circle& c : shape.circles)
+        include(circleBox(c.centre, c.radius));
+    if (shape.arc)
+        include(circleBox(shape.arc->centre, arcRadius));
+    if (shape.cross)
+        include(circleBox(*shape.cross, crossReach));
+    if (factor && hasWhiskers(r)) {
+        // A zone's bounds lie as far off the form as its longest whisker.
+        if (feature.zone) {
+            double reach = 0;
+            for (const double residual : r.residuals)
+                reach = std::max(reach, std::abs(residual) * *factor * viewport.scaleX());
+            low -= QPointF(reach, reach);
+            high += QPointF(reach, reach);
+        }
+        const QList<QLineF> own =
+            feature.whiskers ? QList<QLineF>() : whiskerLines(r, viewport, *factor);
+        for (const QLineF& whisker : feature.whiskers ? *feature.whiskers : own) {
+            includePoint(whisker.p1());
+            includePoint(whisker.p2());
+        }
+    }
+    if (shape.label)
+        include(QFontMetricsF(style.labelFont).boundingRect(feature.name).translated(*shape.label));
+    if (low.x() > high.x())
+        return {};
+    // Room for the widest pen and its antialiasing.
+    const QPointF pen(selectedWidth + 2, selectedWidth + 2);
+    return QRectF(low - pen, high + pen);
 }
 
 std::optional<qsizetype> featureNear(std::span<const OverlayFeature> features,

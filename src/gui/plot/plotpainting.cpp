@@ -127,6 +127,19 @@ void drawCrossHair(QPainter& painter, const QRectF& area, QPointF position,
         painter.drawLine(QPointF(area.left(), live.y()), QPointF(area.right(), live.y()));
 }
 
+void drawExpectedPoint(QPainter& painter, QPointF centre, const QString& label,
+                       const PlotStyle& style) {
+    constexpr qreal ring = 2 * newestRadius;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(style.crossHair, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, ring, ring);
+    painter.setFont(style.labelFont);
+    painter.drawText(centre + QPointF(ring + 3, -ring), label);
+    painter.restore();
+}
+
 void drawNote(QPainter& painter, const QRectF& area, const QString& note, const PlotStyle& style) {
     const QFontMetricsF metrics(style.labelFont);
     painter.setPen(style.text);

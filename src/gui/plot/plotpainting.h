@@ -31,5 +31,8 @@ void drawMarker(QPainter& painter, QPointF centre, const PlotStyle& style);
 void drawNewest(QPainter& painter, QPointF centre, const PlotStyle& style);
 // Lines through the live position across the area; a value of NaN draws no line.
 void drawCrossHair(QPainter& painter, const QRectF& area, QPointF live, const PlotStyle& style);
+// A ring about where the next point is expected, with its label beside it.
+void drawExpectedPoint(QPainter& painter, QPointF centre, const QString& label,
+                       const PlotStyle& style);
 // A short text above the area's top right corner.
 void drawNote(QPainter& painter, const QRectF& area, const QString& note, const PlotStyle& style);

@@ -216,6 +216,7 @@ void PlotView::paintPlot(QPainter& painter, bool vectors, bool live) {
     painter.save();
     painter.setClipRect(area);
     paintFeatures(painter, vectors);
+    paintNextPoint(painter);
     if (const std::optional<QPointF> newest = pointPosition(m_model.size() - 1)) {
         painter.setRenderHint(QPainter::Antialiasing);
         drawNewest(painter, *newest, m_style);

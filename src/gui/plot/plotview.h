@@ -17,6 +17,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <vector>
 
 class Inspection;
@@ -30,7 +31,8 @@ class QMenu;
 // keys pan and + and - zoom. A click on a marker reports the point. The
 // context menu chooses the axes, fits, and asks for the picture to be saved.
 // The features of an inspection are drawn over the points while the plot
-// shows their plane; a click near one that hits no marker chooses it.
+// shows their plane, a changed one drawn again alone; a click near one that
+// hits no marker chooses it. A ring marks where a plan expects the next point.
 class PlotView : public QWidget {
     Q_OBJECT
   public:
@@ -98,6 +100,12 @@ class PlotView : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // A feature as the overlay drew it.
+    struct DrawnFeature {
+        QRectF bounds;
+        QList<QLineF> whiskers;
+    };
+
     bool deferredWhileHidden();
     void layOut();
     void zoomAbout(QPointF pixel, double factor);
@@ -117,7 +125,10 @@ class PlotView : public QWidget {
     // The features drawn again at the next paint, over the same points.
     void invalidateFeatures();
     void ensureOverlay();
+    bool redrawChangedFeatures();
+    DrawnFeature drawnFeature(OverlayFeature& feature, std::optional<double> factor) const;
     void paintFeatures(QPainter& painter, bool vectors);
+    void paintNextPoint(QPainter& painter);
     std::optional<qsizetype> featureAt(QPointF pos) const;
     void buildMenu();
     bool writePng(QIODevice& device);
@@ -132,6 +143,12 @@ class PlotView : public QWidget {
     // The features as drawn over the point layer, kept between paints like it.
     QImage m_overlay;
     bool m_overlayValid = false;
+    // Where the overlay drew each feature and its whiskers, the whiskers'
+    // factor it drew them with, and the features changed since: only those
+    // are drawn again.
+    std::vector<DrawnFeature> m_drawn;
+    std::optional<double> m_overlayFactor;
+    std::set<qsizetype> m_changedFeatures;
     // The list changed while the plot was hidden: it is read when shown.
     bool m_stale = false;
     // While the view shows all points, new points outside it widen it.

@@ -27,6 +27,11 @@ class TestFitCommand : public QObject {
     void numbersReadBackExactly();
     void axesAndLeftOut_data();
     void axesAndLeftOut();
+    void linesWithoutValuesLeftOut_data();
+    void linesWithoutValuesLeftOut();
+    void valuesOfAnyLength();
+    void letterWords_data();
+    void letterWords();
     void refusals_data();
     void refusals();
     void neverNanOrInfinity_data();
@@ -254,6 +259,128 @@ void TestFitCommand::axesAndLeftOut() {
              output.out);
 }
 
+// A line without a value on one of the plane's axes is left out and
+// counted, whatever the list shows for it: it is no point at 0.
+void TestFitCommand::linesWithoutValuesLeftOut_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("path");
+
+    // Four points of a circle of diameter 20 about (0, 0), then lines without values.
+    const QByteArray circle = "10 \t0\r\n0 \t10\r\n-10 \t0\r\n0 \t-10\r\n";
+    for (const char* method : {"least-squares", "minimum-zone"}) {
+        const QStringList options{"--method", method};
+        QTest::addRow("a blank line, %s", method) << options << circle + "\r\n"
+                                                  << "c.txt";
+        QTest::addRow("a blank line first, %s", method) << options << "\r\n" + circle << "c.txt";
+        QTest::addRow("blanks and a tab, no line end, %s", method) << options << circle + " \t "
+                                                                   << "c.txt";
+        QTest::addRow("a line without Y, %s", method) << options << circle + "7\r\n"
+                                                      << "c.txt";
+        QTest::addRow("a line without Y, CSV, %s", method)
+            << options << QByteArray(circle).replace('\t', ',') + "7 ,\r\n"
+            << "c.csv";
+        QTest::addRow("a line without Z in X,Z, %s", method)
+            << (options + QStringList{"--axes", "X,Z"})
+            << QByteArray(circle).replace(" \t", " \t5 \t") + "2 \t3\r\n"
+            << "c.txt";
+    }
+}
+
+void TestFitCommand::linesWithoutValuesLeftOut() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, path);
+
+    const CommandOutput output = runFitCommand(QStringList{"circle", write(path, file)} + options);
+    QCOMPARE(output.exitCode, 0);
+    QCOMPARE(numberOf(output.out, "points"), 4.0);
+    QCOMPARE(numberOf(output.out, "left_out"), 1.0);
+    const Vec2 centre = pairOf(output.out, "center");
+    QVERIFY2(std::abs(centre.x) <= 1e-12 && std::abs(centre.y) <= 1e-12, output.out);
+    QVERIFY2(std::abs(numberOf(output.out, "diameter") - 20.0) <= 1e-12, output.out);
+    QVERIFY2(std::abs(numberOf(output.out, "form")) <= 1e-12, output.out);
+}
+
+// A value of 40 digits is read as the nearest double, as a short one is: the
+// list shows such a word as missing, but it is never a point at 0.
+void TestFitCommand::valuesOfAnyLength() {
+    const QByteArray zeros(38, '0');
+    const QByteArray file = "8." + zeros + "1 \t4." + zeros + "\r\n" + // 8 and 4, rounded
+                            "3 \t9\r\n" + "-2." + zeros + " \t00000000000000000000" +
+                            zeros.left(19) + "4\r\n" + // 40 digits of 4
+                            "3 \t-1\r\n";
+    const CommandOutput output = runFitCommand({"circle", write("long.txt", file)});
+    QCOMPARE(output.exitCode, 0);
+    QCOMPARE(numberOf(output.out, "points"), 4.0);
+    QCOMPARE(numberOf(output.out, "left_out"), 0.0);
+    const Vec2 centre = pairOf(output.out, "center");
+    QVERIFY2(std::abs(centre.x - 3.0) <= 1e-12 && std::abs(centre.y - 4.0) <= 1e-12, output.out);
+    QVERIFY2(std::abs(numberOf(output.out, "radius") - 5.0) <= 1e-12, output.out);
+}
+
+// A word with a letter refuses the file: the line, the word and what is wrong with it.
+void TestFitCommand::letterWords_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("why");
+
+    const QString exponent = "is a number with an exponent; a point file holds plain decimals, "
+                             "without letters";
+    const QString infinity =
+        "stands for infinity, which is no measured value; a point file holds numbers only";
+    const QString notANumber = "stands for \"not a number\", which is no measured value; a point "
+                               "file holds numbers only";
+    const QString letter = "holds a letter; a point file holds numbers only";
+    const QByteArray before = "1 \t2\r\n3 \t4\r\n";
+    QTest::newRow("1e308") << before + "1e308 \t5\r\n"
+                           << "p.txt"
+                           << "line 3: 1e308 " + exponent;
+    QTest::newRow("exponent, decimal comma") << before + "1 \t-2,5E-3\r\n"
+                                             << "p.txt"
+                                             << "line 3: -2.5E-3 " + exponent;
+    QTest::newRow("exponent beyond the doubles") << QByteArray("1e999 2") << "p.txt"
+                                                 << "line 1: 1e999 " + exponent;
+    QTest::newRow("exponent in a CSV field") << before + "1 ,5e3\r\n"
+                                             << "p.csv"
+                                             << "line 3: 5e3 " + exponent;
+    QTest::newRow("inf") << QByteArray("inf \t2\r\n") << "p.txt"
+                         << "line 1: inf " + infinity;
+    QTest::newRow("-INF") << before + "-INF \t2"
+                          << "p.txt"
+                          << "line 3: -INF " + infinity;
+    QTest::newRow("+Infinity") << QByteArray("1 +Infinity\n") << "p.txt"
+                               << "line 1: +Infinity " + infinity;
+    QTest::newRow("nan") << before + "nan \t2\r\n"
+                         << "p.txt"
+                         << "line 3: nan " + notANumber;
+    QTest::newRow("-NaN") << QByteArray("\r\n1 -NaN\r\n") << "p.txt"
+                          << "line 2: -NaN " + notANumber;
+    QTest::newRow("nan(ind)") << QByteArray("nan(ind) 1") << "p.txt"
+                              << "line 1: nan(ind) " + notANumber;
+    QTest::newRow("a heading") << "X \tY\r\n" + before << "p.txt"
+                               << "line 1: X " + letter;
+    QTest::newRow("a unit") << before + "12.5mm \t3\r\n"
+                            << "p.txt"
+                            << "line 3: 12.5mm " + letter;
+    QTest::newRow("infinite, misspelt") << QByteArray("1 infinit") << "p.txt"
+                                        << "line 1: infinit " + letter;
+    QTest::newRow("a long word cut short") << (before + QByteArray(40, '7') + "x") << "p.txt"
+                                           << "line 3: " + QString(32, '7') + "... " + letter;
+}
+
+void TestFitCommand::letterWords() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, path);
+    QFETCH(QString, why);
+
+    const QString written = write(path, file);
+    const CommandOutput output = runFitCommand({"circle", written});
+    QCOMPARE(output.exitCode, 2);
+    QCOMPARE(output.out, QByteArray());
+    QCOMPARE(QString(output.err), "kelvot fit: " + written + " is no point file: " + why + '\n');
+}
+
 void TestFitCommand::refusals_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("file");
@@ -283,7 +410,17 @@ void TestFitCommand::refusals_data() {
         << "less than half a circle";
     QTest::newRow("a letter in the file")
         << QStringList{"circle", file} << QByteArray("1 2\nN 3\n4 5\n")
-        << "is no point file: it holds a letter";
+        << "is no point file: line 2: N holds a letter; a point file holds numbers only";
+    QTest::newRow("a number beyond the doubles")
+        << QStringList{"circle", file}
+        << ("1 2\n3 " + QByteArray("1") + QByteArray(309, '0') + "\n4 5\n")
+        << "line 2 holds a number beyond the range of numbers Kelvot computes with";
+    QTest::newRow("such a number off the plane is no matter")
+        << QStringList{"circle", file, "--axes", "X,Z"}
+        << ("0 0 1\n1 " + QByteArray("1") + QByteArray(309, '0') + " 2\n2 0 3\n")
+        << "the points lie on one line";
+    QTest::newRow("blank lines only") << QStringList{"line", file} << QByteArray("\r\n \r\n")
+                                      << "has no Y field: its lines hold at most 0";
     QTest::newRow("no such file") << QStringList{"circle", "missing.txt"} << circle
                                   << "cannot open";
     QTest::newRow("unknown method") << QStringList{"circle", file, "--method", "best"} << circle

@@ -26,7 +26,10 @@ class TestInspection : public QObject {
     void startingAnotherFeature();
     void fromPoints();
     void fromPointsRefused();
+    void pointWithoutANumberIsRefused_data();
     void pointWithoutANumberIsRefused();
+    void lineWithoutAFieldIsLeftOut_data();
+    void lineWithoutAFieldIsLeftOut();
     void decimalsOfTheTexts();
     void constructions_data();
     void constructions();
@@ -43,6 +46,13 @@ class TestInspection : public QObject {
     void aTakeChangesOnlyWhatItTouches();
     void planModified();
     void planeOfOtherAxes();
+    void onlyTheDatumsValuesWait();
+    void constructionNamesItsInput();
+    void saveKeyPointsTogether();
+    void strayPointWhileProbing();
+    void strayPointInAPlanRun_data();
+    void strayPointInAPlanRun();
+    void nextPointAndWhereItLies();
     void probingResumed();
     void namesStayWithinTheirLimit_data();
     void namesStayWithinTheirLimit();
@@ -67,6 +77,12 @@ struct Part {
     void takeAll(const std::vector<Vec2>& ps) {
         for (Vec2 p : ps)
             take(p);
+    }
+    // Points that come together, as the save key's do: one change for all.
+    void takeTogether(const std::vector<Vec2>& ps) {
+        for (Vec2 p : ps)
+            points.append(pointLine(p));
+        inspection.pointAppended();
     }
     void deleteLast() {
         points.removeLast();
@@ -292,10 +308,19 @@ void TestInspection::fromPointsRefused() {
     QCOMPARE(part.result("C1").refusal, Refusal::PointsOnOneLine);
 }
 
+// A field of the plane that holds no number refuses the feature: it is
+// never fitted as a point at 0, nor left out unseen.
+void TestInspection::pointWithoutANumberIsRefused_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("a word") << QByteArray("3.000 ERR");
+    QTest::newRow("beyond the doubles") << "3.000 1" + QByteArray(310, '0');
+}
+
 void TestInspection::pointWithoutANumberIsRefused() {
+    QFETCH(QByteArray, line);
     Part part;
     part.points.append("1.000 2.000");
-    part.points.append("3.000 ERR");
+    part.points.append(line);
     part.points.append("5.000 1.000");
     part.inspection.listReplaced();
     QVERIFY(part.inspection.addFromPoints(FeatureKind::Line, {0, 1, 2}).ok());
@@ -303,6 +328,34 @@ void TestInspection::pointWithoutANumberIsRefused() {
     QCOMPARE(part.result("L1").refusal, Refusal::NoSolution);
     QVERIFY(part.result("L1").values.empty());
     QCOMPARE(part.result("L1").pointsUsed, qsizetype(3));
+}
+
+// A line without a field of the plane (a blank line of a file, a line of
+// fewer fields) is no point of the feature: it is left out and counted.
+void TestInspection::lineWithoutAFieldIsLeftOut_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("a blank line") << QByteArray();
+    QTest::newRow("blanks only") << QByteArray(" \t ");
+    QTest::newRow("no Y") << QByteArray("3.000");
+}
+
+void TestInspection::lineWithoutAFieldIsLeftOut() {
+    QFETCH(QByteArray, line);
+    Part part;
+    for (const char* point : {"10.000 0.000", "0.000 10.000", "", "-10.000 0.000", "0.000 -10.000"})
+        part.points.append(point[0] ? QByteArray(point) : line);
+    part.inspection.listReplaced();
+    QVERIFY(part.inspection.addFromPoints(FeatureKind::Circle, {0, 1, 2, 3, 4}).ok());
+    const FeatureResult& circle = part.result("C1");
+    QCOMPARE(circle.state, FeatureState::Measured);
+    QCOMPARE(circle.pointsUsed, qsizetype(4));
+    QCOMPARE(circle.leftOut, qsizetype(1));
+    QVERIFY(nearValue(valueOf(circle, Quantity::Diameter), 20.0));
+    QVERIFY(nearValue(valueOf(circle, Quantity::Roundness), 0.0));
+    // Left out, it does not count towards the points the kind needs.
+    QVERIFY(part.inspection.addFromPoints(FeatureKind::Circle, {0, 1, 2}).ok());
+    QCOMPARE(part.result("C2").refusal, Refusal::TooFewPoints);
+    QCOMPARE(part.result("C2").leftOut, qsizetype(1));
 }
 
 void TestInspection::decimalsOfTheTexts() {
@@ -514,10 +567,14 @@ void TestInspection::datumWaitsWithItsFeatures() {
     part.points.clear();
     part.inspection.listReplaced();
     part.takeAll(edge);
-    // The edge is measured, but its values wait for the datum's origin.
+    // The edge is measured; its angle waits for the datum's origin, its
+    // straightness does not.
     QCOMPARE(part.result("L1").state, FeatureState::Waiting);
+    QCOMPARE(part.result("L1").cause, QString("P1"));
     QVERIFY(part.result("L1").line);
-    QVERIFY(part.result("L1").values.empty());
+    QCOMPARE(part.result("L1").values.size(), std::size_t(1));
+    QCOMPARE(part.result("L1").values[0].quantity, Quantity::Straightness);
+    QCOMPARE(part.result("L1").values[0].value, part.result("L1").line->form);
     part.take({0.0, 0.0});
     QCOMPARE(part.result("L1").state, FeatureState::Measured);
     QCOMPARE(part.result("P1").state, FeatureState::Measured);
@@ -772,6 +829,250 @@ void TestInspection::planeOfOtherAxes() {
     QVERIFY(nearValue(valueOf(part.result("C1"), Quantity::Y), 5.0));
     part.inspection.setPlane({AxisX, AxisY});
     QCOMPARE(part.result("C1").refusal, Refusal::PointsOnOneLine);
+}
+
+// With a datum of L1 and C1 and the edge probed last, the holes' sizes and
+// the distance's length stand before the edge; their positions and
+// components wait for it, and say so.
+void TestInspection::onlyTheDatumsValuesWait() {
+    Part part;
+    const std::vector<Vec2> hole1 = circlePoints(holeA, 4.0, 8);
+    const std::vector<Vec2> hole2 = circlePoints(holeB, 3.0, 6);
+    part.probe(FeatureKind::Circle, hole1);
+    part.probe(FeatureKind::Circle, hole2);
+    part.probe(FeatureKind::Line, edge);
+    QVERIFY(part.inspection.addConstruction(FeatureKind::Distance, {"C1", "C2"}).ok());
+    QVERIFY(part.inspection.align({"L1", "C1"}).ok());
+
+    part.points.clear();
+    part.inspection.listReplaced();
+    part.takeAll(hole1);
+    part.takeAll(hole2);
+    const CircleFit c1 = fitCircle(hole1, FitMethod::LeastSquares).value();
+    const CircleFit c2 = fitCircle(hole2, FitMethod::LeastSquares).value();
+    const auto quantities = [](const FeatureResult& r) {
+        std::vector<Quantity> qs;
+        for (const QuantityValue& v : r.values)
+            qs.push_back(v.quantity);
+        return qs;
+    };
+    for (const char* name : {"C1", "C2", "D1"}) {
+        QCOMPARE(part.result(name).state, FeatureState::Waiting);
+        QCOMPARE(part.result(name).cause, QString("L1"));
+    }
+    QCOMPARE(quantities(part.result("C1")),
+             (std::vector<Quantity>{Quantity::Diameter, Quantity::Roundness}));
+    QCOMPARE(valueOf(part.result("C1"), Quantity::Diameter), 2.0 * c1.radius);
+    QCOMPARE(valueOf(part.result("C1"), Quantity::Roundness), c1.form);
+    QCOMPARE(quantities(part.result("D1")), std::vector<Quantity>{Quantity::Length});
+    QVERIFY(nearValue(valueOf(part.result("D1"), Quantity::Length), length(c2.center - c1.center)));
+
+    part.takeAll(edge);
+    for (const char* name : {"C1", "C2", "D1", "L1"}) {
+        QCOMPARE(part.result(name).state, FeatureState::Measured);
+        QCOMPARE(part.result(name).cause, QString());
+    }
+    QCOMPARE(part.result("C1").values.size(), std::size_t(4));
+    QVERIFY(nearValue(valueOf(part.result("C1"), Quantity::X), 0.0));
+}
+
+// A construction on an input that has no result names that input, whether
+// the input is refused or waits.
+void TestInspection::constructionNamesItsInput() {
+    Part part;
+    part.probe(FeatureKind::Circle, circlePoints(holeA, 4.0, 4));
+    part.probe(FeatureKind::Circle, linePoints({0.0, 0.0}, {10.0, 10.0}, 3));
+    part.probe(FeatureKind::Circle, circlePoints(holeB, 3.0, 4));
+    QCOMPARE(part.result("C2").refusal, std::optional(Refusal::PointsOnOneLine));
+    QVERIFY(part.inspection.addConstruction(FeatureKind::BoltCircle, {"C1", "C2", "C3"}).ok());
+    QCOMPARE(part.result("B1").state, FeatureState::Refused);
+    QCOMPARE(part.result("B1").cause, QString("C2"));
+
+    Plan plan = part.inspection.plan();
+    plan.features.push_back(
+        {FeatureKind::Circle, "C4", FitMethod::LeastSquares, {40, 41, 42}, {}, {}});
+    plan.features.push_back(
+        {FeatureKind::Midpoint, "M1", FitMethod::LeastSquares, {}, {"C1", "C4"}, {}});
+    part.inspection.setPlan(plan);
+    QCOMPARE(part.result("M1").state, FeatureState::Waiting);
+    QCOMPARE(part.result("M1").cause, QString("C4"));
+    QCOMPARE(part.result("B1").cause, QString("C2"));
+}
+
+// Save-key points that came together each join the feature being probed,
+// which stays open.
+void TestInspection::saveKeyPointsTogether() {
+    Part part;
+    const std::vector<Vec2> hole = circlePoints(holeA, 4.0, 6);
+    part.inspection.startProbing(FeatureKind::Circle);
+    part.take(hole[0]);
+    part.takeTogether({hole.begin() + 1, hole.end()});
+    QCOMPARE(part.inspection.openFeature(), std::optional<qsizetype>(0));
+    QCOMPARE(part.result("C1").state, FeatureState::Open);
+    QCOMPARE(part.result("C1").pointsUsed, qsizetype(6));
+    QCOMPARE(part.inspection.definition(0).points, (std::vector<qsizetype>{0, 1, 2, 3, 4, 5}));
+}
+
+// While a circle is probed, a point farther than the stray distance from
+// the circle of its points so far is marked at its take; one nearer is not;
+// deleting the point takes the mark with it.
+void TestInspection::strayPointWhileProbing() {
+    Part part;
+    const std::vector<Vec2> hole = circlePoints(holeA, 4.0, 4);
+    part.inspection.startProbing(FeatureKind::Circle);
+    part.takeAll(hole);
+    const Vec2 near = rounded({holeA + polar(4.0 + 0.5 * strayDistance, 200.0)})[0];
+    const Vec2 far = rounded({holeA + polar(4.0 + 2.5 * strayDistance, 200.0)})[0];
+    part.take(near);
+    QVERIFY(!part.inspection.strayPoint(4));
+    std::vector<Vec2> five = hole;
+    five.push_back(near);
+    const CircleFit circle = fitCircle(five, FitMethod::LeastSquares).value();
+    part.take(far);
+    const std::optional<StrayPoint> stray = part.inspection.strayPoint(5);
+    QVERIFY(stray);
+    QCOMPARE(stray->feature, QString("C1"));
+    QVERIFY(nearValue(stray->distance, std::abs(length(far - circle.center) - circle.radius)));
+    QVERIFY(stray->distance > strayDistance);
+
+    part.deleteLast();
+    QVERIFY(!part.inspection.strayPoint(5));
+}
+
+namespace {
+
+// The first part of a plan: a hole C1 of 8 points, an edge L1 of 5, a hole
+// C2 of 6, taken in that order.
+std::vector<Vec2> firstPart() {
+    std::vector<Vec2> all = circlePoints(holeA, 4.0, 8);
+    for (const std::vector<Vec2>& more : {edge, circlePoints(holeB, 3.0, 6)})
+        all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+// The same part laid down elsewhere: turned about the origin and shifted.
+std::vector<Vec2> laidDown(std::vector<Vec2> ps, double degrees, Vec2 shift) {
+    for (Vec2& p : ps)
+        p = polar(length(p), std::atan2(p.y, p.x) / degree + degrees) + shift;
+    return rounded(ps);
+}
+
+CircleFit circleOf(const std::vector<Vec2>& ps, std::size_t from, std::size_t count) {
+    return fitCircle(std::vector<Vec2>(ps.begin() + from, ps.begin() + from + count),
+                     FitMethod::LeastSquares)
+        .value();
+}
+
+// Probes the first part and starts the next by the plan made of it.
+void measureFirstPart(Part& part, bool aligned) {
+    const std::vector<Vec2> all = firstPart();
+    part.probe(FeatureKind::Circle, {all.begin(), all.begin() + 8});
+    part.probe(FeatureKind::Line, {all.begin() + 8, all.begin() + 13});
+    part.probe(FeatureKind::Circle, {all.begin() + 13, all.end()});
+    if (aligned)
+        QVERIFY(part.inspection.align({"L1", "C1"}).ok());
+    QVERIFY(!part.inspection.nextPoint());
+    part.points.clear();
+    part.inspection.listReplaced();
+}
+
+} // namespace
+
+void TestInspection::strayPointInAPlanRun_data() {
+    QTest::addColumn<std::vector<Vec2>>("taken");
+    QTest::addColumn<qsizetype>("stray");
+    QTest::addColumn<QString>("feature");
+    QTest::addColumn<double>("distance");
+    const std::vector<Vec2> first = firstPart();
+    const std::vector<Vec2> next = laidDown(first, 0.5, {3.0, -2.0});
+    QTest::addRow("a part laid down 3.6 mm away, turned half a degree")
+        << next << qsizetype(-1) << QString() << 0.0;
+
+    // An extra Enter at the hole's last point: the edge's first point is
+    // the hole's again, off the first part's edge moved as the hole moved.
+    std::vector<Vec2> extra(next.begin(), next.begin() + 8);
+    extra.push_back(next[7]);
+    const Vec2 moved = circleOf(next, 0, 8).center - circleOf(first, 0, 8).center;
+    const LineFit firstEdge = fitLine(edge, FitMethod::LeastSquares).value();
+    QTest::addRow("an extra Enter at the hole's last point")
+        << extra << qsizetype(8) << QString("L1")
+        << std::abs(cross(firstEdge.direction, next[7] - (firstEdge.point + moved)));
+
+    // The edge's first point taken for the hole's seventh: off the circle
+    // of the hole's six points before it.
+    std::vector<Vec2> early(next.begin(), next.begin() + 6);
+    early.push_back(next[8]);
+    const CircleFit six = circleOf(next, 0, 6);
+    QTest::addRow("the edge's first point taken for the hole")
+        << early << qsizetype(6) << QString("C1")
+        << std::abs(length(next[8] - six.center) - six.radius);
+}
+
+// The next part by the plan: each point is checked against the feature it
+// is taken for, as this part shows it or as the first part had it.
+void TestInspection::strayPointInAPlanRun() {
+    QFETCH(std::vector<Vec2>, taken);
+    QFETCH(qsizetype, stray);
+    QFETCH(QString, feature);
+    QFETCH(double, distance);
+    Part part;
+    measureFirstPart(part, false);
+    part.takeAll(taken);
+    for (qsizetype point = 0; point < std::ssize(taken); ++point) {
+        const std::optional<StrayPoint> found = part.inspection.strayPoint(point);
+        QCOMPARE(found.has_value(), point == stray);
+        if (found) {
+            QCOMPARE(found->feature, feature);
+            QVERIFY2(nearValue(found->distance, distance),
+                     qPrintable(QString::number(found->distance, 'g', 17)));
+            QVERIFY(found->distance > strayDistance);
+        }
+    }
+}
+
+// Which point the plan expects next, and where: as the first part had it
+// before this part shows where it lies, moved as the first hole moved once
+// that is measured, and through both parts' coordinates once the datum stands.
+void TestInspection::nextPointAndWhereItLies() {
+    Part part;
+    measureFirstPart(part, true);
+    const std::vector<Vec2> first = firstPart();
+    const Alignment firstDatum(fitLine(edge, FitMethod::LeastSquares).value(),
+                               circleOf(first, 0, 8).center);
+    const std::vector<Vec2> next = laidDown(first, 10.0, {-5.0, 7.0});
+
+    std::optional<Inspection::ExpectedPoint> expected = part.inspection.nextPoint();
+    QVERIFY(expected);
+    QCOMPARE(expected->feature, qsizetype(0));
+    QCOMPARE(expected->number, qsizetype(1));
+    QCOMPARE(expected->of, qsizetype(8));
+    QCOMPARE(*expected->place, first[0]);
+
+    part.takeAll({next.begin(), next.begin() + 9});
+    expected = part.inspection.nextPoint();
+    QCOMPARE(expected->feature, qsizetype(1));
+    QCOMPARE(expected->number, qsizetype(2));
+    QCOMPARE(expected->of, qsizetype(5));
+    const Vec2 hole = circleOf(next, 0, 8).center;
+    const Vec2 shifted = first[9] + (hole - circleOf(first, 0, 8).center);
+    QVERIFY2(near(*expected->place, shifted), shown(*expected->place, shifted));
+
+    part.takeAll({next.begin() + 9, next.begin() + 15});
+    expected = part.inspection.nextPoint();
+    QCOMPARE(expected->feature, qsizetype(2));
+    QCOMPARE(expected->number, qsizetype(3));
+    // The first part's point in its part's coordinates, put on this part's.
+    const LineFit edgeNow =
+        fitLine(std::vector<Vec2>(next.begin() + 8, next.begin() + 13), FitMethod::LeastSquares)
+            .value();
+    const Vec2 inPart = firstDatum.point(first[15]);
+    const Vec2 across{-edgeNow.direction.y, edgeNow.direction.x};
+    const Vec2 onMachine = hole + inPart.x * edgeNow.direction + inPart.y * across;
+    QVERIFY2(near(*expected->place, onMachine), shown(*expected->place, onMachine));
+    QVERIFY(near(*expected->place, next[15], 0.01));
+
+    part.takeAll({next.begin() + 15, next.end()});
+    QVERIFY(!part.inspection.nextPoint());
 }
 
 // A feature that was open when the journal kept it goes on taking points,

@@ -194,7 +194,8 @@ class TestPointDocument : public QObject {
                  written ? QFile::encodeName(d.path("run1.csv")) : QByteArray());
     }
 
-    // New, Open and the last-file entry ask before unsaved points go.
+    // New, Open and the last-file entry ask before unsaved points go; after
+    // Yes the status bar says the command was not done.
     void discardQuestion_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<Answer>("answer");
@@ -241,6 +242,7 @@ class TestPointDocument : public QObject {
         d.prompts.answers = {answer};
         d.prompts.openAnswers = {chosen.isEmpty() ? QString() : inFiles(chosen)};
 
+        QSignalSpy notes(&d.document, &PointDocument::statusNote);
         if (command == "New")
             d.document.newList();
         else if (command == "Open")
@@ -250,6 +252,10 @@ class TestPointDocument : public QObject {
 
         QCOMPARE(d.prompts.messages.size(), 1);
         QCOMPARE(d.prompts.messages[0].text, discardText);
+        // Yes drops the command: the status bar says how to go on.
+        QCOMPARE(notes.size(), answer == Answer::Yes ? 1 : 0);
+        if (answer == Answer::Yes)
+            QCOMPARE(notes[0][0].toString(), QString("Not done: save with Ctrl+S, then repeat"));
         QCOMPARE(d.prompts.messages[0].buttons, UserPrompts::Buttons::YesNoCancel);
         QCOMPARE(d.prompts.messages[0].icon, Icon::Warning);
         QCOMPARE(d.prompts.openDialogs.size(), command == "Open" && answer == Answer::No ? 1 : 0);
@@ -286,14 +292,47 @@ class TestPointDocument : public QObject {
         // Refused before they are opened: nothing waits on them or reads them.
         QTest::newRow("a pipe") << Language::English << "pipe.txt" << cantOpen << false;
         QTest::newRow("an endless device") << Language::English << "/dev/zero" << cantOpen << false;
-        QTest::newRow("letter in the file") << Language::English << "words.txt"
-                                            << "File error !\n\nData not valid.\n\nLine 3." << true;
+        QTest::newRow("letter in the file")
+            << Language::English << "words.txt"
+            << "File error !\n\nData not valid.\n\nLine 3: X holds a letter; a point file holds "
+               "numbers only."
+            << true;
         QTest::newRow("letter in the file, German")
             << Language::German << "words.txt"
-            << "Dateifehler !\n\nUngültiges Datenformat.\n\nZeile 3." << true;
-        QTest::newRow("letter in a late line")
+            << "Dateifehler !\n\nUngültiges Datenformat.\n\nZeile 3: X enthält einen Buchstaben; "
+               "eine Punktdatei enthält nur Zahlen."
+            << true;
+        QTest::newRow("exponent in a late line")
             << Language::English << "late.txt"
-            << "File error !\n\nData not valid.\n\nLine 200001." << true;
+            << "File error !\n\nData not valid.\n\nLine 200001: 2e5 is a number with an exponent; "
+               "a point file holds plain decimals, without letters."
+            << true;
+        QTest::newRow("exponent, German")
+            << Language::German << "late.txt"
+            << "Dateifehler !\n\nUngültiges Datenformat.\n\nZeile 200001: 2e5 ist eine Zahl mit "
+               "Exponent; eine Punktdatei enthält Dezimalzahlen ohne Buchstaben."
+            << true;
+        QTest::newRow("infinity") << Language::English << "special.txt"
+                                  << "File error !\n\nData not valid.\n\nLine 2: -inf stands for "
+                                     "infinity, which is no measured value; a point file holds "
+                                     "numbers only."
+                                  << true;
+        QTest::newRow("infinity, German")
+            << Language::German << "special.txt"
+            << "Dateifehler !\n\nUngültiges Datenformat.\n\nZeile 2: -inf steht für unendlich, "
+               "das ist kein Messwert; eine Punktdatei enthält nur Zahlen."
+            << true;
+        QTest::newRow("not a number")
+            << Language::English << "nan.csv"
+            << "File error !\n\nData not valid.\n\nLine 1: NaN stands for "
+               "\"not a number\", which is no measured value; a point "
+               "file holds numbers only."
+            << true;
+        QTest::newRow("not a number, German")
+            << Language::German << "nan.csv"
+            << "Dateifehler !\n\nUngültiges Datenformat.\n\nZeile 1: NaN steht für „keine Zahl“, "
+               "das ist kein Messwert; eine Punktdatei enthält nur Zahlen."
+            << true;
     }
 
     void openFailures() {
@@ -308,6 +347,8 @@ class TestPointDocument : public QObject {
         QVERIFY(writeFile(d.path("words.txt"), "1 2\r\n3 4\r\n5 X\r\n6 7\r\n"));
         QVERIFY(writeFile(d.path("late.txt"),
                           QByteArray("1.25 \t2.5\r\n").repeated(200000) + "3 \t2e5\r\n"));
+        QVERIFY(writeFile(d.path("special.txt"), "1 \t2\r\n-inf \t3\r\n"));
+        QVERIFY(writeFile(d.path("nan.csv"), "1 ,NaN\r\n"));
         d.prompts.answers = {Answer::No};
         d.prompts.openAnswers = {d.path(name)};
         QSignalSpy replaced(&d.document, &PointDocument::listReplaced);

@@ -26,6 +26,23 @@ class TestPointFile : public QObject {
         return readPointLines(buffer, commaRuleFor(path));
     }
 
+    // The same reading line by line: the lines handed over, kept as the
+    // reader keeps them when the whole file is read.
+    static PointFileReading scan(QIODevice& in, CommaRule commas) {
+        PointList lines;
+        PointFileReading reading =
+            scanPointLines(in, commas, [&](QByteArrayView line) { lines.append(line); });
+        if (reading.outcome == PointFileReading::Read)
+            reading.points = std::move(lines);
+        return reading;
+    }
+
+    static PointFileReading scan(QByteArray bytes, const QString& path) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return scan(buffer, commaRuleFor(path));
+    }
+
   private slots:
     void writeAndReadBack_data() {
         QTest::addColumn<PointList>("points");
@@ -144,9 +161,10 @@ class TestPointFile : public QObject {
         QFETCH(PointFileReading::Outcome, outcome);
         QFETCH(PointList, points);
 
-        const PointFileReading reading = read(bytes, path);
-        QCOMPARE(reading.outcome, outcome);
-        QCOMPARE(reading.points, points);
+        for (const PointFileReading& reading : {read(bytes, path), scan(bytes, path)}) {
+            QCOMPARE(reading.outcome, outcome);
+            QCOMPARE(reading.points, points);
+        }
     }
 
     // A line longer than anything the reader holds at once, and a CR LF split
@@ -163,9 +181,10 @@ class TestPointFile : public QObject {
     void readLongLinesAcrossReads() {
         QFETCH(QByteArray, bytes);
         QFETCH(PointList, points);
-        const PointFileReading reading = read(bytes, "r.txt");
-        QCOMPARE(reading.outcome, PointFileReading::Read);
-        QCOMPARE(reading.points, points);
+        for (const PointFileReading& reading : {read(bytes, "r.txt"), scan(bytes, "r.txt")}) {
+            QCOMPARE(reading.outcome, PointFileReading::Read);
+            QCOMPARE(reading.points, points);
+        }
     }
 
     // The device hands the bytes over in pieces of every size from one byte
@@ -195,9 +214,55 @@ class TestPointFile : public QObject {
         QFETCH(PointList, points);
         for (qsizetype piece = 1; piece <= bytes.size(); ++piece) {
             ChunkedDevice device(bytes, piece);
-            const PointFileReading reading = readPointLines(device, commas);
-            QCOMPARE(reading.outcome, outcome);
-            QCOMPARE(reading.points, points);
+            ChunkedDevice scanned(bytes, piece);
+            for (const PointFileReading& reading :
+                 {readPointLines(device, commas), scan(scanned, commas)}) {
+                QCOMPARE(reading.outcome, outcome);
+                QCOMPARE(reading.points, points);
+            }
+        }
+    }
+
+    // A refused file names the line of its first letter and the word that
+    // holds it, as the reader converts it, wherever the pieces of the device
+    // end: a word cut by a piece is read on to its end.
+    void refusedLineAndWord_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qsizetype>("line");
+        QTest::addColumn<QByteArray>("word");
+        QTest::newRow("heading") << QByteArray("X \tY\r\n1 2") << "r.txt" << qsizetype(1)
+                                 << QByteArray("X");
+        QTest::newRow("exponent") << QByteArray("1 2\r\n3 4\r\n1.5e3 \t2\r\n") << "r.txt"
+                                  << qsizetype(3) << QByteArray("1.5e3");
+        QTest::newRow("decimal comma, after a blank line")
+            << QByteArray("1 2\r\n\r\n7 \t-2,5E-3\r\n") << "r.txt" << qsizetype(3)
+            << QByteArray("-2.5E-3");
+        QTest::newRow("a CSV field")
+            << QByteArray("1 ,2\r\n\r\n7 ,2,5E-3") << "r.csv" << qsizetype(3) << QByteArray("5E-3");
+        QTest::newRow("infinity, LF only")
+            << QByteArray("1\n2\n-inf\t2") << "r.txt" << qsizetype(3) << QByteArray("-inf");
+        QTest::newRow("not a number with a payload")
+            << QByteArray("7 nan(ind)") << "r.txt" << qsizetype(1) << QByteArray("nan(ind)");
+        QTest::newRow("a long word: 64 bytes behind its letter")
+            << "1 2\r\n3x" + QByteArray(100, '7') << "r.txt" << qsizetype(2)
+            << "3x" + QByteArray(64, '7');
+    }
+
+    void refusedLineAndWord() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, path);
+        QFETCH(qsizetype, line);
+        QFETCH(QByteArray, word);
+        for (qsizetype piece = 1; piece <= bytes.size(); ++piece) {
+            ChunkedDevice device(bytes, piece);
+            ChunkedDevice scanned(bytes, piece);
+            for (const PointFileReading& reading :
+                 {readPointLines(device, commaRuleFor(path)), scan(scanned, commaRuleFor(path))}) {
+                QCOMPARE(reading.outcome, PointFileReading::LetterFound);
+                QCOMPARE(reading.refusedLine, line);
+                QCOMPARE(reading.refusedWord, word);
+            }
         }
     }
 
@@ -285,9 +350,12 @@ class TestPointFile : public QObject {
 
     void readFromFailingDevice() {
         FailingDevice device(100'000, QByteArray(200'000, '1'));
-        const PointFileReading reading = readPointLines(device, CommaRule::DecimalMark);
-        QCOMPARE(reading.outcome, PointFileReading::ReadFailed);
-        QVERIFY(reading.points.isEmpty());
+        FailingDevice scanned(100'000, QByteArray(200'000, '1'));
+        for (const PointFileReading& reading : {readPointLines(device, CommaRule::DecimalMark),
+                                                scan(scanned, CommaRule::DecimalMark)}) {
+            QCOMPARE(reading.outcome, PointFileReading::ReadFailed);
+            QVERIFY(reading.points.isEmpty());
+        }
     }
 
     void strippingExtension_data() {

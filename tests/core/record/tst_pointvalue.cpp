@@ -12,13 +12,15 @@
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(PointLineValues)
 
-// Numbers read from point fields and readout texts, for drawing.
+// Numbers read from point fields and readout texts, for drawing and measuring.
 class TestPointValue : public QObject {
     Q_OBJECT
   private slots:
     void pointField_data();
     void pointField();
     void plainDecimalsAreTheNearestDouble();
+    void beyondDoubles_data();
+    void beyondDoubles();
     void readout_data();
     void readout();
     void decimalPointUnderAGermanLocale();
@@ -54,6 +56,23 @@ void TestPointValue::pointField_data() {
     QTest::newRow("exponent with sign, comma") << QByteArray("-2,5E-2") << std::optional(-0.025);
     QTest::newRow("long decimals")
         << QByteArray("0.1234567890123") << std::optional(0.1234567890123);
+    // Any number of digits, to the nearest double: the compiler rounds the literals.
+    QTest::newRow("40 digits") << QByteArray("1234567890123456789012345678901234567890")
+                               << std::optional(1234567890123456789012345678901234567890.0);
+    QTest::newRow("40 digits, decimal comma")
+        << QByteArray("-0,1234567890123456789012345678901234567891")
+        << std::optional(-0.1234567890123456789012345678901234567891);
+    // 2^53 + 1 lies halfway between two doubles; a digit far behind decides.
+    QTest::newRow("halfway, decided at the 40th digit")
+        << QByteArray("9007199254740993.000000000000000000000001")
+        << std::optional(9007199254740994.0);
+    QTest::newRow("halfway, to even") << QByteArray("9007199254740993.0000000000000000000000")
+                                      << std::optional(9007199254740992.0);
+    QTest::newRow("largest double")
+        << QByteArray("1.7976931348623157e308") << std::optional(1.7976931348623157e308);
+    QTest::newRow("below the doubles: nearest is 0")
+        << (QByteArray("0.") + QByteArray(400, '0') + "1") << std::optional(0.0);
+    QTest::newRow("exponent below the doubles") << QByteArray("-5e-999") << std::optional(-0.0);
 
     QTest::newRow("empty") << QByteArray() << none;
     QTest::newRow("N") << QByteArray("N") << none;
@@ -71,6 +90,7 @@ void TestPointValue::pointField_data() {
     QTest::newRow("nan") << QByteArray("nan") << none;
     QTest::newRow("hex") << QByteArray("0x1A") << none;
     QTest::newRow("beyond a double") << QByteArray("1e999") << none;
+    QTest::newRow("310 digits") << (QByteArray("1") + QByteArray(309, '0')) << none;
     QTest::newRow("micro sign") << QByteArray("5\xb5") << none;
     QTest::newRow("byte 0xff first") << QByteArray("\xff"
                                                    "1")
@@ -88,15 +108,19 @@ void TestPointValue::pointField_data() {
 void TestPointValue::pointField() {
     QFETCH(QByteArray, field);
     QFETCH(std::optional<double>, value);
-    compareValues(pointFieldValue(field), value);
+    const std::optional<double> read = pointFieldValue(field);
+    compareValues(read, value);
+    if (read)
+        QCOMPARE(std::signbit(*read), std::signbit(*value));
 }
 
-// Decimals of every length up to 17 digits, with the mark anywhere: each
-// reads as the double from_chars makes of it, to the last bit.
+// Decimals of every length up to 24 digits, with the mark anywhere: each
+// reads as the double from_chars makes of it, to the last bit, on both sides
+// of the 15 digits that are read without it.
 void TestPointValue::plainDecimalsAreTheNearestDouble() {
     std::mt19937_64 random(12345);
     for (int n = 0; n < 200000; ++n) {
-        const int length = 1 + int(random() % 17);
+        const int length = 1 + int(random() % 24);
         const int mark = int(random() % (length + 1)); // digits before the mark
         std::string text = random() % 2 ? "-" : "";
         for (int k = 0; k < length; ++k)
@@ -110,6 +134,32 @@ void TestPointValue::plainDecimalsAreTheNearestDouble() {
         QVERIFY2(value && std::signbit(*value) == std::signbit(expected) && *value == expected,
                  text.c_str());
     }
+}
+
+// A number beyond the range of doubles is told from a word that is no number.
+void TestPointValue::beyondDoubles_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<bool>("beyond");
+
+    QTest::newRow("310 digits") << (QByteArray("1") + QByteArray(309, '0')) << true;
+    QTest::newRow("310 digits, negative, decimals")
+        << (QByteArray("-9") + QByteArray(309, '9') + ",5") << true;
+    QTest::newRow("exponent") << QByteArray("1e999") << true;
+    QTest::newRow("exponent far beyond a long") << QByteArray("1e99999999999999999999999") << true;
+    QTest::newRow("309 digits") << (QByteArray("1") + QByteArray(308, '0')) << false;
+    QTest::newRow("below the doubles") << QByteArray("1e-999") << false;
+    QTest::newRow("tiny exponent far beyond a long")
+        << QByteArray("1e-99999999999999999999999") << false;
+    QTest::newRow("no number") << QByteArray("---") << false;
+    QTest::newRow("inf") << QByteArray("inf") << false;
+}
+
+void TestPointValue::beyondDoubles() {
+    QFETCH(QByteArray, field);
+    QFETCH(bool, beyond);
+    QCOMPARE(isBeyondDoubles(field), beyond);
+    if (beyond)
+        QVERIFY(!pointFieldValue(field));
 }
 
 void TestPointValue::readout_data() {
@@ -152,26 +202,34 @@ void TestPointValue::decimalPointUnderAGermanLocale() {
 // The values the plot and the measurements take from a point line.
 void TestPointValue::pointLine_data() {
     QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<unsigned>("axes");
     QTest::addColumn<PointLineValues>("values");
 
-    QTest::newRow("four fields") << QByteArray("1.5 \t-2,25 \t3 \t4e1")
+    QTest::newRow("four fields") << QByteArray("1.5 \t-2,25 \t3 \t4e1") << allAxes
                                  << PointLineValues{1.5, -2.25, 3.0, 40.0};
-    QTest::newRow("missing fields are 0")
-        << QByteArray("7.5 \t8") << PointLineValues{7.5, 8.0, 0.0, 0.0};
-    QTest::newRow("empty line") << QByteArray() << PointLineValues{0.0, 0.0, 0.0, 0.0};
+    QTest::newRow("missing fields have no value")
+        << QByteArray("7.5 \t8") << allAxes << PointLineValues{7.5, 8.0, none, none};
+    QTest::newRow("empty line") << QByteArray() << allAxes << PointLineValues{};
+    QTest::newRow("blanks only") << QByteArray(" \t ") << allAxes << PointLineValues{};
     QTest::newRow("a word is no number")
-        << QByteArray("1 ERR 3") << PointLineValues{1.0, none, 3.0, 0.0};
+        << QByteArray("1 ERR 3") << allAxes << PointLineValues{1.0, none, 3.0, none};
     QTest::newRow("a fifth field is not read")
-        << QByteArray("1 2 3 4 x") << PointLineValues{1.0, 2.0, 3.0, 4.0};
-    // As the list shows it: a word too long to show ends the line's words.
-    QTest::newRow("overlong word")
-        << (QByteArray("1 ") + QByteArray(40, '2') + " 3") << PointLineValues{1.0, 0.0, 0.0, 0.0};
+        << QByteArray("1 2 3 4 x") << allAxes << PointLineValues{1.0, 2.0, 3.0, 4.0};
+    // The list shows a word of 40 characters as missing; measuring reads it.
+    QTest::newRow("40 digits") << (QByteArray("1 ") + QByteArray(40, '2') + " 3") << allAxes
+                               << PointLineValues{1.0, 2222222222222222222222222222222222222222.0,
+                                                  3.0, none};
+    QTest::newRow("Z and W only") << QByteArray("ERR 2 3,5 -4") << (1u << AxisZ | 1u << AxisW)
+                                  << PointLineValues{none, none, 3.5, -4.0};
+    QTest::newRow("Y only, W never reached") << QByteArray("1 -2.5") << (1u << AxisY | 1u << AxisW)
+                                             << PointLineValues{none, -2.5, none, none};
 }
 
 void TestPointValue::pointLine() {
     QFETCH(QByteArray, line);
+    QFETCH(unsigned, axes);
     QFETCH(PointLineValues, values);
-    const PointLineValues read = pointLineValues(line);
+    const PointLineValues read = pointLineValues(line, axes);
     for (int axis = 0; axis < AxisCount; ++axis)
         compareValues(read[axis], values[axis]);
 }

@@ -95,7 +95,14 @@ void TestResultsCommand::refused_data() {
     QTest::newRow("no command") << QStringList{} << "expects list, export";
     QTest::newRow("unknown command") << QStringList{"purge"} << "unknown command 'purge'";
     QTest::newRow("unknown option") << QStringList{"list", "--bogus"} << "bogus";
-    QTest::newRow("report") << QStringList{"report", "--part", "x"} << "not yet";
+    const QString uuid = QUuid::createUuid().toString();
+    QTest::newRow("report of no part") << QStringList{"report"} << "report expects one part";
+    QTest::newRow("report of two parts")
+        << QStringList{"report", "--part", uuid, "--part", uuid} << "report expects one part";
+    QTest::newRow("report of a plan")
+        << QStringList{"report", "--part", uuid, "--plan", "bracket"} << "report takes no --plan";
+    QTest::newRow("report without its drawing")
+        << QStringList{"report", "--part", uuid} << "window system";
     QTest::newRow("format") << QStringList{"export", "--format", "xlsx"} << "csv or csv-comma";
     QTest::newRow("since") << QStringList{"list", "--since", "yesterday"} << "--since";
     QTest::newRow("part") << QStringList{"export", "--part", "17"} << "UUID";

@@ -3,6 +3,7 @@
 #include "gui/common/widgetprompts.h"
 #include "plainsettings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -45,7 +46,8 @@ void tryEscapeThenClick(QMessageBox::StandardButton answer, bool* stayedUp) {
 
 // The real message boxes: a Yes/No question has no escape, so that a
 // habitual Escape never answers it; a Yes/No/Cancel question takes Escape
-// and the close button as Cancel.
+// and the close button as Cancel; a question whose No undoes what was just
+// done takes them, and Enter, as No.
 class TestWidgetPrompts : public QObject {
     Q_OBJECT
   private slots:
@@ -66,6 +68,39 @@ class TestWidgetPrompts : public QObject {
                                  UserPrompts::Icon::Question),
                  answer);
         QVERIFY(stayedUp);
+    }
+
+    void escapeMeansNo_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<UserPrompts::Answer>("answer");
+        QTest::newRow("Escape") << "Escape" << UserPrompts::Answer::No;
+        QTest::newRow("close button") << "close button" << UserPrompts::Answer::No;
+        QTest::newRow("Enter") << "Enter" << UserPrompts::Answer::No;
+        QTest::newRow("Yes") << "Yes" << UserPrompts::Answer::Yes;
+    }
+
+    void escapeMeansNo() {
+        QFETCH(QString, way);
+        QFETCH(UserPrompts::Answer, answer);
+        WidgetPrompts prompts(nullptr);
+        QStringList buttons;
+        whenBoxIsUp([&](QMessageBox& box) {
+            for (QAbstractButton* button : box.buttons())
+                buttons.append(button->text());
+            if (way == "Escape")
+                QTest::keyClick(&box, Qt::Key_Escape);
+            else if (way == "close button")
+                box.close();
+            else if (way == "Enter")
+                QTest::keyClick(&box, Qt::Key_Return);
+            else
+                box.button(QMessageBox::Yes)->click();
+        });
+        QCOMPARE(prompts.message("Point 12 lies 5.000 mm off C1. Keep it?", "Kelvot",
+                                 UserPrompts::Buttons::YesNoEscapeNo, UserPrompts::Icon::Question),
+                 answer);
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"&No", "&Yes"}));
     }
 
     void okBoxClosesWithEscape() {

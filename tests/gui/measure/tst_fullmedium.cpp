@@ -56,7 +56,7 @@ void TestFullMedium::listAndPlanOnAFullMedium() {
              QString("Data not saved!\n\nStorage device full or write protected.\n\n%1 cannot be "
                      "written (%2).")
                  .arg(list, mediumFull));
-    QCOMPARE(f.frame->windowTitle(), "Kelvot - " + list + " *");
+    QCOMPARE(f.frame->windowTitle(), "Kelvot - " + list + " * - Plan: part.kplan *");
     QCOMPARE(readFile(list), oldList);
 
     f.prompts.saveAnswers = {planPath};
@@ -73,12 +73,13 @@ void TestFullMedium::listAndPlanOnAFullMedium() {
     QVERIFY(medium.free());
     f.prompts.answers = {Answer::Yes};
     pressKey(f.frame.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(f.frame->windowTitle(), "Kelvot - " + list);
+    QCOMPARE(f.frame->windowTitle(), "Kelvot - " + list + " - Plan: part.kplan *");
     QCOMPARE(readFile(list).count("\r\n"), 5);
     f.prompts.saveAnswers = {planPath};
     runMenuCommand(f, "planSave");
     QCOMPARE(f.prompts.messages.size(), 4);
     QVERIFY(!inspection.planModified());
+    QCOMPARE(f.frame->windowTitle(), "Kelvot - " + list + " - Plan: part.kplan");
     QCOMPARE(readPlanFile(planPath).plan, std::optional<Plan>(inspection.plan()));
 }
 

@@ -71,8 +71,14 @@ void TestMeasurePlans::roundTripOfEveryKind() {
     QCOMPARE(inspection.count(), 11);
     const Plan saved = inspection.plan();
     QVERIFY(inspection.planModified());
+    // The plan in the title and above the table, marked while unsaved.
+    const QString list = "Kelvot - " + f.frame->document().currentPath() + " *";
+    QCOMPARE(f.frame->windowTitle(), list + " - Plan: not saved *");
+    QCOMPARE(f.frame->features()->planText(), QString("Plan: not saved *"));
 
     savePlanAs(f, f.path("part.kplan"));
+    QCOMPARE(f.frame->windowTitle(), list + " - Plan: part.kplan");
+    QCOMPARE(f.frame->features()->planText(), QString("Plan: part.kplan"));
     QCOMPARE(f.prompts.saveDialogs.size(), 1);
     QCOMPARE(f.prompts.saveDialogs[0].filter, QString("Kelvot plan (*.kplan)"));
     QCOMPARE(f.prompts.saveDialogs[0].initial, f.frame->startDir() + "Kelvot.kplan");
@@ -120,15 +126,16 @@ void TestMeasurePlans::nextPartByThePlan() {
     // The features were chosen in the table; the new list has the keys.
     QCOMPARE(QApplication::focusWidget(), f.frame->view());
     QCOMPARE(inspection.count(), 3);
-    for (const char* name : {"C1", "L1", "D1"})
-        QCOMPARE(cell(f, name, 0, FeatureTableModel::Value), QString("waiting for points"));
+    QCOMPARE(cell(f, "C1", 0, FeatureTableModel::State), QString("waiting for points"));
+    QCOMPARE(cell(f, "L1", 0, FeatureTableModel::State), QString("waiting for points"));
+    QCOMPARE(cell(f, "D1", 0, FeatureTableModel::State), QString("waiting for C1"));
 
     const std::vector<PlanePoint> hole = circlePoints(20.5, 15.5, 5.02, 8);
     for (const PlanePoint& p : hole)
         take(f, p.x, p.y);
     QCOMPARE(cell(f, "C1", 2, FeatureTableModel::Value), QString("10.0400"));
     QCOMPARE(cell(f, "C1", 2, FeatureTableModel::Verdict), QString("OUT"));
-    QCOMPARE(cell(f, "L1", 0, FeatureTableModel::Value), QString("waiting for points"));
+    QCOMPARE(cell(f, "L1", 0, FeatureTableModel::State), QString("waiting for points"));
     for (const PlanePoint& p : std::vector<PlanePoint>{{0, 1}, {10, 1}, {20, 1}, {30, 1}, {40, 1}})
         take(f, p.x, p.y);
     QVERIFY(!inspection.openFeature());

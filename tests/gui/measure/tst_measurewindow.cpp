@@ -1,6 +1,7 @@
 #include "gui/listview/pointlistview.h"
 #include "gui/plot/plotview.h"
 #include "measurewindow.h"
+#include "testfiles.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
@@ -18,6 +19,7 @@ class TestMeasureWindow : public QObject {
     void finishWithTooFewPointsStaysOpen();
     void deleteDuringProbing();
     void featureFromListSelection();
+    void linesWithoutAFieldAreLeftOut();
     void construction_data();
     void construction();
     void alignmentShown();
@@ -28,6 +30,10 @@ class TestMeasureWindow : public QObject {
     void enterWhileEditingCommitsAndTakesNoPoint();
     void escapeReturnsToTheList();
     void tableAndPlotSelectTogether();
+    void f4EntersAtTheSelectedFeature();
+    void limitTypedBeforeItsNominal();
+    void onlyTheDatumsValuesWait();
+    void constructionNamesTheRefusedInput();
 };
 
 namespace {
@@ -112,9 +118,11 @@ void TestMeasureWindow::probeLineAndCircleWithKeysOnly() {
     QVERIFY(f.frame->view()->layout().noteWidth > 0);
     QVERIFY(!table(f)->isHidden());
     take(f, 0, 0);
-    QCOMPARE(cell(f, "L1", 0, FeatureTableModel::Value), QString("probing: 1 points"));
+    QCOMPARE(cell(f, "L1", 0, FeatureTableModel::State), QString("probing: 1 points"));
+    QCOMPARE(cell(f, "L1", 0, FeatureTableModel::Value), QString());
     take(f, 10, 10);
     QCOMPARE(cell(f, "L1", 0, FeatureTableModel::Value), QString("45.0000"));
+    QCOMPARE(cell(f, "L1", 0, FeatureTableModel::State), QString("probing: 2 points"));
     take(f, 20, 20.001);
     pressKey(f.frame.get(), Qt::Key_F8);
     QCOMPARE(statusText(f), QString("L1 finished"));
@@ -167,7 +175,9 @@ void TestMeasureWindow::deleteDuringProbing() {
     pressKey(f.frame.get(), Qt::Key_F7);
     for (const PlanePoint& p : circlePoints(0, 0, 5))
         take(f, p.x, p.y);
-    take(f, 50, 50); // a slip
+    f.prompts.answers = {UserPrompts::Answer::Yes}; // asked, as it lies far off the circle
+    take(f, 50, 50);                                // a slip
+    QCOMPARE(f.prompts.messages.size(), 1);
     QCOMPARE(f.frame->inspection().result(0).pointsUsed, 5);
     pressKey(f.frame.get(), Qt::Key_Backspace, Qt::ControlModifier);
     QCOMPARE(f.frame->document().points().size(), 4);
@@ -200,6 +210,30 @@ void TestMeasureWindow::featureFromListSelection() {
 
     pressKey(f.frame.get(), Qt::Key_F6);
     QCOMPARE(inspection.openFeature(), std::optional<qsizetype>(1));
+}
+
+// A circle chosen from an opened file with a blank line and a line without
+// its Y: the list shows every line, with zeros for the missing fields, and
+// the circle leaves those two lines out, counted beside its points.
+void TestMeasureWindow::linesWithoutAFieldAreLeftOut() {
+    FrameFixture f;
+    QVERIFY(startHeld(f, 2));
+    QVERIFY(writeFile(f.path("hole.txt"), "10 \t0\r\n0 \t10\r\n\r\n-10 \t0\r\n7.5\r\n0 \t-10\r\n"));
+    f.prompts.openAnswers = {f.path("hole.txt")};
+    f.frame->document().open();
+    QCOMPARE(f.frame->view()->rowTexts(2), (QStringList{"3: ", "0", "0"}));
+    QCOMPARE(f.frame->view()->rowTexts(4), (QStringList{"5: ", "7.5", "0"}));
+    pressKey(f.frame.get(), Qt::Key_End);
+    pressKey(f.frame.get(), Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(f.frame->view()->selectedPoints(), (std::vector<qsizetype>{0, 1, 2, 3, 4, 5}));
+    pressKey(f.frame.get(), Qt::Key_F7);
+    const Inspection& inspection = f.frame->inspection();
+    QCOMPARE(inspection.count(), 1);
+    const FeatureResult& circle = inspection.result(0);
+    QCOMPARE(circle.state, FeatureState::Measured);
+    QCOMPARE(circle.fitted.size(), std::size_t(4));
+    QVERIFY(std::abs(valueOf(circle, Quantity::Diameter) - 20.0) < 1e-9);
+    QCOMPARE(cell(f, "C1", 0, FeatureTableModel::Points), QString("4 (2 left out)"));
 }
 
 void TestMeasureWindow::construction_data() {
@@ -477,6 +511,107 @@ void TestMeasureWindow::tableAndPlotSelectTogether() {
     QCOMPARE(f.frame->plot()->selectedFeature(), std::optional<qsizetype>(3));
     ctrlClickFeatures(f, {});
     QVERIFY(!f.frame->plot()->selectedFeature());
+}
+
+// F4 puts the keyboard on the first editable cell of the feature selected
+// last, where a number typed goes; with none selected, on the first feature's.
+void TestMeasureWindow::f4EntersAtTheSelectedFeature() {
+    FrameFixture f;
+    QVERIFY(startHeld(f, 2));
+    probePart(f);
+    ctrlClickFeatures(f, {"C2"});
+    f.frame->view()->setFocus();
+    pressKey(f.frame.get(), Qt::Key_F4);
+    QCOMPARE(QApplication::focusWidget(), table(f));
+    QCOMPARE(table(f)->currentIndex(),
+             model(f)->index(model(f)->firstRowOf(1), FeatureTableModel::Nominal));
+    typeKeys("30");
+    pressKey(f.frame.get(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), table(f), 5000);
+    QCOMPARE(f.frame->inspection().definition(1).tolerances.at(Quantity::X).nominal, 30.0);
+    pressKey(f.frame.get(), Qt::Key_Right);
+    QCOMPARE(table(f)->currentIndex().column(), int(FeatureTableModel::Upper));
+
+    table(f)->clearSelection();
+    pressKey(f.frame.get(), Qt::Key_Escape);
+    pressKey(f.frame.get(), Qt::Key_F4);
+    QCOMPARE(table(f)->currentIndex(), model(f)->index(0, FeatureTableModel::Nominal));
+    QCOMPARE(table(f)->selectedFeatures(), QList<qsizetype>{0});
+}
+
+// A limit typed before its nominal waits for it: no nominal is made up
+// from the value shown, and the verdict says what is missing.
+void TestMeasureWindow::limitTypedBeforeItsNominal() {
+    FrameFixture f;
+    QVERIFY(startHeld(f, 2));
+    probe(f, Qt::Key_F7, circlePoints(0, 0, 5));
+    pressKey(f.frame.get(), Qt::Key_F4);
+    const int diameterRow = model(f)->firstRowOf(0) + 2;
+    const auto typeInto = [&f, diameterRow](int column, const char* text) {
+        table(f)->setCurrentIndex(model(f)->index(diameterRow, column));
+        typeKeys(text);
+        pressKey(f.frame.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), table(f), 5000);
+    };
+    typeInto(FeatureTableModel::Upper, "0.02");
+    QVERIFY(f.frame->inspection().definition(0).tolerances.empty());
+    QCOMPARE(cell(f, "C1", 2, FeatureTableModel::Upper), QString("+0.0200"));
+    QCOMPARE(cell(f, "C1", 2, FeatureTableModel::Nominal), QString());
+    QCOMPARE(cell(f, "C1", 2, FeatureTableModel::Deviation), QString());
+    QCOMPARE(cell(f, "C1", 2, FeatureTableModel::Verdict), QString("no nominal"));
+
+    typeInto(FeatureTableModel::Nominal, "10");
+    QCOMPARE(f.frame->inspection().definition(0).tolerances.at(Quantity::Diameter),
+             (Tolerance{10, 0.02, 0}));
+    QCOMPARE(cell(f, "C1", 2, FeatureTableModel::Verdict), QString("in"));
+}
+
+// With a datum of L1 and C1, the next part's hole shows its size before the
+// edge is probed; its position waits for the edge and names it.
+void TestMeasureWindow::onlyTheDatumsValuesWait() {
+    FrameFixture f;
+    QVERIFY(startHeld(f, 2));
+    probe(f, Qt::Key_F7, circlePoints(0, 0, 5, 8));
+    probe(f, Qt::Key_F6, lineAlongX);
+    ctrlClickFeatures(f, {"L1", "C1"});
+    commandAction(*f.frame, "measureAlign")->trigger();
+    f.prompts.answers = {UserPrompts::Answer::No};
+    commandAction(*f.frame, "fileNew")->trigger();
+
+    for (const PlanePoint& p : circlePoints(1, 1, 5.01, 8))
+        take(f, p.x, p.y);
+    QCOMPARE(cell(f, "C1", 0, FeatureTableModel::State), QString("waiting for L1"));
+    QCOMPARE(cell(f, "C1", 0, FeatureTableModel::Value), QString());
+    QCOMPARE(cell(f, "C1", 1, FeatureTableModel::Value), QString());
+    // The points' texts have four decimals.
+    QVERIFY(std::abs(cell(f, "C1", 2, FeatureTableModel::Value).toDouble() - 10.02) < 2e-4);
+    QVERIFY(!cell(f, "C1", 3, FeatureTableModel::Value).isEmpty());
+
+    for (const PlanePoint& p : lineAlongX)
+        take(f, p.x + 1, p.y + 1);
+    QCOMPARE(cell(f, "C1", 0, FeatureTableModel::State), QString());
+    QVERIFY(std::abs(cell(f, "C1", 0, FeatureTableModel::Value).toDouble()) < 1e-4);
+    QVERIFY(std::abs(cell(f, "C1", 1, FeatureTableModel::Value).toDouble()) < 1e-4);
+}
+
+// A bolt circle through a circle that has no result names that circle
+// rather than repeating its reason.
+void TestMeasureWindow::constructionNamesTheRefusedInput() {
+    FrameFixture f;
+    QVERIFY(startHeld(f, 2));
+    probe(f, Qt::Key_F7, circlePoints(0, 0, 5));
+    probe(f, Qt::Key_F7, {{0, 0}, {10, 10}, {20, 20}});
+    probe(f, Qt::Key_F7, circlePoints(15, 20, 5));
+    QCOMPARE(cell(f, "C2", 0, FeatureTableModel::State),
+             QString("not computed: points on one line"));
+    ctrlClickFeatures(f, {"C1", "C2", "C3"});
+    commandAction(*f.frame, "measureBoltCircle")->trigger();
+    QCOMPARE(cell(f, "B1", 0, FeatureTableModel::State), QString("not computed: C2 has no result"));
+    QCOMPARE(model(f)
+                 ->index(model(f)->firstRowOf(3), FeatureTableModel::State)
+                 .data(Qt::ToolTipRole)
+                 .toString(),
+             QString("not computed: C2 has no result"));
 }
 
 QTEST_MAIN(TestMeasureWindow)

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 Q_DECLARE_METATYPE(std::optional<double>)
@@ -26,6 +28,7 @@ class TestFeatureOverlay : public QObject {
     void whiskerFactor();
     void clickNearADrawingFindsItsFeature_data();
     void clickNearADrawingFindsItsFeature();
+    void crowdedWhiskersKeepTheLongest();
 
   private:
     QImage paint(const std::vector<OverlayFeature>& features, std::optional<double> factor = {});
@@ -264,6 +267,38 @@ void TestFeatureOverlay::clickNearADrawingFindsItsFeature() {
     const QPointF pixel = m_viewport.toPixel(value) + offset;
     const std::optional<qsizetype> found = featureNear(features, m_viewport, pixel, 6);
     QCOMPARE(found.value_or(-1), qsizetype(feature));
+}
+
+// A thousand points round a circle a few pixels across: of the whiskers
+// whose points fall into one pixel only the longest outward and inward ones
+// are drawn, and the longest of all are among them.
+void TestFeatureOverlay::crowdedWhiskersKeepTheLongest() {
+    FeatureResult r;
+    r.state = FeatureState::Measured;
+    r.circle = CircleFit{{5, 5}, 0.2, 0.2, 0.2, 0};
+    for (int i = 0; i < 1000; ++i) {
+        const double a = 2 * std::numbers::pi * i / 1000;
+        r.fitted.push_back({5 + 0.2 * std::cos(a), 5 + 0.2 * std::sin(a)});
+        r.residuals.push_back(i == 500 ? 0.003 : i == 700 ? -0.004 : (i % 3 - 1) * 0.001);
+    }
+    const double factor = 100;
+    const QList<QLineF> whiskers = whiskerLines(r, m_viewport, factor);
+    const double circumference = 2 * std::numbers::pi * 0.2 * m_viewport.scaleX();
+    QVERIFY2(whiskers.size() <= 2 * (std::ceil(circumference) + 8),
+             qPrintable(QString::number(whiskers.size())));
+    qreal longest = 0;
+    for (const QLineF& whisker : whiskers)
+        longest = std::max(longest, whisker.length());
+    QCOMPARE(longest, 0.004 * factor * m_viewport.scaleX());
+    const auto has = [&](int i) {
+        return std::any_of(whiskers.begin(), whiskers.end(), [&](const QLineF& w) {
+            return std::abs(w.length() - std::abs(r.residuals[i]) * factor * m_viewport.scaleX()) <
+                       1e-9 &&
+                   w.p1() == m_viewport.toPixel(QPointF(r.fitted[i].x, r.fitted[i].y));
+        });
+    };
+    QVERIFY(has(500));
+    QVERIFY(has(700));
 }
 
 QTEST_MAIN(TestFeatureOverlay)

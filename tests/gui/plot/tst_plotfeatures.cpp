@@ -27,6 +27,9 @@ class TestPlotFeatures : public QObject {
     void clickNearAFeatureChoosesIt_data();
     void clickNearAFeatureChoosesIt();
     void anotherPlaneShowsNoFeatures();
+    void changedFeatureDrawnAsAWhole_data();
+    void changedFeatureDrawnAsAWhole();
+    void nextPointMarked();
 
   private:
     QPoint at(double x, double y) const {
@@ -222,6 +225,92 @@ void TestPlotFeatures::anotherPlaneShowsNoFeatures() {
     QVERIFY(m_view->setAxisPair({AxisX, AxisY}));
     QVERIFY(!svgText().contains("plane not shown"));
     QVERIFY(svgText().contains(">L1<"));
+}
+
+void TestPlotFeatures::changedFeatureDrawnAsAWhole_data() {
+    QTest::addColumn<int>("change");
+    QTest::newRow("the selection moves") << 0;
+    QTest::newRow("a verdict turns OUT") << 1;
+    QTest::newRow("another method") << 2;
+    QTest::newRow("a point joins the feature being probed") << 3;
+}
+
+// Only the changed feature is drawn again, with whatever it crosses: the
+// plot then shows what a plot drawing every feature afresh shows.
+void TestPlotFeatures::changedFeatureDrawnAsAWhole() {
+    QFETCH(int, change);
+    QVERIFY(m_inspection->addConstruction(FeatureKind::Distance, {"C1", "L1"}).ok());
+    connect(m_inspection.get(), &Inspection::featureChanged, m_view.get(),
+            &PlotView::featureChanged);
+    connect(m_inspection.get(), &Inspection::featuresReset, m_view.get(),
+            &PlotView::featuresChanged);
+    m_view->setInspection(m_inspection.get());
+    m_view->setSelectedFeature(0);
+    if (change == 3) {
+        m_inspection->startProbing(FeatureKind::Circle);
+        // Within the points' bounds, so that both plots fit them alike.
+        for (const char* line : {"10 5", "14 5", "12 7"}) {
+            m_points.append(line);
+            m_inspection->pointAppended();
+            m_view->pointAdded();
+        }
+    }
+    const QImage before = m_view->grab().toImage();
+
+    if (change == 0)
+        m_view->setSelectedFeature(1);
+    else if (change == 1)
+        m_inspection->setTolerance(1, Quantity::Diameter, Tolerance{8.1, 0.01, -0.01});
+    else if (change == 2)
+        QVERIFY(m_inspection->setMethod(1, FitMethod::MinimumCircumscribed).ok());
+    else {
+        m_points.append("12 3.1");
+        m_inspection->pointAppended();
+        m_view->pointAdded();
+    }
+    const QImage after = m_view->grab().toImage();
+    QVERIFY(after != before);
+
+    PlotView fresh;
+    fresh.resize(m_view->size());
+    fresh.setAxisCount(3);
+    fresh.setPoints(&m_points);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    fresh.setInspection(m_inspection.get());
+    fresh.setSelectedFeature(m_view->selectedFeature());
+    // The plot area: the focus frame around it is the one's alone.
+    const QRect area = m_view->viewport().area().toAlignedRect();
+    QCOMPARE(after.copy(area), fresh.grab().toImage().copy(area));
+}
+
+// A ring where the plan's first part had the point expected next, with the
+// feature's name and the point's number. The plot shows the first part's
+// points here; the inspection follows the next part's list.
+void TestPlotFeatures::nextPointMarked() {
+    const PointList firstPart = m_points;
+    m_view->setPoints(&firstPart);
+    m_view->setInspection(m_inspection.get());
+    const QImage before = m_view->grab().toImage();
+    QCOMPARE(countInked(before, style.crossHair, style.background), 0);
+
+    m_points.clear();
+    m_inspection->listReplaced();
+    for (const char* line : {"0.1 1.55", "2.45 1.5"}) {
+        m_points.append(line);
+        m_inspection->pointAppended();
+    }
+    const std::optional<Inspection::ExpectedPoint> next = m_inspection->nextPoint();
+    QVERIFY(next && next->place);
+    QCOMPARE(next->number, qsizetype(3));
+    // An edge tells nothing of how the part lies: where the first part had it.
+    QCOMPARE(*next->place, (Vec2{5, 1.502}));
+    m_view->update();
+    const QImage image = m_view->grab().toImage();
+    const QPointF place = m_view->viewport().toPixel(QPointF(next->place->x, next->place->y));
+    QVERIFY(inked(image, (place + QPointF(2 * newestRadius, 0)).toPoint(), style.crossHair,
+                  style.background));
+    QVERIFY(svgText().contains(">L1 3/5<"));
 }
 
 QTEST_MAIN(TestPlotFeatures)

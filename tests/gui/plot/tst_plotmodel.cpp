@@ -16,7 +16,7 @@ class TestPlotModel : public QObject {
     void leftOut_data();
     void leftOut();
     void followsTheList();
-    void valuesAsTheListShowsThem();
+    void valuesAsMeasured();
 };
 
 namespace {
@@ -93,10 +93,11 @@ void TestPlotModel::leftOut_data() {
 
     const PointList mixed{"1.0 2.0 N 4", "1,5 ERR 3 4", "0 0 0 0",      "W 1 2 3",
                           "2 3 4 \xb5",  "-1 -2 -3 -4", "1e2 2E-1 3 W", ""};
-    QTest::newRow("X-Y") << mixed << 4 << xy << 2;               // ERR, W; the empty line is 0 0
-    QTest::newRow("X-Z") << mixed << 4 << xz << 2;               // N, W
-    QTest::newRow("Z-W") << mixed << 4 << zw << 3;               // N, the micro sign, W
-    QTest::newRow("X by number") << mixed << 1 << byNumber << 1; // W
+    // The empty line has no value on any axis.
+    QTest::newRow("X-Y") << mixed << 4 << xy << 3;               // ERR, W, the empty line
+    QTest::newRow("X-Z") << mixed << 4 << xz << 3;               // N, W, the empty line
+    QTest::newRow("Z-W") << mixed << 4 << zw << 4;               // N, the micro sign, W, empty
+    QTest::newRow("X by number") << mixed << 1 << byNumber << 2; // W, the empty line
     QTest::newRow("none") << PointList{"1 2", "3,5 -4", "0 0"} << 2 << xy << 0;
     QTest::newRow("all") << PointList{"N N", "W 1", "1 ERR"} << 2 << xy << 3;
 }
@@ -161,21 +162,23 @@ void TestPlotModel::followsTheList() {
     QCOMPARE(model.position(0), std::optional(QPointF(5, 6)));
 }
 
-void TestPlotModel::valuesAsTheListShowsThem() {
-    // Missing fields are 0, as the list shows them; so is every field from a
-    // word too long for the list on.
+void TestPlotModel::valuesAsMeasured() {
+    // A field the line lacks has no value, though the list shows 0 for it: the
+    // point is left out, as the measurements leave it out. A word too long for
+    // the list is read as they read it.
     const QByteArray longWord(40, '1');
     PointList points{"  7.5\t-2,5  ", "3", "", "1 " + longWord + " 3"};
     PlotModel model;
     model.setAxisCount(3);
     model.setPoints(&points);
     QCOMPARE(model.position(0), std::optional(QPointF(7.5, -2.5)));
-    QCOMPARE(model.position(1), std::optional(QPointF(3, 0)));
-    QCOMPARE(model.position(2), std::optional(QPointF(0, 0)));
-    QCOMPARE(model.position(3), std::optional(QPointF(1, 0)));
-    QCOMPARE(model.values().value(3, AxisZ), 0.0);
+    QCOMPARE(model.position(1), std::nullopt);
+    QCOMPARE(model.position(2), std::nullopt);
+    QCOMPARE(model.position(3),
+             std::optional(QPointF(1, 1111111111111111111111111111111111111111.0)));
+    QCOMPARE(model.values().value(3, AxisZ), 3.0);
     QCOMPARE(model.values().value(2, PointNumberAxis), 3.0);
-    QCOMPARE(model.leftOut(), 0);
+    QCOMPARE(model.leftOut(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestPlotModel)
