@@ -13,6 +13,7 @@
 #include "core/inspection/inspection.h"
 #include "core/inspection/planfile.h"
 #include "core/inspection/planlimits.h"
+#include "residentmemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,25 +38,12 @@ double cpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The peak of resident memory in MB since the last reset.
 double peakMb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0.0;
+    return double(peakResidentKb()) / 1024.0;
 }
 
 double residentMb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0.0;
+    return double(residentKb()) / 1024.0;
 }
 
 // The peak starts again from what is resident now.
