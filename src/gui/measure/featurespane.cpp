@@ -5,6 +5,7 @@
 #include "gui/measure/featuretableview.h"
 #include "gui/measure/measuretexts.h"
 #include "gui/measure/probingtexts.h"
+#include "gui/measure/promptline.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@
 FeaturesPane::FeaturesPane(Inspection& inspection, QWidget* parent)
     : QWidget(parent), m_inspection(inspection), m_model(new FeatureTableModel(inspection, this)),
       m_table(new FeatureTableView(m_model, this)), m_plan(new QLabel(this)),
-      m_datum(new QLabel(this)), m_prompt(new QLabel(this)) {
+      m_datum(new QLabel(this)), m_prompt(new PromptLine(this)) {
     QFont bold = m_prompt->font();
     bold.setBold(true);
     m_prompt->setFont(bold);

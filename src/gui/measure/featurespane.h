@@ -7,6 +7,7 @@
 class FeatureTableModel;
 class FeatureTableView;
 class Inspection;
+class PromptLine;
 class QLabel;
 
 // The features dock's content: above the features table the plan (its
@@ -42,5 +43,5 @@ class FeaturesPane : public QWidget {
     FeatureTableView* m_table;
     QLabel* m_plan;
     QLabel* m_datum;
-    QLabel* m_prompt;
+    PromptLine* m_prompt;
 };
