@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 #include <QFont>
+#include <QList>
+#include <QPointF>
 #include <QRawFont>
 
 #include <array>
@@ -21,12 +23,24 @@ class CellPainter {
 
     const QFont& font() const { return m_font; }
     void draw(QPainter& painter, const QRect& cell, QByteArrayView text) const;
+    // Draws `text` left-aligned in `cell`, cut short with an ellipsis where
+    // it is wider. Characters outside the Latin-1 letters are drawn as text.
+    void drawElided(QPainter& painter, const QRect& cell, const QString& text) const;
 
   private:
     struct Glyph {
         quint32 index = 0; // 0: drawn as text
         qreal advance = 0;
     };
+
+    struct Run {
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        qreal width = 0;
+        void append(const Glyph& glyph);
+    };
+    const Glyph* latin1Glyph(QChar c) const;
+    void drawRun(QPainter& painter, const QRect& cell, qreal x, const Run& run) const;
 
     QFont m_font;
     QRawFont m_rawFont;

@@ -204,7 +204,7 @@ void PointListView::paintEvent(QPaintEvent*) {
         for (int k = 0; k < texts->columns; ++k)
             cells.draw(painter, cellRect(row, k + 1), texts->axes[k]);
         if (m_notes)
-            paintNote(painter, row);
+            paintNote(painter, cells, row);
         // The separator from left to right, both included, as a rectangle
         // one pixel high: filled at a fraction of the cost of a line.
         const int bottom = m_layout.top + (row + 1) * m_layout.rowHeight;
@@ -230,13 +230,12 @@ void PointListView::paintRowBackground(QPainter& painter, int row) {
     painter.setPen(palette().color(chosen ? QPalette::HighlightedText : QPalette::Text));
 }
 
-void PointListView::paintNote(QPainter& painter, int row) {
+void PointListView::paintNote(QPainter& painter, const CellPainter& cells, int row) {
     const QString note = m_notes(qsizetype(m_topRow) + row);
     if (note.isEmpty())
         return;
     const QRect cell = noteRect(row).adjusted(fontMetrics().averageCharWidth(), 0, 0, 0);
-    painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     fontMetrics().elidedText(note, Qt::ElideRight, cell.width()));
+    cells.drawElided(painter, cell, note);
 }
 
 void PointListView::setPointNotes(std::function<QString(qsizetype)> notes) {

@@ -101,7 +101,7 @@ class PointListView : public QWidget {
     std::optional<RowCells> rowCells(int row) const;
     RowCells pointCells(qsizetype index, int columns) const;
     void paintRowBackground(QPainter& painter, int row);
-    void paintNote(QPainter& painter, int row);
+    void paintNote(QPainter& painter, const CellPainter& cells, int row);
     // The point shown in the row at `y`; -1 below the last.
     qsizetype pointAtY(int y) const;
     const CellPainter& cellPainter();

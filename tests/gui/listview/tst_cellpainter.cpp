@@ -34,6 +34,27 @@ class TestCellPainter : public QObject {
         });
     }
 
+    // A note as the list draws it, and as Qt lays it out: left-aligned,
+    // elided where it is wider than `where`.
+    static QImage noteByCellPainter(const QString& note, QRect where) {
+        return drawn([&](QPainter& p) { CellPainter(p.font()).drawElided(p, where, note); });
+    }
+
+    static QImage noteByQt(const QString& note, QRect where) {
+        return drawn([&](QPainter& p) {
+            p.drawText(where, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       p.fontMetrics().elidedText(note, Qt::ElideRight, where.width()));
+        });
+    }
+
+    static QString inkText(const QRect& r) {
+        return QString("(%1, %2, %3, %4)")
+            .arg(r.left())
+            .arg(r.top())
+            .arg(r.right())
+            .arg(r.bottom());
+    }
+
     // The smallest rectangle around every pixel that is not white.
     static QRect ink(const QImage& image) {
         QRect box;
@@ -91,6 +112,40 @@ class TestCellPainter : public QObject {
     void controlBytesDrawnByQt() {
         QFETCH(QByteArray, text);
         QCOMPARE(byCellPainter(text), byQt(text));
+    }
+
+    // Notes beside the points: placed as Qt places them, and cut short with
+    // an ellipsis inside the cell as Qt elides them, give or take a pixel.
+    void notesPlacedAndElidedAsQtDoes_data() {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("width");
+        QTest::newRow("fits") << QString("L1, C1") << 120;
+        QTest::newRow("stray mark elided") << QString("C1 (5.000 mm off)") << 60;
+        QTest::newRow("German, Latin-1 letters")
+            << QStringLiteral("C1 (5,000 mm daneben) \u00e4\u00df") << 70;
+    }
+
+    void notesPlacedAndElidedAsQtDoes() {
+        QFETCH(QString, note);
+        QFETCH(int, width);
+        const QRect where(30, 10, width, 24);
+        const QRect ours = ink(noteByCellPainter(note, where));
+        const QRect qt = ink(noteByQt(note, where));
+        QVERIFY(!qt.isEmpty());
+        QVERIFY2(where.contains(ours), qPrintable("ink outside the cell: " + inkText(ours)));
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+        QVERIFY2(near(ours.left(), qt.left()) && near(ours.right(), qt.right()) &&
+                     near(ours.top(), qt.top()) && near(ours.bottom(), qt.bottom()),
+                 qPrintable(QString("ink at %1, Qt's at %2").arg(inkText(ours), inkText(qt))));
+    }
+
+    // A character outside Latin-1 leaves the whole note to Qt.
+    void notesBeyondLatin1DrawnByQt() {
+        const QString note = QString("C1 ") + QChar(0x2300) + QString(" 10.000 mm");
+        for (const int width : {200, 50}) {
+            const QRect where(30, 10, width, 24);
+            QCOMPARE(noteByCellPainter(note, where), noteByQt(note, where));
+        }
     }
 
     // A text wider than its cell is cut at the cell's edges.
