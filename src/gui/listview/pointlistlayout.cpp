@@ -13,6 +13,9 @@ PointListLayout layoutPointList(int areaWidth, int areaHeight, int rowHeight, in
     // With one or two axes the columns keep the width of three.
     l.columnWidth = (l.right - l.noteWidth - (l.numberWidth + 10)) / std::max(axisCount, 3);
     l.columns = axisCount;
+    // Notes take the columns fewer axes leave free.
+    if (noteWidth > 0)
+        l.noteWidth += (std::max(axisCount, 3) - axisCount) * l.columnWidth;
     l.pageSpan = (areaHeight - l.top) / rowHeight - 1;
     return l;
 }

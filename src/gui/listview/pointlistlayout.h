@@ -14,6 +14,6 @@ struct PointListLayout {
 };
 
 // The layout of a list area of the given size, for rows of the given height,
-// a number cell and a note cell of the given widths.
+// a number cell of the given width and a note cell at least as wide as given.
 PointListLayout layoutPointList(int areaWidth, int areaHeight, int rowHeight, int numberWidth,
                                 int noteWidth, int axisCount);
