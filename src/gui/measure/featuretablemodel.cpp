@@ -246,7 +246,8 @@ QString FeatureTableModel::verdictText(const Row& row) const {
 QString FeatureTableModel::stateText(const FeatureResult& result) const {
     switch (result.state) {
     case FeatureState::Open:
-        return MeasureText::probing.in(m_language).arg(result.pointsUsed);
+        return result.pointsUsed == 1 ? MeasureText::probingOnePoint.in(m_language)
+                                      : MeasureText::probing.in(m_language).arg(result.pointsUsed);
     case FeatureState::Waiting:
         return result.cause.isEmpty() ? MeasureText::waiting.in(m_language)
                                       : MeasureText::waitingFor.in(m_language).arg(result.cause);

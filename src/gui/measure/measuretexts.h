@@ -20,6 +20,7 @@ inline constexpr Bilingual pointsLeftOut{"%1 (%2 ausgelassen)", "%1 (%2 left out
 // A feature's state, where it is not simply measured
 inline constexpr Bilingual waiting{"wartet auf Punkte", "waiting for points"};
 inline constexpr Bilingual waitingFor{"wartet auf %1", "waiting for %1"};
+inline constexpr Bilingual probingOnePoint{"wird angetastet: 1 Punkt", "probing: 1 point"};
 inline constexpr Bilingual probing{"wird angetastet: %1 Punkte", "probing: %1 points"};
 inline constexpr Bilingual refused{"nicht berechenbar: %1", "not computed: %1"};
 inline constexpr Bilingual refusedBy{"nicht berechenbar: %1 hat kein Ergebnis",

@@ -118,7 +118,7 @@ void TestMeasureWindow::probeLineAndCircleWithKeysOnly() {
     QVERIFY(f.frame->view()->layout().noteWidth > 0);
     QVERIFY(!table(f)->isHidden());
     take(f, 0, 0);
-    QCOMPARE(cell(f, "L1", 0, FeatureTableModel::State), QString("probing: 1 points"));
+    QCOMPARE(cell(f, "L1", 0, FeatureTableModel::State), QString("probing: 1 point"));
     QCOMPARE(cell(f, "L1", 0, FeatureTableModel::Value), QString());
     take(f, 10, 10);
     QCOMPARE(cell(f, "L1", 0, FeatureTableModel::Value), QString("45.0000"));
