@@ -585,16 +585,18 @@ std::optional<StrayPoint> Inspection::strayFrom(qsizetype point, Vec2 position) 
 }
 
 // The feature as this part shows it before the point joins it: fitted to
-// its points so far, or as the first part had it.
+// its points so far where that fit can be trusted, or as the first part had it.
 std::optional<FeatureForm> Inspection::expectedForm(const Slot& slot) const {
     const bool open = m_open && &m_slots[std::size_t(*m_open)] == &slot;
-    if (open && slot.result.state == FeatureState::Open)
-        if (const std::optional<FeatureForm> form = formOf(slot.result))
-            return form;
-    if (!open)
-        if (std::optional<FeatureForm> form = fittedForm(slot.definition.kind, slot.taken))
-            return form;
     const FirstPart::Feature* first = m_firstPart.find(slot.definition.name);
+    std::optional<FeatureForm> fitted;
+    if (open && slot.result.state == FeatureState::Open)
+        fitted = formOf(slot.result);
+    else if (!open)
+        fitted = fittedForm(slot.definition.kind, slot.taken);
+    const std::vector<Vec2>& points = open ? slot.result.fitted : slot.taken;
+    if (fitted && trustedFit(*fitted, points, first ? &first->form : nullptr))
+        return fitted;
     const std::optional<Placement> placement =
         first ? placementOf(*first) : std::optional<Placement>();
     return placement ? std::optional(placement->form(first->form)) : std::nullopt;

@@ -3,6 +3,9 @@
 #include "core/geometry/constructions.h"
 #include "core/inspection/featurekinds.h"
 
+#include <algorithm>
+#include <cmath>
+
 std::optional<FeatureForm> formOf(const FeatureResult& result) {
     if (!result.point && !result.line && !result.circle)
         return std::nullopt;
@@ -28,6 +31,15 @@ Vec2 positionOf(const FeatureForm& form) {
     if (form.circle)
         return form.circle->center;
     return form.point.value_or(form.line ? form.line->point : Vec2{});
+}
+
+bool trustedFit(const FeatureForm& fitted, std::span<const Vec2> points,
+                const FeatureForm* firstPart) {
+    if (fitted.circle && firstPart && firstPart->circle &&
+        std::abs(fitted.circle->radius - firstPart->circle->radius) > strayDistance)
+        return false;
+    return std::all_of(points.begin(), points.end(),
+                       [&](Vec2 p) { return distanceFromForm(fitted, p) <= strayDistance; });
 }
 
 double distanceFromForm(const FeatureForm& form, Vec2 p) {

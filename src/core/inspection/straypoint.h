@@ -15,7 +15,11 @@
 // feature being probed, or a plan's feature that names its number) as well
 // as this part already shows that feature:
 //   1. fitted by least squares to the feature's other points of this part,
-//      once they are enough for its kind (a point 1, a line 2, a circle 3);
+//      once they are enough for its kind (a point 1, a line 2, a circle 3),
+//      where that fit can be trusted: each of those points lies within the
+//      stray distance of it, and a circle's radius within the stray
+//      distance of the first part's circle. A wrong point among the first
+//      ones would otherwise make the right ones after it look stray;
 //   2. otherwise as the plan's first part had it (the part on which the
 //      feature was first measured whole), carried to where this part lies:
 //      through the part's coordinates once a datum stands in both parts;
@@ -56,6 +60,13 @@ std::optional<FeatureForm> fittedForm(FeatureKind kind, std::span<const Vec2> po
 
 // The place of a point's or a circle's form: the point or the centre.
 Vec2 positionOf(const FeatureForm& form);
+
+// Whether a form fitted to this part's `points` can judge its next point:
+// none of them lies farther than the stray distance off it, and a circle's
+// radius lies within the stray distance of the first part's circle, where
+// there is one.
+bool trustedFit(const FeatureForm& fitted, std::span<const Vec2> points,
+                const FeatureForm* firstPart);
 
 // How far `p` lies from the form.
 double distanceFromForm(const FeatureForm& form, Vec2 p);

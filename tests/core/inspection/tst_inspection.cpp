@@ -1006,6 +1006,15 @@ void TestInspection::strayPointInAPlanRun_data() {
     QTest::addRow("the edge's first point taken for the hole")
         << early << qsizetype(6) << QString("C1")
         << std::abs(length(next[8] - six.center) - six.radius);
+
+    // A wrong first point of the part's first hole, 6 mm out: the circles
+    // of the wrong point and the right ones after it are far from the first
+    // part's size, so the right points are not judged by them.
+    std::vector<Vec2> wrongFirst(next.begin(), next.begin() + 8);
+    const CircleFit hole = circleOf(next, 0, 8);
+    wrongFirst[0] = rounded({hole.center + (10.0 / hole.radius) * (next[0] - hole.center)})[0];
+    QTest::addRow("a wrong first point of the part's first hole")
+        << wrongFirst << qsizetype(-1) << QString() << 0.0;
 }
 
 // The next part by the plan: each point is checked against the feature it
@@ -1020,7 +1029,7 @@ void TestInspection::strayPointInAPlanRun() {
     part.takeAll(taken);
     for (qsizetype point = 0; point < std::ssize(taken); ++point) {
         const std::optional<StrayPoint> found = part.inspection.strayPoint(point);
-        QCOMPARE(found.has_value(), point == stray);
+        QVERIFY2(found.has_value() == (point == stray), qPrintable(QString::number(point)));
         if (found) {
             QCOMPARE(found->feature, feature);
             QVERIFY2(nearValue(found->distance, distance),
