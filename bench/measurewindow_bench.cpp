@@ -102,27 +102,41 @@ bool openPlan(MainFrame& frame, BenchPrompts& prompts, const QString& path, cons
     }
     prompts.openPath = path;
     commandAction(frame, "planOpen")->trigger();
-    return frame.inspection().count() == qsizetype(plan.features.size());
+    if (frame.inspection().count() != qsizetype(plan.features.size())) {
+        std::printf("plan not opened: %lld features\n",
+                    static_cast<long long>(frame.inspection().count()));
+        return false;
+    }
+    return true;
 }
 
 // Every take's time in microseconds, sorted.
 std::vector<double> takeTimes(MainFrame& frame, int takes) {
     AcquisitionState& state = AcquisitionTestAccess::state(frame.acquisition());
+    // The start-up hold ends first, or its end would free the cycle among the takes.
+    while (state.holdRequested)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     state.holdRequested = true; // the cycle leaves the state as set here
     QAction* take = commandAction(frame, "take");
+    const PointList& points = frame.document().points();
     std::vector<double> us;
     for (int n = 0; n < takes; ++n) {
         const auto [x, y] = pointTexts(n);
-        // A cycle that was running when the hold came may have closed the port since.
-        state.portHandle = PortHandleState::Valid;
-        state.portStatus = PortStatus();
-        state.setValueText(AxisX, x);
-        state.setValueText(AxisY, y);
-        QElapsedTimer clock;
-        clock.start();
-        take->trigger();
-        settle();
-        us.push_back(double(clock.nsecsElapsed()) / 1e3);
+        // A take that found the port closed by a cycle running as the hold came
+        // is taken again: a point missing would give every later feature the
+        // points of the one before.
+        for (const qsizetype before = points.size(); points.size() == before;) {
+            state.portHandle = PortHandleState::Valid;
+            state.portStatus = PortStatus();
+            state.setValueText(AxisX, x);
+            state.setValueText(AxisY, y);
+            QElapsedTimer clock;
+            clock.start();
+            take->trigger();
+            settle();
+            if (points.size() > before)
+                us.push_back(double(clock.nsecsElapsed()) / 1e3);
+        }
     }
     std::sort(us.begin(), us.end());
     return us;
@@ -152,8 +166,12 @@ bool nextPartTakes(const QString& dir) {
     const std::vector<double> us = takeTimes(*frame, takes);
     const Inspection& inspection = frame->inspection();
     for (qsizetype f = 0; f < inspection.count(); ++f)
-        if (inspection.result(f).state != FeatureState::Measured)
+        if (inspection.result(f).state != FeatureState::Measured) {
+            std::printf("%s not measured after %lld points\n",
+                        qPrintable(inspection.definition(f).name),
+                        static_cast<long long>(frame->document().points().size()));
             return false;
+        }
     printTakes("take by a plan of 20 circles x 1000 points, table and plot shown", us);
     frame->close();
     return true;
