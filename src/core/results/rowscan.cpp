@@ -1,0 +1,102 @@
+#include "core/results/rowscan.h"
+
+#include "core/results/resultdatabase.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace {
+
+class SqliteRow : public ScannedRow {
+  public:
+    explicit SqliteRow(sqlite3_stmt* statement) : m_statement(statement) {}
+
+    qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
+    std::optional<double> number(int column) const override {
+        if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
+            return std::nullopt;
+        return sqlite3_column_double(m_statement, column);
+    }
+    QByteArrayView text(int column) const override {
+        // The text first, then its length, as SQLite asks.
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
+    }
+
+  private:
+    sqlite3_stmt* m_statement;
+};
+
+bool scanSqlite(ResultDatabase& database, sqlite3* handle, const QString& sql,
+                const QVariantList& values, const std::function<bool(const ScannedRow&)>& take) {
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) !=
+        SQLITE_OK)
+        return database.fail(QString::fromUtf8(sqlite3_errmsg(handle)));
+    for (int i = 0; i < values.size(); ++i) {
+        const QByteArray value = values[i].toString().toUtf8();
+        sqlite3_bind_text(statement, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    }
+    const SqliteRow row(statement);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        if (!take(row))
+            break;
+    const bool read = step == SQLITE_ROW || step == SQLITE_DONE;
+    if (!read)
+        database.fail(QString::fromUtf8(sqlite3_errmsg(handle)));
+    sqlite3_finalize(statement);
+    return read;
+}
+
+class QueryRow : public ScannedRow {
+  public:
+    explicit QueryRow(const QSqlQuery& query) : m_query(query) {}
+
+    qint64 integer(int column) const override { return m_query.value(column).toLongLong(); }
+    std::optional<double> number(int column) const override {
+        const QVariant value = m_query.value(column);
+        return value.isNull() ? std::nullopt : std::optional(value.toDouble());
+    }
+    QByteArrayView text(int column) const override {
+        if (std::size_t(column) >= m_texts.size())
+            m_texts.resize(std::size_t(column) + 1);
+        m_texts[std::size_t(column)] = m_query.value(column).toString().toUtf8();
+        return m_texts[std::size_t(column)];
+    }
+
+  private:
+    const QSqlQuery& m_query;
+    mutable std::vector<QByteArray> m_texts; // each column's text, kept for the call
+};
+
+bool scanQuery(ResultDatabase& database, const QString& sql, const QVariantList& values,
+               const std::function<bool(const ScannedRow&)>& take) {
+    QSqlQuery query(database.db());
+    query.setForwardOnly(true);
+    if (!execute(query, sql, values))
+        return database.fail(query);
+    const QueryRow row(query);
+    while (query.next())
+        if (!take(row))
+            return true;
+    return !query.lastError().isValid() || database.fail(query);
+}
+
+} // namespace
+
+bool scanRows(ResultDatabase& database, const QString& sql, const QVariantList& values,
+              const std::function<bool(const ScannedRow&)>& take) {
+    const QVariant handle = database.db().driver()->handle();
+    if (database.backend() == ResultDatabase::Backend::SQLite && handle.isValid() &&
+        qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return scanSqlite(database, *static_cast<sqlite3* const*>(handle.constData()), sql, values,
+                          take);
+    return scanQuery(database, sql, values, take);
+}
