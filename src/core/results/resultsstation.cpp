@@ -37,8 +37,12 @@ ResultsStation::~ResultsStation() {
     m_thread->wait();
 }
 
+// The part goes over under the writer's own lock, and the call to write it
+// is queued by name: a part carried inside a queued call would cross the
+// threads inside Qt's event queue, where thread checkers cannot follow it.
 void ResultsStation::record(const PartRecord& part) {
-    QMetaObject::invokeMethod(m_writer, [writer = m_writer, part] { writer->write(part); });
+    m_writer->hand(part);
+    QMetaObject::invokeMethod(m_writer, "writeHanded", Qt::QueuedConnection);
 }
 
 std::vector<PartRecord> ResultsStation::pendingParts() {

@@ -40,6 +40,22 @@ bool StationWriter::open() {
     return m_database->open() && migrateSchema(*m_database);
 }
 
+void StationWriter::hand(PartRecord part) {
+    const std::lock_guard lock(m_handedLock);
+    m_handed.push_back(std::move(part));
+}
+
+void StationWriter::writeHanded() {
+    std::unique_lock lock(m_handedLock);
+    while (!m_handed.empty()) {
+        const PartRecord part = std::move(m_handed.front());
+        m_handed.pop_front();
+        lock.unlock();
+        write(part);
+        lock.lock();
+    }
+}
+
 void StationWriter::write(const PartRecord& part) {
     if (const std::optional<QString> problem = m_pending.keep(part)) {
         emit notKept(part.uuid, *problem);

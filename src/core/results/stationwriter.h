@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <memory>
+#include <mutex>
 
 class ResultDatabase;
 
@@ -20,6 +22,10 @@ class StationWriter : public QObject {
     ~StationWriter() override;
 
     void write(const PartRecord& part);
+    // Hands a part over from another thread; writeHanded() then writes the
+    // parts handed over, in turn, on the writer's thread.
+    void hand(PartRecord part);
+    Q_INVOKABLE void writeHanded();
 
   signals:
     void kept(const QUuid& uuid);
@@ -33,6 +39,8 @@ class StationWriter : public QObject {
     QString m_path;
     PendingParts m_pending;
     std::unique_ptr<ResultDatabase> m_database;
+    std::mutex m_handedLock;
+    std::deque<PartRecord> m_handed;
 };
 
 // Writes one part into an open station store in one transaction: true when
