@@ -21,7 +21,6 @@ class StationWriter : public QObject {
     StationWriter(QString path, PendingParts pending);
     ~StationWriter() override;
 
-    void write(const PartRecord& part);
     // Hands a part over from another thread; writeHanded() then writes the
     // parts handed over, in turn, on the writer's thread.
     void hand(PartRecord part);
@@ -35,6 +34,7 @@ class StationWriter : public QObject {
 
   private:
     bool open();
+    void write(const PartRecord& part);
 
     QString m_path;
     PendingParts m_pending;
