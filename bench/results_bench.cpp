@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <ctime>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +44,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double recordBoundMs = 5.0;
 constexpr double exportBoundRatio = 3.0;
 constexpr int exportParts = 100000;
+constexpr int exportRounds = 5;
 constexpr int copyParts = 1000;
 
 double msSince(Clock::time_point start) {
@@ -116,6 +118,59 @@ void recording(const QTemporaryDir& dir) {
         percentile(committed, 0.99), percentile(keptHere, 0.5), percentile(keptHere, 0.99));
 }
 
+// A file written and committed: how long it took, and why it failed.
+struct Timed {
+    double ms = 0;
+    double cpuMs = 0;
+    QString problem;
+    explicit operator bool() const { return problem.isEmpty(); }
+};
+
+// Removes the file a round before left, with its blocks freed on the disk
+// before the clock starts.
+void removeBeforeRound(const QString& path) {
+    QFile::remove(path);
+    ::sync();
+}
+
+Timed timedExport(ResultDatabase& store, CsvDialect dialect, const QString& path) {
+    removeBeforeRound(path);
+    Timed timed;
+    const auto start = Clock::now();
+    const double cpuStart = cpuMs();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        timed.problem = out.errorString();
+    else if (const std::optional<QString> problem = exportCsv(store, {}, dialect, out))
+        timed.problem = *problem;
+    else if (!out.commit())
+        timed.problem = out.errorString();
+    timed.ms = msSince(start);
+    timed.cpuMs = cpuMs() - cpuStart;
+    return timed;
+}
+
+Timed timedWrite(const QByteArray& bytes, const QString& path) {
+    removeBeforeRound(path);
+    Timed timed;
+    const auto start = Clock::now();
+    const double cpuStart = cpuMs();
+    QSaveFile copy(path);
+    copy.open(QIODevice::WriteOnly);
+    for (qsizetype at = 0; at < bytes.size(); at += 1 << 16)
+        copy.write(bytes.constData() + at, std::min<qsizetype>(1 << 16, bytes.size() - at));
+    copy.commit();
+    timed.ms = msSince(start);
+    timed.cpuMs = cpuMs() - cpuStart;
+    return timed;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
 // A store of `count` parts of 20 characteristics, written in large transactions.
 bool fillStore(ResultDatabase& store, int count) {
     const MeasuredPart measured(4, 0.001);
@@ -149,39 +204,37 @@ void exporting(const QTemporaryDir& dir) {
                 msSince(fillStart) / 1000.0);
 
     // Both into a file as `kelvot results export --out` writes: through a file that replaces
-    // the old one once it is whole and on the disk.
+    // the old one once it is whole and on the disk. Each round starts from the same state:
+    // the file of the round before removed and its blocks freed on the disk.
     for (CsvDialect dialect : {CsvDialect::DecimalPoint, CsvDialect::DecimalComma}) {
         const QString path = dir.filePath("export.csv");
-        std::optional<QString> problem;
-        auto start = Clock::now();
-        double cpuStart = cpuMs();
-        QSaveFile out(path);
-        out.open(QIODevice::WriteOnly);
-        problem = exportCsv(store, {}, dialect, out);
-        out.commit();
-        const double exportMs = msSince(start);
-        const double exportCpu = cpuMs() - cpuStart;
-        if (problem) {
-            std::printf("    export failed: %s\n", qPrintable(*problem));
-            return;
+        std::vector<double> exportMs, exportCpu, writeMs, writeCpu, ratios;
+        QByteArray bytes;
+        for (int round = 0; round < exportRounds; ++round) {
+            const Timed exported = timedExport(store, dialect, path);
+            if (!exported) {
+                std::printf("    export failed: %s\n", qPrintable(exported.problem));
+                return;
+            }
+            if (bytes.isEmpty())
+                bytes = readAll(path);
+            const Timed written = timedWrite(bytes, dir.filePath("copy.csv"));
+            exportMs.push_back(exported.ms);
+            exportCpu.push_back(exported.cpuMs);
+            writeMs.push_back(written.ms);
+            writeCpu.push_back(written.cpuMs);
+            ratios.push_back(exported.ms / written.ms);
         }
-        QFile csv(path);
-        csv.open(QIODevice::ReadOnly);
-        const QByteArray bytes = csv.readAll();
-        csv.close();
-        start = Clock::now();
-        cpuStart = cpuMs();
-        QSaveFile copy(dir.filePath("copy.csv"));
-        copy.open(QIODevice::WriteOnly);
-        for (qsizetype at = 0; at < bytes.size(); at += 1 << 16)
-            copy.write(bytes.constData() + at, std::min<qsizetype>(1 << 16, bytes.size() - at));
-        copy.commit();
-        const double writeMs = msSince(start);
-        const double writeCpu = cpuMs() - cpuStart;
-        std::printf("    export %s: %.1f MB in %.0f ms (processor %.0f ms); the same bytes "
-                    "written %.0f ms (processor %.0f ms): %.2fx (bound %.0fx)\n",
-                    dialect == CsvDialect::DecimalPoint ? "csv" : "csv-comma", bytes.size() / 1e6,
-                    exportMs, exportCpu, writeMs, writeCpu, exportMs / writeMs, exportBoundRatio);
+        std::printf(
+            "    export %s, %.1f MB, %d rounds: median %.0f ms (processor %.0f ms); the same "
+            "bytes written: median %.0f ms (processor %.0f ms); ratio of the medians "
+            "%.2fx, of each round %.2f-%.2fx (bound %.0fx)\n",
+            dialect == CsvDialect::DecimalPoint ? "csv" : "csv-comma", bytes.size() / 1e6,
+            exportRounds, percentile(exportMs, 0.5), percentile(exportCpu, 0.5),
+            percentile(writeMs, 0.5), percentile(writeCpu, 0.5),
+            percentile(exportMs, 0.5) / percentile(writeMs, 0.5),
+            *std::min_element(ratios.begin(), ratios.end()),
+            *std::max_element(ratios.begin(), ratios.end()), exportBoundRatio);
     }
 
     std::vector<double> opens;

@@ -1,19 +1,15 @@
 #include "core/results/resultscsv.h"
 
+#include "core/results/exportfields.h"
 #include "core/results/partquery.h"
 #include "core/results/resultdatabase.h"
 #include "core/results/rowscan.h"
+#include "core/results/sqliteexport.h"
 
-#include <QHash>
 #include <QIODevice>
-#include <QSqlError>
 #include <QSqlQuery>
 
-#include <algorithm>
-#include <charconv>
 #include <string>
-#include <string_view>
-#include <vector>
 
 const char* const exportColumns[16] = {"part",     "serial",   "finished_utc", "station",
                                        "operator", "plan",     "plan_sha256",  "feature",
@@ -25,38 +21,14 @@ namespace {
 // Bytes gathered before they go to the device.
 constexpr std::size_t flushBytes = 1 << 16;
 
-char separatorOf(CsvDialect dialect) {
-    return dialect == CsvDialect::DecimalPoint ? ',' : ';';
-}
-
-void appendText(std::string& row, QByteArrayView text, char separator) {
-    const std::string_view view(text.data(), std::size_t(text.size()));
-    const char special[] = {separator, '"', '\n', '\r'};
-    if (view.find_first_of(std::string_view(special, std::size(special))) == view.npos) {
-        row.append(view);
-        return;
-    }
-    row.push_back('"');
-    for (char c : view) {
-        if (c == '"')
-            row.push_back('"');
-        row.push_back(c);
-    }
-    row.push_back('"');
-}
-
 void appendText(std::string& row, const QVariant& value, char separator) {
     appendText(row, QByteArrayView(value.toString().toUtf8()), separator);
 }
 
-void appendNumber(std::string& row, const std::optional<double>& value, CsvDialect dialect) {
-    if (!value)
-        return;
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, *value).ptr;
-    if (dialect == CsvDialect::DecimalComma)
-        std::replace(digits, end, '.', ',');
-    row.append(digits, std::size_t(end - digits));
+std::optional<QString> writeAll(QIODevice& out, const std::string& text) {
+    if (out.write(text.data(), qint64(text.size())) == qint64(text.size()))
+        return std::nullopt;
+    return out.errorString();
 }
 
 // Gathers rows and writes them to the device in large pieces.
@@ -65,13 +37,10 @@ class RowSink {
     explicit RowSink(QIODevice& out) : m_out(out) { m_bytes.reserve(flushBytes + 4096); }
 
     std::string& row() { return m_bytes; }
-    bool endRow() {
-        m_bytes.append("\r\n");
-        return m_bytes.size() < flushBytes || flush();
-    }
+    // Once a row is whole: false when the device failed.
+    bool endRow() { return m_bytes.size() < flushBytes || flush(); }
     bool flush() {
-        const bool written =
-            m_out.write(m_bytes.data(), qint64(m_bytes.size())) == qint64(m_bytes.size());
+        const bool written = !writeAll(m_out, m_bytes);
         m_bytes.clear(); // keeps its room
         return written;
     }
@@ -82,137 +51,67 @@ class RowSink {
     std::string m_bytes;
 };
 
-bool writeHeader(RowSink& sink, const char* const* names, int count, char separator) {
+void appendHeader(std::string& row, const char* const* names, int count, char separator) {
     for (int i = 0; i < count; ++i) {
         if (i > 0)
-            sink.row().push_back(separator);
-        sink.row().append(names[i]);
+            row.push_back(separator);
+        row.append(names[i]);
     }
-    return sink.endRow();
+    row.append("\r\n");
 }
 
-// Each plan version's characteristics, by their position, as the fields
-// feature to lower with the separator after each.
-using CharacteristicFields = QHash<qint64, std::vector<std::string>>;
-
-bool readCharacteristics(ResultDatabase& database, CsvDialect dialect,
-                         CharacteristicFields& fields) {
-    const char separator = separatorOf(dialect);
-    return scanRows(database,
-                    "SELECT plan_version_id, position, feature, quantity, unit, nominal, "
-                    "upper_limit, lower_limit FROM characteristic "
-                    "ORDER BY plan_version_id, position",
-                    {}, [&](const ScannedRow& row) {
-                        std::string chunk;
-                        for (int column = 2; column <= 4; ++column) {
-                            appendText(chunk, row.text(column), separator);
-                            chunk.push_back(separator);
-                        }
-                        for (int column = 5; column <= 7; ++column) {
-                            appendNumber(chunk, row.number(column), dialect);
-                            chunk.push_back(separator);
-                        }
-                        std::vector<std::string>& plan = fields[row.integer(0)];
-                        const auto position = std::size_t(row.integer(1));
-                        plan.resize(std::max(plan.size(), position + 1));
-                        plan[position] = std::move(chunk);
-                        return true;
-                    });
-}
-
-// The fields part to plan_sha256 of each part the filter takes, with the
-// separator after each, and its plan version.
-struct PartFields {
-    qint64 id = 0;
-    qint64 planVersion = 0;
-    std::string fields;
-};
-
-// The parts in the order of their ids, as their measurements are read.
-bool readParts(ResultDatabase& database, const FilterClause& clause, char separator,
-               std::vector<PartFields>& parts) {
-    return scanRows(database,
-                    "SELECT p.id, p.plan_version_id, p.uuid, p.serial, p.finished_utc, "
-                    "p.station, p.operator_name, v.name, v.sha256 "
-                    "FROM part p JOIN plan_version v ON v.id = p.plan_version_id" +
-                        clause.sql + " ORDER BY p.id",
-                    clause.values, [&](const ScannedRow& row) {
-                        PartFields& part = parts.emplace_back();
-                        part.id = row.integer(0);
-                        part.planVersion = row.integer(1);
-                        for (int column = 2; column <= 8; ++column) {
-                            appendText(part.fields, row.text(column), separator);
-                            part.fields.push_back(separator);
-                        }
-                        return true;
-                    });
-}
-
-// Each measurement of the parts the clause chooses, by part in the order the
+// The rows through one query of the store's own driver, for a store on a
+// server: each measurement joined with its part, by part in the order the
 // store received them and by position.
-QString measurementsStatement(const FilterClause& clause) {
-    const QString chosen = clause.sql.isEmpty()
-                               ? QString()
-                               : " WHERE m.part_id IN (SELECT p.id FROM part p JOIN plan_version v "
-                                 "ON v.id = p.plan_version_id" +
-                                     clause.sql + ')';
-    return "SELECT m.part_id, m.position, m.measured, m.deviation, m.verdict FROM measurement m" +
-           chosen + " ORDER BY m.part_id, m.position";
+std::optional<QString> writeJoinedRows(ResultDatabase& database, const FilterClause& clause,
+                                       const ExportFields& fields, QIODevice& out) {
+    RowSink sink(out);
+    bool written = true;
+    qint64 partId = -1;
+    std::string part;
+    const ExportFields::Plan* plan = nullptr;
+    const bool read = scanRows(
+        database,
+        QString("SELECT m.part_id, p.plan_version_id, %1, m.position, m.measured, m.deviation, "
+                "m.verdict FROM measurement m JOIN part p ON p.id = m.part_id "
+                "JOIN plan_version v ON v.id = p.plan_version_id%2 "
+                "ORDER BY m.part_id, m.position")
+            .arg(exportPartColumns, clause.sql),
+        clause.values, [&](const ScannedRow& row) {
+            if (row.integer(0) != partId) {
+                partId = row.integer(0);
+                plan = &fields.plan(row.integer(1));
+                part.clear();
+                fields.appendPart(part, row, 2);
+            }
+            fields.appendRow(sink.row(), part, *plan, row.integer(9), row.number(10),
+                             row.number(11), row.text(12));
+            written = sink.endRow();
+            return written;
+        });
+    if (!read)
+        return database.problem();
+    if (!written || !sink.flush())
+        return sink.problem();
+    return std::nullopt;
 }
 
 } // namespace
 
 std::optional<QString> exportCsv(ResultDatabase& database, const PartFilter& filter,
                                  CsvDialect dialect, QIODevice& out) {
-    const char separator = separatorOf(dialect);
     const FilterClause clause = filterClause(filter);
-    CharacteristicFields characteristics;
-    std::vector<PartFields> parts;
-    if (!readCharacteristics(database, dialect, characteristics) ||
-        !readParts(database, clause, separator, parts))
+    ExportFields fields(dialect);
+    if (!fields.readPlans(database))
         return database.problem();
-
-    RowSink sink(out);
-    if (!writeHeader(sink, exportColumns, std::size(exportColumns), separator))
-        return sink.problem();
-    bool written = true;
-    // The measurements come part by part in the parts' order: each part and
-    // its plan are found once.
-    auto part = parts.begin();
-    const std::vector<std::string>* plan = nullptr;
-    const std::string noCharacteristic(6, separator);
-    const bool read =
-        scanRows(database, measurementsStatement(clause), clause.values, [&](const ScannedRow& m) {
-            const qint64 partId = m.integer(0);
-            if (!plan || part->id != partId) {
-                part = std::lower_bound(part, parts.end(), partId,
-                                        [](const PartFields& p, qint64 id) { return p.id < id; });
-                plan = part == parts.end() || part->id != partId
-                           ? nullptr
-                           : &characteristics[part->planVersion];
-                if (!plan)
-                    return true; // a part the parts' reading did not take
-            }
-            const qint64 position = m.integer(1);
-            std::string& row = sink.row();
-            row.append(part->fields);
-            row.append(position < qint64(plan->size()) ? (*plan)[std::size_t(position)]
-                                                       : noCharacteristic);
-            appendNumber(row, m.number(2), dialect);
-            row.push_back(separator);
-            appendNumber(row, m.number(3), dialect);
-            row.push_back(separator);
-            appendText(row, m.text(4), separator);
-            written = sink.endRow();
-            return written;
-        });
-    if (!read)
-        return database.problem();
-    if (!written)
-        return sink.problem();
-    if (!sink.flush())
-        return sink.problem();
-    return std::nullopt;
+    std::string header;
+    appendHeader(header, exportColumns, std::size(exportColumns), separatorOf(dialect));
+    if (std::optional<QString> problem = writeAll(out, header))
+        return problem;
+    if (sqliteHandle(database))
+        return writeSqliteRows(database, clause, fields,
+                               [&](const std::string& text) { return writeAll(out, text); });
+    return writeJoinedRows(database, clause, fields, out);
 }
 
 std::optional<QString> listCsv(ResultDatabase& database, const PartFilter& filter,
@@ -227,8 +126,7 @@ std::optional<QString> listCsv(ResultDatabase& database, const PartFilter& filte
         return database.problem();
     }
     RowSink sink(out);
-    if (!writeHeader(sink, columns, PartsColumnCount, separator))
-        return sink.problem();
+    appendHeader(sink.row(), columns, PartsColumnCount, separator);
     while (query.next()) {
         std::string& row = sink.row();
         for (int column = 0; column < PartsColumnCount; ++column) {
@@ -236,6 +134,7 @@ std::optional<QString> listCsv(ResultDatabase& database, const PartFilter& filte
                 row.push_back(separator);
             appendText(row, query.value(column), separator);
         }
+        row.append("\r\n");
         if (!sink.endRow())
             return sink.problem();
     }

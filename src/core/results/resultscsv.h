@@ -1,18 +1,13 @@
 #pragma once
 
+#include "core/results/csvfields.h"
+
 #include <optional>
 
 class QIODevice;
 class QString;
 class ResultDatabase;
 struct PartFilter;
-
-// Results as CSV in the point files' two dialects: decimal point with commas
-// between fields, or decimal comma with semicolons, for spreadsheets set to
-// either. Text is UTF-8, lines end in CR LF, and a field holding the
-// separator, a quote or a line break is quoted ("" for a quote). Numbers are
-// written in as few digits as read back as the very doubles.
-enum class CsvDialect { DecimalPoint, DecimalComma };
 
 // One row per part and characteristic, after a header row of these names.
 extern const char* const exportColumns[16];

@@ -10,27 +10,23 @@
 
 #include <vector>
 
+qint64 SqliteRow::integer(int column) const {
+    return sqlite3_column_int64(m_statement, column);
+}
+
+std::optional<double> SqliteRow::number(int column) const {
+    if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
+        return std::nullopt;
+    return sqlite3_column_double(m_statement, column);
+}
+
+QByteArrayView SqliteRow::text(int column) const {
+    // The text first, then its length, as SQLite asks.
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
+}
+
 namespace {
-
-class SqliteRow : public ScannedRow {
-  public:
-    explicit SqliteRow(sqlite3_stmt* statement) : m_statement(statement) {}
-
-    qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
-    std::optional<double> number(int column) const override {
-        if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
-            return std::nullopt;
-        return sqlite3_column_double(m_statement, column);
-    }
-    QByteArrayView text(int column) const override {
-        // The text first, then its length, as SQLite asks.
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-        return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
-    }
-
-  private:
-    sqlite3_stmt* m_statement;
-};
 
 bool scanSqlite(ResultDatabase& database, sqlite3* handle, const QString& sql,
                 const QVariantList& values, const std::function<bool(const ScannedRow&)>& take) {
@@ -91,12 +87,17 @@ bool scanQuery(ResultDatabase& database, const QString& sql, const QVariantList&
 
 } // namespace
 
+sqlite3* sqliteHandle(ResultDatabase& database) {
+    const QVariant handle = database.db().driver()->handle();
+    if (database.backend() != ResultDatabase::Backend::SQLite || !handle.isValid() ||
+        qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 bool scanRows(ResultDatabase& database, const QString& sql, const QVariantList& values,
               const std::function<bool(const ScannedRow&)>& take) {
-    const QVariant handle = database.db().driver()->handle();
-    if (database.backend() == ResultDatabase::Backend::SQLite && handle.isValid() &&
-        qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        return scanSqlite(database, *static_cast<sqlite3* const*>(handle.constData()), sql, values,
-                          take);
+    if (sqlite3* handle = sqliteHandle(database))
+        return scanSqlite(database, handle, sql, values, take);
     return scanQuery(database, sql, values, take);
 }
