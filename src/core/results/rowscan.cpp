@@ -14,16 +14,22 @@ qint64 SqliteRow::integer(int column) const {
     return sqlite3_column_int64(m_statement, column);
 }
 
+// A column's value found once and then asked of, where each sqlite3_column_
+// call finds it again. SQLite leaves such a value unguarded by the
+// connection's lock, which is safe while one thread reads the connection, as
+// every connection here is.
 std::optional<double> SqliteRow::number(int column) const {
-    if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    if (sqlite3_value_type(value) == SQLITE_NULL)
         return std::nullopt;
-    return sqlite3_column_double(m_statement, column);
+    return sqlite3_value_double(value);
 }
 
 QByteArrayView SqliteRow::text(int column) const {
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
     // The text first, then its length, as SQLite asks.
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QByteArrayView(bytes, sqlite3_value_bytes(value));
 }
 
 namespace {
