@@ -25,7 +25,8 @@ Q_DECLARE_METATYPE(PartFilter)
 // doubles, empty fields for what a part does not have; and the filters. A
 // store large enough to be read in several blocks on several threads comes
 // out whole and in order; a part recorded during an export is not half in
-// it; a store that cannot be read is reported.
+// it; a store that cannot be read, and a device that fails in the header or
+// amid the rows, are reported.
 class TestResultsCsv : public QObject {
     Q_OBJECT
   private slots:
@@ -39,6 +40,7 @@ class TestResultsCsv : public QObject {
     void aPartRecordedDuringTheExport();
     void aStoreGoneDuringTheExport();
     void listOfParts();
+    void aFailingDeviceIsReported_data();
     void aFailingDeviceIsReported();
 
   private:
@@ -330,10 +332,21 @@ void TestResultsCsv::listOfParts() {
     }
 }
 
+void TestResultsCsv::aFailingDeviceIsReported_data() {
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("within the header") << qint64(100);
+    QTest::newRow("within the rows, while they are read") << qint64(100000);
+}
+
 void TestResultsCsv::aFailingDeviceIsReported() {
-    FailingDevice device(100);
-    QVERIFY(exportCsv(*m_store, {}, CsvDialect::DecimalPoint, device));
-    QVERIFY(exportCsv(*m_store, {}, CsvDialect::DecimalPoint, device));
+    QFETCH(qint64, limit);
+    FailingDevice device(limit);
+    QVERIFY(exportCsv(*m_large, {}, CsvDialect::DecimalPoint, device));
+    QCOMPARE(device.written.size(), limit);
+    QVERIFY(exportCsv(*m_large, {}, CsvDialect::DecimalPoint, device));
+    // The export after it is whole.
+    compareRows(readCsv(exported(*m_large, {}, CsvDialect::DecimalPoint), ','), m_largeParts,
+                CsvDialect::DecimalPoint);
 }
 
 QTEST_GUILESS_MAIN(TestResultsCsv)
