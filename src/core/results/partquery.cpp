@@ -39,9 +39,8 @@ QSqlQuery queryParts(ResultDatabase& database, const PartFilter& filter, bool fo
     query.setForwardOnly(forwardOnly);
     execute(query,
             "SELECT p.uuid, p.serial, p.started_utc, p.finished_utc, p.station, "
-            "p.operator_name, v.name, v.sha256, p.verdict, p.out_count "
-            "FROM part p JOIN plan_version v ON v.id = p.plan_version_id" +
-                clause.sql + " ORDER BY p.finished_utc DESC, p.id DESC",
+            "p.operator_name, v.name, v.sha256, p.verdict, p.out_count" +
+                QString(partsWithPlans) + clause.sql + " ORDER BY p.finished_utc DESC, p.id DESC",
             clause.values);
     return query;
 }

@@ -39,8 +39,11 @@ enum PartsColumn {
 // with its error when it failed. Forward-only for reading once.
 QSqlQuery queryParts(ResultDatabase& database, const PartFilter& filter, bool forwardOnly = false);
 
-// The WHERE clause of a filter over `part p` joined with `plan_version v`,
-// and its values in order.
+// The parts joined with their plan versions, as a filter's clause names them.
+inline constexpr char partsWithPlans[] =
+    " FROM part p JOIN plan_version v ON v.id = p.plan_version_id";
+
+// The WHERE clause of a filter over `partsWithPlans`, and its values in order.
 struct FilterClause {
     QString sql; // empty, or " WHERE ..."
     QVariantList values;

@@ -73,10 +73,9 @@ std::optional<QString> writeJoinedRows(ResultDatabase& database, const FilterCla
     const bool read = scanRows(
         database,
         QString("SELECT m.part_id, p.plan_version_id, %1, m.position, m.measured, m.deviation, "
-                "m.verdict FROM measurement m JOIN part p ON p.id = m.part_id "
-                "JOIN plan_version v ON v.id = p.plan_version_id%2 "
+                "m.verdict%2 JOIN measurement m ON m.part_id = p.id%3 "
                 "ORDER BY m.part_id, m.position")
-            .arg(exportPartColumns, clause.sql),
+            .arg(exportPartColumns, partsWithPlans, clause.sql),
         clause.values, [&](const ScannedRow& row) {
             if (row.integer(0) != partId) {
                 partId = row.integer(0);

@@ -30,8 +30,7 @@ constexpr int mostReaders = 8;
 constexpr int busyMs = 10000;
 
 const std::string partsStatement = std::string("SELECT p.id, p.plan_version_id, ") +
-                                   exportPartColumns +
-                                   " FROM part p JOIN plan_version v ON v.id = p.plan_version_id"
+                                   exportPartColumns + partsWithPlans +
                                    " WHERE p.id BETWEEN ? AND ? ORDER BY p.id";
 constexpr char measurementsStatement[] = "SELECT part_id, position, measured, deviation, verdict "
                                          "FROM measurement WHERE part_id BETWEEN ? AND ? "
@@ -39,9 +38,8 @@ constexpr char measurementsStatement[] = "SELECT part_id, position, measured, de
 
 bool listParts(ResultDatabase& database, const FilterClause& clause, std::vector<Listed>& parts) {
     return scanRows(database,
-                    "SELECT p.id, p.plan_version_id FROM part p "
-                    "JOIN plan_version v ON v.id = p.plan_version_id" +
-                        clause.sql + " ORDER BY p.id",
+                    "SELECT p.id, p.plan_version_id" + QString(partsWithPlans) + clause.sql +
+                        " ORDER BY p.id",
                     clause.values, [&](const ScannedRow& row) {
                         parts.push_back({row.integer(0), row.integer(1)});
                         return true;
